@@ -1,0 +1,3 @@
+#include "app/orbitra_app.h"
+
+wxIMPLEMENT_APP(OrbitraApp);

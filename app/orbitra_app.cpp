@@ -1,0 +1,44 @@
+#include "app/orbitra_app.h"
+
+#include <sqlite3.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+
+#include "app/platform.h"
+#include "ui/main_window.h"
+
+wxIMPLEMENT_CLASS(OrbitraApp, wxApp);
+
+wxBEGIN_EVENT_TABLE(OrbitraApp, wxApp)
+wxEND_EVENT_TABLE()
+
+OrbitraApp::OrbitraApp() {
+    if (sqlite3_open("orbitra.db", &m_db) != SQLITE_OK) {
+        ShowStartupError("Error", "Can't open orbitra.db!");
+        sqlite3_close(m_db);
+        std::exit(-1);
+    }
+}
+
+bool OrbitraApp::OnInit() {
+    // The base OnInit is not called: command-line arguments are ignored.
+    wxImage::AddHandler(new wxXPMHandler);
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+    Orbitra* frame = new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra 0.9.09"),
+                                 wxDefaultPosition, wxSize(800, 600), kMainWindowStyle);
+    frame->Show(true);
+    return true;
+}
+
+int OrbitraApp::OnExit() {
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    return wxApp::OnExit();
+}
+
+sqlite3*& AppDatabaseSlot() { return static_cast<OrbitraApp*>(wxTheApp)->m_db; }
+
+sqlite3* AppDatabase() { return AppDatabaseSlot(); }

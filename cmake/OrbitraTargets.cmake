@@ -1,0 +1,34 @@
+# Shared helpers for the project's targets.
+
+function(orbitra_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# A display-free library of one subsystem: links SQLite, never the toolkit.
+function(orbitra_core_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC SQLite::SQLite3)
+  orbitra_warnings(${name})
+endfunction()
+
+# A GoogleTest executable registered with CTest under a label
+# ("unit" for display-free tests, "gui" for tests that need a display).
+function(orbitra_add_test name label)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
+  if(NOT label STREQUAL "gui")
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  orbitra_warnings(${name})
+  target_compile_definitions(${name} PRIVATE
+    ORBITRA_RUN_DIR="${ORBITRA_RUN_DIR}"
+    ORBITRA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+    ORBITRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 900)
+  if(TARGET orbitra_run_dir)
+    add_dependencies(${name} orbitra_run_dir)
+  endif()
+endfunction()

@@ -1,0 +1,117 @@
+#include "tests/harness/gui_harness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "app/orbitra_app.h"
+#include "ui/main_window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& WorkDirSlot() {
+    static std::string dir;
+    return dir;
+}
+
+// The real application, with the test run started from its first idle event.
+class TestApp : public OrbitraApp {
+public:
+    bool OnInit() override {
+        // Toolkit asserts become test failures instead of dialogs.
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                              const wxString& cond, const wxString& msg) {
+            ADD_FAILURE_AT(file.utf8_str().data(), line)
+                << "wx assert in " << func << ": " << cond << " " << msg;
+        });
+        // Log messages go to the test's output, never into a modal box.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        OrbitraApp::OnInit();
+        Bind(wxEVT_IDLE, &TestApp::OnFirstIdle, this);
+        return true;
+    }
+
+    int m_result = 1;
+
+private:
+    void OnFirstIdle(wxIdleEvent&) {
+        Unbind(wxEVT_IDLE, &TestApp::OnFirstIdle, this);
+        gui::Pump(300);
+        m_result = RUN_ALL_TESTS();
+        for (wxWindow* top : wxTopLevelWindows) top->Destroy();
+        ExitMainLoop();
+    }
+};
+
+void PrepareWorkDir() {
+    char pattern[] = "/tmp/orbitra-gui-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    WorkDirSlot() = pattern;
+    for (const char* name : {"orbitra.dat", "orbitra.ico"}) {
+        const fs::path source = fs::path(ORBITRA_RUN_DIR) / name;
+        if (fs::exists(source)) fs::copy_file(source, fs::path(pattern) / name);
+    }
+    fs::current_path(pattern);
+}
+
+}  // namespace
+
+namespace gui {
+
+Orbitra* MainWindow() { return dynamic_cast<Orbitra*>(wxTheApp->GetTopWindow()); }
+
+void Pump(int milliseconds) {
+    const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;
+    do {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    } while (wxGetLocalTimeMillis() < end);
+}
+
+const std::string& WorkDir() { return WorkDirSlot(); }
+
+wxImage ScreenShot() {
+    const std::string path = WorkDir() + "/screen.png";
+    const std::string command = "import -window root " + path;
+    if (std::system(command.c_str()) != 0) return wxImage();
+    wxImage image;
+    image.LoadFile(path, wxBITMAP_TYPE_PNG);
+    return image;
+}
+
+wxImage WindowShot(wxWindow* window) {
+    const wxImage screen = ScreenShot();
+    if (!screen.IsOk()) return screen;
+    wxRect rect = window->GetScreenRect();
+    rect.Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
+    return screen.GetSubImage(rect);
+}
+
+std::string SaveShot(const wxImage& image, const std::string& name) {
+    const fs::path dir = fs::path(ORBITRA_BIN_DIR).parent_path() / "test-shots";
+    fs::create_directories(dir);
+    const std::string path = (dir / (name + ".png")).string();
+    image.SaveFile(path, wxBITMAP_TYPE_PNG);
+    return path;
+}
+
+}  // namespace gui
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    PrepareWorkDir();
+    wxApp::SetInitializerFunction([]() -> wxAppConsole* { return new TestApp; });
+    wxEntry(argc, argv);
+    // wxEntry deletes the application; its result was kept by the test run.
+    return ::testing::UnitTest::GetInstance()->Failed() ? 1 : 0;
+}

@@ -1,0 +1,42 @@
+// Test harness for the program's real window: starts the toolkit once, builds
+// the main window in a fresh working directory and runs the tests from the
+// first idle event.
+#pragma once
+
+#include <wx/image.h>
+
+#include <string>
+
+class Orbitra;
+class wxWindow;
+
+namespace gui {
+
+// The main window built at start-up.
+Orbitra* MainWindow();
+
+// Processes pending events for about `milliseconds`.
+void Pump(int milliseconds);
+
+// Processes events until `done` returns true or `timeoutMs` passes; returns
+// whether it became true.
+template <typename Predicate>
+bool PumpUntil(Predicate done, int timeoutMs = 5000) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        if (done()) return true;
+        Pump(20);
+    }
+    return done();
+}
+
+// The test's working directory (holds orbitra.db, orbitra.dat, orbitra.ico).
+const std::string& WorkDir();
+
+// Everything on the screen now, read back from the X server.
+wxImage ScreenShot();
+// The part of a screenshot covered by `window`.
+wxImage WindowShot(wxWindow* window);
+// Saves `image` as a PNG under the test output directory; returns the path.
+std::string SaveShot(const wxImage& image, const std::string& name);
+
+}  // namespace gui

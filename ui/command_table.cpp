@@ -1,0 +1,63 @@
+// The main window's static command table and its small commands.
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include "ui/canned_statements.h"
+#include "ui/ids.h"
+#include "ui/main_window.h"
+
+wxBEGIN_EVENT_TABLE(Orbitra, wxFrame)
+    EVT_MENU(ID_REGENERATE_25K, Orbitra::OnRegenerate25k)
+    EVT_MENU(ID_REGENERATE_10K, Orbitra::OnRegenerate10k)
+    EVT_MENU(ID_REGENERATE_SPHERE, Orbitra::OnRegenerateSphere)
+    EVT_MENU(ID_SAVE_QUERY_MENU, Orbitra::OnSaveQuery)
+    EVT_MENU(ID_LOAD_QUERY_MENU, Orbitra::OnLoadQuery)
+    EVT_MENU(ID_QUIT, Orbitra::OnQuit)
+    EVT_MENU(ID_ABOUT_SQL, Orbitra::OnAboutSql)
+    EVT_MENU(ID_TABLE_INFO, Orbitra::OnCannedStatement)
+    EVT_MENU(ID_COUNT_STARS, Orbitra::OnCannedStatement)
+    EVT_MENU(ID_PLANETS_PER_STAR, Orbitra::OnCannedStatement)
+    EVT_MENU(ID_MOST_PLANETS, Orbitra::OnCannedStatement)
+    EVT_MENU(ID_RESET_HILIGHTS, Orbitra::OnCannedStatement)
+    EVT_MENU(ID_HILIGHT_MOONS, Orbitra::OnCannedStatement)
+    EVT_MENU(ID_SHRINK_GALAXY, Orbitra::OnCannedStatement)
+    EVT_MENU(ID_TURN_GALAXY, Orbitra::OnCannedStatement)
+    EVT_MENU(ID_RUN_QUERY_MENU, Orbitra::OnRunQueryMenu)
+    EVT_MENU(ID_ABOUT, Orbitra::OnAbout)
+    EVT_CHOICE(ID_CHAPTER_LIST, Orbitra::OnChapterChosen)
+    EVT_BUTTON(ID_CHECK_BUTTON, Orbitra::OnDoneButton)
+    EVT_BUTTON(ID_LOAD_BUTTON, Orbitra::OnLoadQuery)
+    EVT_BUTTON(ID_SAVE_BUTTON, Orbitra::OnSaveQuery)
+    EVT_BUTTON(ID_RUN_BUTTON, Orbitra::OnRunQuery)
+wxEND_EVENT_TABLE()
+
+void Orbitra::OnQuit(wxCommandEvent& event) {
+    Close(false);
+    event.Skip();
+}
+
+void Orbitra::OnAbout(wxCommandEvent& event) {
+    wxMessageBox(
+        "Orbitra\n\nFictional galaxy SQL application\n\n"
+        "Written by the Orbitra developers.\n"
+        "Built with wxWidgets, SQLite and OpenGL.",
+        wxGetTranslation("About Orbitra"), wxOK | wxICON_INFORMATION, this);
+    event.Skip();
+}
+
+void Orbitra::OnAboutSql(wxCommandEvent& event) {
+    wxMessageBox(
+        "Orbitra lets you modify the fictional galaxy using SQL statements.\n\n"
+        "The commands in this menu change the SQL query field.\n\n"
+        "(Note that if you manage to destroy the galaxy, you can always\n"
+        "regenerate it under the 'file' menu)",
+        wxGetTranslation("About SQL"), wxOK | wxICON_INFORMATION, this);
+    event.Skip();
+}
+
+void Orbitra::OnCannedStatement(wxCommandEvent& event) {
+    if (const char* sql = FindCannedStatement(event.GetId())) {
+        m_queryEditor->SetValue(wxString::FromUTF8(sql));
+    }
+    event.Skip();
+}

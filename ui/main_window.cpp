@@ -1,0 +1,188 @@
+#include "ui/main_window.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
+#include <wx/html/htmlwin.h>
+#include <wx/icon.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "ui/ids.h"
+#include "view/gfx_panel.h"
+
+wxIMPLEMENT_CLASS(Orbitra, wxFrame);
+
+namespace {
+
+constexpr long kHtmlPaneStyle = wxHW_SCROLLBAR_AUTO | wxHSCROLL | wxVSCROLL;
+
+wxMenu* BuildFileMenu() {
+    auto* radical = new wxMenu;
+    radical->Append(ID_REGENERATE_25K, wxGetTranslation("Regenerate database (25k)"), "");
+    radical->Append(ID_REGENERATE_10K, wxGetTranslation("Regenerate database (10k)"), "");
+    radical->Append(ID_REGENERATE_SPHERE, wxGetTranslation("Regenerate database (1k sphere)"), "");
+    auto* file = new wxMenu;
+    file->Append(ID_RADICAL_MENU, wxGetTranslation("Radical operations"), radical);
+    file->AppendSeparator();
+    file->Append(ID_SAVE_QUERY_MENU, wxGetTranslation("&Save query.."), "");
+    file->Append(ID_LOAD_QUERY_MENU, wxGetTranslation("&Load query.."), "");
+    file->AppendSeparator();
+    file->Append(ID_QUIT, wxGetTranslation("&Quit"), "");
+    return file;
+}
+
+wxMenu* BuildSqlMenu() {
+    auto* info = new wxMenu;
+    info->Append(ID_TABLE_INFO, wxGetTranslation("Get info about tables"), "");
+    info->Append(ID_COUNT_STARS, wxGetTranslation("Count stars"), "");
+    info->Append(ID_PLANETS_PER_STAR, wxGetTranslation("Count of planets per star"), "");
+    info->Append(ID_MOST_PLANETS, wxGetTranslation("Highest number of planets for a star"), "");
+    auto* hilights = new wxMenu;
+    hilights->Append(ID_RESET_HILIGHTS, wxGetTranslation("Reset hilighted state"), "");
+    hilights->Append(ID_HILIGHT_MOONS,
+                     wxGetTranslation("Hilight all stars with planets that have moons"), "");
+    auto* geometry = new wxMenu;
+    geometry->Append(ID_SHRINK_GALAXY, wxGetTranslation("Shrink the galaxy"), "");
+    geometry->Append(ID_TURN_GALAXY, wxGetTranslation("Turn galaxy"), "");
+    auto* sql = new wxMenu;
+    sql->Append(ID_ABOUT_SQL, wxGetTranslation("About SQL.."), "");
+    sql->AppendSeparator();
+    sql->Append(ID_INFORMATION_MENU, wxGetTranslation("Information"), info);
+    sql->Append(ID_HILIGHTS_MENU, wxGetTranslation("Hilights"), hilights);
+    sql->Append(ID_GEOMETRY_MENU, wxGetTranslation("Alter geometry"), geometry);
+    sql->AppendSeparator();
+    sql->Append(ID_RUN_QUERY_MENU, wxGetTranslation("&Run query\tF5"), "");
+    return sql;
+}
+
+wxMenu* BuildHelpMenu() {
+    auto* help = new wxMenu;
+    help->Append(ID_ABOUT, wxGetTranslation("About.."), "");
+    return help;
+}
+
+}  // namespace
+
+Orbitra::Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                 const wxSize& size, long style) {
+    Create(parent, id, caption, pos, size, style);
+}
+
+bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                     const wxSize& size, long style) {
+    wxFileSystem::AddHandler(new wxZipFSHandler);
+    wxInitAllImageHandlers();
+    m_gfxPanel = nullptr;
+    m_facePicture = nullptr;
+    m_chapterList = nullptr;
+    m_guruPane = nullptr;
+    m_checkButton = nullptr;
+    m_resultPane = nullptr;
+    m_queryEditor = nullptr;
+    m_loadButton = nullptr;
+    m_saveButton = nullptr;
+    m_runButton = nullptr;
+    m_referencePane = nullptr;
+    wxFrame::Create(parent, id, caption, pos, size, style, "frame");
+    BuildControls();
+    {
+        // A missing icon file only leaves the toolkit's default icon.
+        wxLogNull quiet;
+        wxIcon icon("orbitra.ico", wxBITMAP_TYPE_ICO);
+        if (icon.IsOk()) SetIcon(icon);
+    }
+    StartGuide();
+    return true;
+}
+
+void Orbitra::BuildControls() {
+    auto* menuBar = new wxMenuBar;
+    menuBar->Append(BuildFileMenu(), wxGetTranslation("&File"));
+    menuBar->Append(BuildSqlMenu(), wxGetTranslation("SQL"));
+    menuBar->Append(BuildHelpMenu(), wxGetTranslation("&Help"));
+    SetMenuBar(menuBar);
+
+    auto* splitter = new wxSplitterWindow(this, ID_SPLITTER, wxDefaultPosition, wxSize(600, 100),
+                                          wxSP_3DSASH | wxSP_LIVE_UPDATE | wxNO_BORDER);
+    m_gfxPanel = new GfxPanel(splitter, ID_GFX_PANEL, wxDefaultPosition, wxDefaultSize,
+                              wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
+    auto* notebook = new wxNotebook(splitter, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0);
+
+    // "Guru" page.
+    auto* guruPage =
+        new wxPanel(notebook, ID_GURU_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    auto* guruSizer = new wxBoxSizer(wxVERTICAL);
+    guruPage->SetSizer(guruSizer);
+    auto* faceRow = new wxBoxSizer(wxHORIZONTAL);
+    guruSizer->Add(faceRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    m_facePicture = new wxStaticBitmap(guruPage, wxID_STATIC, wxNullBitmap, wxDefaultPosition,
+                                       wxSize(128, 128), wxSTATIC_BORDER);
+    faceRow->Add(m_facePicture, 0, wxSHAPED | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* chapterRow = new wxBoxSizer(wxHORIZONTAL);
+    guruSizer->Add(chapterRow, 0, wxEXPAND | wxALL, 5);
+    m_chapterList = new wxChoice(guruPage, ID_CHAPTER_LIST, wxDefaultPosition, wxDefaultSize, 0,
+                                 nullptr, 0);
+    chapterRow->Add(m_chapterList, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    auto* guruRow = new wxBoxSizer(wxHORIZONTAL);
+    guruSizer->Add(guruRow, 4, wxEXPAND | wxALL, 1);
+    m_guruPane = new wxHtmlWindow(guruPage, ID_GURU_PANE, wxDefaultPosition, wxDefaultSize,
+                                  kHtmlPaneStyle | wxSUNKEN_BORDER);
+    guruRow->Add(m_guruPane, 1, wxEXPAND | wxALL, 1);
+    auto* checkRow = new wxBoxSizer(wxHORIZONTAL);
+    guruSizer->Add(checkRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    m_checkButton = new wxButton(guruPage, ID_CHECK_BUTTON, wxGetTranslation("Ok, I'm done.."),
+                                 wxDefaultPosition, wxDefaultSize, 0);
+    checkRow->Add(m_checkButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    // "SQL Query" page. Items whose minimum size follows their best size
+    // (the old wxADJUST_MINSIZE) need no flag: sizers do that by default now.
+    auto* queryPage =
+        new wxPanel(notebook, ID_QUERY_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    auto* queryTop = new wxBoxSizer(wxHORIZONTAL);
+    queryPage->SetSizer(queryTop);
+    auto* queryColumn = new wxBoxSizer(wxVERTICAL);
+    queryTop->Add(queryColumn, 1, wxEXPAND | wxALL, 1);
+    auto* resultCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Result"),
+                                           wxDefaultPosition, wxDefaultSize, 0);
+    queryColumn->Add(resultCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    m_resultPane = new wxHtmlWindow(queryPage, ID_RESULT_PANE, wxDefaultPosition,
+                                    wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER);
+    m_resultPane->SetBackgroundColour(wxColour(192, 192, 192));
+    queryColumn->Add(m_resultPane, 1, wxEXPAND | wxALL, 1);
+    auto* editorCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Editor"),
+                                           wxDefaultPosition, wxDefaultSize, 0);
+    queryColumn->Add(editorCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    m_queryEditor = new wxTextCtrl(queryPage, ID_QUERY_EDITOR, wxEmptyString, wxDefaultPosition,
+                                   wxDefaultSize, wxTE_MULTILINE);
+    queryColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
+    auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
+    queryColumn->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);
+    m_loadButton = new wxButton(queryPage, ID_LOAD_BUTTON, wxGetTranslation("Load.."),
+                                wxDefaultPosition, wxDefaultSize, 0);
+    buttonRow->Add(m_loadButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_saveButton = new wxButton(queryPage, ID_SAVE_BUTTON, wxGetTranslation("Save.."),
+                                wxDefaultPosition, wxDefaultSize, 0);
+    buttonRow->Add(m_saveButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_runButton = new wxButton(queryPage, ID_RUN_BUTTON, wxGetTranslation("Run Query"),
+                               wxDefaultPosition, wxDefaultSize, 0);
+    buttonRow->Add(m_runButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+
+    // "Reference" page: the pane itself is the page.
+    m_referencePane = new wxHtmlWindow(notebook, ID_REFERENCE_PANE, wxDefaultPosition,
+                                       wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER);
+
+    notebook->AddPage(guruPage, wxGetTranslation("Guru"), false);
+    notebook->AddPage(queryPage, wxGetTranslation("SQL Query"), false);
+    notebook->AddPage(m_referencePane, wxGetTranslation("Reference"), false);
+
+    splitter->SplitVertically(m_gfxPanel, notebook, 500);
+}

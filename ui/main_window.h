@@ -1,0 +1,78 @@
+// The main window: every pane, and the state that the commands share.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include "query/result_table.h"
+
+class GfxPanel;
+class wxStaticBitmap;
+class wxChoice;
+class wxHtmlWindow;
+class wxButton;
+class wxTextCtrl;
+
+inline constexpr long kMainWindowStyle =
+    wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX;
+
+class Orbitra : public wxFrame {
+public:
+    Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+            const wxSize& size, long style);
+
+    bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
+                const wxSize& size, long style);
+    void BuildControls();
+
+    // Application shell (ui/).
+    void OnQuit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnAboutSql(wxCommandEvent& event);
+    void OnCannedStatement(wxCommandEvent& event);
+    void OnLoadQuery(wxCommandEvent& event);
+    void OnSaveQuery(wxCommandEvent& event);
+
+    // Query runner (query/).
+    void OnRunQuery(wxCommandEvent& event);
+    void OnRunQueryMenu(wxCommandEvent& event);
+
+    // Galaxy generation (galaxy/).
+    void OnRegenerate25k(wxCommandEvent& event);
+    void OnRegenerate10k(wxCommandEvent& event);
+    void OnRegenerateSphere(wxCommandEvent& event);
+    void RegenerateDatabase(int mode);
+
+    // Tutorial guide (guide/).
+    void OnChapterChosen(wxCommandEvent& event);
+    void OnDoneButton(wxCommandEvent& event);
+    bool JudgeChapter(int index);
+
+    // The eleven control pointers; the toolkit's parent windows own the controls.
+    GfxPanel* m_gfxPanel;
+    wxStaticBitmap* m_facePicture;
+    wxChoice* m_chapterList;
+    wxHtmlWindow* m_guruPane;
+    wxButton* m_checkButton;
+    wxHtmlWindow* m_resultPane;
+    wxTextCtrl* m_queryEditor;
+    wxButton* m_loadButton;
+    wxButton* m_saveButton;
+    wxButton* m_runButton;
+    wxHtmlWindow* m_referencePane;
+
+    wxImage m_faceNormal;
+    wxImage m_faceSad;
+    wxImage m_faceHappy;
+
+    ResultTable m_queryResult;
+    ResultTable m_checkResult;
+
+private:
+    // The guide's part of building the window: faces, chapters, first pages.
+    void StartGuide();
+    void ShowFace(const wxImage& face);
+
+    wxDECLARE_CLASS(Orbitra);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,61 @@
+// "Load.." and "Save..": the file dialogs wired to the query file functions.
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+
+#include "ui/main_window.h"
+#include "ui/query_file.h"
+
+namespace {
+
+constexpr const char* kWildcard = "txt files (*.txt)|*.txt";
+
+wxString DialogPath(const wxFileDialog& dialog) {
+    return dialog.GetDirectory() + "/" + dialog.GetFilename();
+}
+
+void ReportFileError(wxWindow* parent, const wxString& what, const wxString& path,
+                     const std::string& reason) {
+    wxMessageBox(what + " \"" + path + "\":\n" + wxString::FromUTF8(reason.c_str()),
+                 wxGetTranslation("Error"), wxOK | wxICON_ERROR, parent);
+}
+
+// Query files are meant to be UTF-8; any other bytes are taken as Latin-1
+// so that a file never loads as an empty editor.
+wxString DecodeQueryText(const std::string& bytes) {
+    const wxString utf8 = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (!utf8.empty() || bytes.empty()) return utf8;
+    return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+}
+
+}  // namespace
+
+void Orbitra::OnLoadQuery(wxCommandEvent& event) {
+    wxFileDialog dialog(this, wxGetTranslation("Load query"), "", "query.txt", kWildcard,
+                        wxFD_OPEN);
+    if (dialog.ShowModal() == wxID_OK) {
+        const wxString path = DialogPath(dialog);
+        std::string text;
+        std::string error;
+        if (ReadQueryFile(path.fn_str(), text, error)) {
+            m_queryEditor->SetValue(DecodeQueryText(text));
+        } else {
+            ReportFileError(this, "Can't read the query file", path, error);
+        }
+    }
+    event.Skip();
+}
+
+void Orbitra::OnSaveQuery(wxCommandEvent& event) {
+    wxFileDialog dialog(this, wxGetTranslation("Save query"), "", "query.txt", kWildcard,
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() == wxID_OK) {
+        const wxString path = DialogPath(dialog);
+        const wxScopedCharBuffer bytes = m_queryEditor->GetValue().utf8_str();
+        std::string error;
+        if (!WriteQueryFile(path.fn_str(), std::string(bytes.data(), bytes.length()), error)) {
+            ReportFileError(this, "Can't write the query file", path, error);
+        }
+    }
+    event.Skip();
+}
