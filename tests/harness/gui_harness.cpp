@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -26,7 +27,7 @@ std::string& WorkDirSlot() {
 
 // The real application, with the test run started from its first idle event.
 class TestApp : public OrbitraApp {
-public:
+  public:
     bool OnInit() override {
         // Toolkit asserts become test failures instead of dialogs.
         wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
@@ -43,7 +44,7 @@ public:
 
     int m_result = 1;
 
-private:
+  private:
     void OnFirstIdle(wxIdleEvent&) {
         Unbind(wxEVT_IDLE, &TestApp::OnFirstIdle, this);
         gui::Pump(300);
@@ -103,6 +104,18 @@ std::string SaveShot(const wxImage& image, const std::string& name) {
     const std::string path = (dir / (name + ".png")).string();
     image.SaveFile(path, wxBITMAP_TYPE_PNG);
     return path;
+}
+
+ModalRecorder::ModalRecorder(Answer answer) : m_answer(std::move(answer)) { Register(); }
+
+ModalRecorder::~ModalRecorder() { Unregister(); }
+
+int ModalRecorder::Enter(wxDialog* dialog) {
+    Seen seen;
+    seen.title = dialog->GetTitle();
+    if (auto* box = wxDynamicCast(dialog, wxMessageDialogBase)) seen.message = box->GetMessage();
+    m_seen.push_back(seen);
+    return m_answer ? m_answer(dialog) : wxID_OK;
 }
 
 }  // namespace gui

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <wx/image.h>
+#include <wx/modalhook.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class Orbitra;
 class wxWindow;
@@ -38,5 +41,30 @@ wxImage ScreenShot();
 wxImage WindowShot(wxWindow* window);
 // Saves `image` as a PNG under the test output directory; returns the path.
 std::string SaveShot(const wxImage& image, const std::string& name);
+
+// While alive, every modal dialog (message boxes, file dialogs) is recorded
+// and answered without being shown: `answer` may fill in the dialog (for
+// instance a wxFileDialog's directory and file name) and returns the result
+// that ShowModal() gives back.
+class ModalRecorder : public wxModalDialogHook {
+  public:
+    struct Seen {
+        wxString title;
+        wxString message;  // the text of a wxMessageDialog, else empty
+    };
+    using Answer = std::function<int(wxDialog*)>;
+
+    explicit ModalRecorder(Answer answer = nullptr);
+    ~ModalRecorder() override;
+
+    std::vector<Seen> m_seen;
+
+  protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+  private:
+    Answer m_answer;
+};
 
 }  // namespace gui

@@ -12,7 +12,6 @@
 #include "ui/ids.h"
 #include "ui/main_window.h"
 
-
 TEST(MainWindow, HasTitleSizeAndPanes) {
     Orbitra* frame = gui::MainWindow();
     ASSERT_NE(frame, nullptr);
@@ -28,4 +27,25 @@ TEST(MainWindow, HasTitleSizeAndPanes) {
     EXPECT_EQ(notebook->GetPageText(1), "SQL Query");
     EXPECT_EQ(notebook->GetPageText(2), "Reference");
     EXPECT_EQ(notebook->GetSelection(), 0);
+}
+
+namespace {
+
+void SendMenu(Orbitra* frame, int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+}  // namespace
+
+TEST(MainWindow, AboutBoxes) {
+    gui::ModalRecorder recorder;
+    SendMenu(gui::MainWindow(), ID_ABOUT);
+    SendMenu(gui::MainWindow(), ID_ABOUT_SQL);
+    ASSERT_EQ(recorder.m_seen.size(), 2u);
+    EXPECT_EQ(recorder.m_seen[0].title, "About Orbitra");
+    EXPECT_TRUE(
+        recorder.m_seen[0].message.StartsWith("Orbitra\n\nFictional galaxy SQL application\n\n"));
+    EXPECT_EQ(recorder.m_seen[1].title, "About SQL");
 }
