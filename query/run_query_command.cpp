@@ -12,9 +12,8 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     m_loadButton->Enable(false);
     m_saveButton->Enable(false);
     m_runButton->Enable(false);
-    const wxScopedCharBuffer sql = m_queryEditor->GetValue().utf8_str();
     const QueryOutcome outcome =
-        RunQuery(AppDatabase(), std::string(sql.data(), sql.length()), m_queryResult);
+        RunQuery(AppDatabase(), m_queryEditor->GetValue().utf8_string(), m_queryResult);
     m_resultPane->SetPage(wxString::FromUTF8(outcome.page.data(), outcome.page.size()));
     if (outcome.succeeded) m_gfxPanel->InvalidateScene();
     m_loadButton->Enable(true);

@@ -51,9 +51,8 @@ void Orbitra::OnSaveQuery(wxCommandEvent& event) {
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() == wxID_OK) {
         const wxString path = DialogPath(dialog);
-        const wxScopedCharBuffer bytes = m_queryEditor->GetValue().utf8_str();
         std::string error;
-        if (!WriteQueryFile(path.fn_str(), std::string(bytes.data(), bytes.length()), error)) {
+        if (!WriteQueryFile(path.fn_str(), m_queryEditor->GetValue().utf8_string(), error)) {
             ReportFileError(this, "Can't write the query file", path, error);
         }
     }
