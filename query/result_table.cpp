@@ -17,16 +17,23 @@ void ResultTable::ResetCounts() {
 void AppendEscaped(std::string& out, const char* text, bool lineFeedsAsBreaks) {
     for (const char* p = text; *p; ++p) {
         switch (*p) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
             case '\n':
                 if (lineFeedsAsBreaks) {
                     out += "<br>";
                     break;
                 }
                 [[fallthrough]];
-            default: out += *p;
+            default:
+                out += *p;
         }
     }
 }

@@ -129,8 +129,8 @@ void Orbitra::BuildControls() {
     faceRow->Add(m_facePicture, 0, wxSHAPED | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* chapterRow = new wxBoxSizer(wxHORIZONTAL);
     guruSizer->Add(chapterRow, 0, wxEXPAND | wxALL, 5);
-    m_chapterList = new wxChoice(guruPage, ID_CHAPTER_LIST, wxDefaultPosition, wxDefaultSize, 0,
-                                 nullptr, 0);
+    m_chapterList =
+        new wxChoice(guruPage, ID_CHAPTER_LIST, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
     chapterRow->Add(m_chapterList, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* guruRow = new wxBoxSizer(wxHORIZONTAL);
     guruSizer->Add(guruRow, 4, wxEXPAND | wxALL, 1);
@@ -154,8 +154,8 @@ void Orbitra::BuildControls() {
     auto* resultCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Result"),
                                            wxDefaultPosition, wxDefaultSize, 0);
     queryColumn->Add(resultCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_resultPane = new wxHtmlWindow(queryPage, ID_RESULT_PANE, wxDefaultPosition,
-                                    wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER);
+    m_resultPane = new wxHtmlWindow(queryPage, ID_RESULT_PANE, wxDefaultPosition, wxSize(200, 150),
+                                    kHtmlPaneStyle | wxSTATIC_BORDER);
     m_resultPane->SetBackgroundColour(wxColour(192, 192, 192));
     queryColumn->Add(m_resultPane, 1, wxEXPAND | wxALL, 1);
     auto* editorCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Editor"),

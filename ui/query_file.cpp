@@ -28,8 +28,7 @@ bool ReadQueryFile(const char* path, std::string& text, std::string& error) {
     // A directory opens but has no length to read.
     if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return Fail(error);
     std::string buffer(static_cast<size_t>(length), '\0');
-    if (length > 0 &&
-        std::fread(buffer.data(), 1, buffer.size(), file.get()) != buffer.size()) {
+    if (length > 0 && std::fread(buffer.data(), 1, buffer.size(), file.get()) != buffer.size()) {
         if (!std::ferror(file.get())) errno = EIO;
         return Fail(error);
     }
@@ -43,8 +42,8 @@ bool WriteQueryFile(const char* path, const std::string& bytes, std::string& err
     errno = 0;
     std::FILE* file = std::fopen(path, "wb");
     if (!file) return Fail(error);
-    const bool written = bytes.empty() ||
-                         std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const int writeErrno = errno;
     // fclose flushes: a full disk may only show here.
     const bool closed = std::fclose(file) == 0;
