@@ -1,8 +1,11 @@
 #include "ui/query_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 
 namespace {
@@ -23,11 +26,22 @@ bool ReadQueryFile(const char* path, std::string& text, std::string& error) {
     errno = 0;
     FilePtr file(std::fopen(path, "rb"));
     if (!file) return Fail(error);
+    // A directory opens for reading, but its "length" is no size to allocate.
+    struct stat info;
+    if (fstat(fileno(file.get()), &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return Fail(error);
+    }
     if (std::fseek(file.get(), 0, SEEK_END) != 0) return Fail(error);
     const long length = std::ftell(file.get());
-    // A directory opens but has no length to read.
     if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return Fail(error);
-    std::string buffer(static_cast<size_t>(length), '\0');
+    std::string buffer;
+    try {
+        buffer.resize(static_cast<size_t>(length));
+    } catch (const std::exception&) {
+        errno = ENOMEM;
+        return Fail(error);
+    }
     if (length > 0 && std::fread(buffer.data(), 1, buffer.size(), file.get()) != buffer.size()) {
         if (!std::ferror(file.get())) errno = EIO;
         return Fail(error);

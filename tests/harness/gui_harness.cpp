@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -114,6 +115,8 @@ int ModalRecorder::Enter(wxDialog* dialog) {
     Seen seen;
     seen.title = dialog->GetTitle();
     if (auto* box = wxDynamicCast(dialog, wxMessageDialogBase)) seen.message = box->GetMessage();
+    // A file dialog's title is its message.
+    if (auto* files = wxDynamicCast(dialog, wxFileDialogBase)) seen.title = files->GetMessage();
     m_seen.push_back(seen);
     return m_answer ? m_answer(dialog) : wxID_OK;
 }
