@@ -1,0 +1,290 @@
+// Galaxy databases as the generator builds them: the facts learners and the
+// other subsystems rely on, byte-exact schema texts, and the failure paths.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "galaxy/galaxy_build.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary directory per test, removed afterwards.
+class GalaxyDatabase : public testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/orbitra-galaxy-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        sqlite3_close(m_db);
+        fs::remove_all(m_dir);
+    }
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    void Build(int mode, const std::string& name = "orbitra.db") {
+        const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, Path(name), mode, nullptr);
+        ASSERT_TRUE(outcome.succeeded) << outcome.message;
+        ASSERT_NE(m_db, nullptr);
+    }
+
+    // The first column of every row, as text ("NULL" for null).
+    std::vector<std::string> Column(const std::string& sql) const {
+        std::vector<std::string> values;
+        char* error = nullptr;
+        const int rc = sqlite3_exec(
+            m_db, sql.c_str(),
+            [](void* out, int, char** row, char**) {
+                static_cast<std::vector<std::string>*>(out)->push_back(row[0] ? row[0] : "NULL");
+                return 0;
+            },
+            &values, &error);
+        EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (error ? error : "");
+        sqlite3_free(error);
+        return values;
+    }
+
+    std::string Value(const std::string& sql) const {
+        const std::vector<std::string> values = Column(sql);
+        return values.empty() ? "(no row)" : values.front();
+    }
+
+    fs::path m_dir;
+    sqlite3* m_db = nullptr;
+};
+
+std::string Command(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(GalaxyDatabase, StoresTheSchemaTextsByteForByte) {
+    Build(3);
+    const std::vector<std::string> expected = {
+        "CREATE TABLE stars (\nstarid INTEGER PRIMARY KEY, \nname TEXT, \nx DOUBLE NOT NULL, \ny "
+        "DOUBLE NOT NULL, \nz DOUBLE NOT NULL, \nclass INTEGER NOT NULL, \nintensity DOUBLE NOT "
+        "NULL\n)",
+        "CREATE TABLE hilight (\nstarid INTEGER UNIQUE \n)",
+        "CREATE TABLE planets (\nplanetid INTEGER PRIMARY KEY, \nstarid INTEGER NOT NULL, "
+        "\norbitdistance DOUBLE NOT NULL, \nname TEXT, \ncolor INTEGER NOT NULL, \nradius INTEGER)",
+        "CREATE TABLE moons (\nmoonid INTEGER PRIMARY KEY, \nplanetid INTEGER NOT NULL, "
+        "\norbitdistance DOUBLE NOT NULL, \nname TEXT, \ncolor INTEGER NOT NULL, \nradius "
+        "INTEGER\n)",
+        "CREATE INDEX planets_starid \nON planets (starid)",
+        "CREATE INDEX moons_planetid \nON moons (planetid)",
+    };
+    // The engine keeps each text without its final ';'.
+    EXPECT_EQ(Column("select sql from sqlite_master where sql is not null order by rowid"),
+              expected);
+    EXPECT_EQ(Column("select name from sqlite_master where type = 'index' order by name"),
+              (std::vector<std::string>{"moons_planetid", "planets_starid",
+                                        "sqlite_autoindex_hilight_1"}));
+}
+
+TEST_F(GalaxyDatabase, SpiralWithPlanetsAndMoons) {
+    Build(1);
+    EXPECT_EQ(Value("select count(*) || ' ' || min(starid) || ' ' || max(starid) from stars"),
+              "25000 1 25000");
+    EXPECT_EQ(Value("select count(*) from hilight"), "0");
+    EXPECT_EQ(Value("select name || ' ' || class || ' ' || x || ' ' || y || ' ' || z from stars "
+                    "where starid = 1"),
+              "O-00000 -2 0.0 0.0 0.0");
+    // Names carry the 0-based index in five digits, with the class letter.
+    EXPECT_EQ(Value("select count(*) from stars where name <> substr('OOBBAAFFGGKKMM', class + 4, "
+                    "1) || '-' || substr('0000' || (starid - 1), -5)"),
+              "0");
+    EXPECT_EQ(Value("select min(starid) from planets"), "6");
+    EXPECT_EQ(Value("select name from stars where starid = 6"), "G-00005");
+    EXPECT_EQ(Value("select name from planets where planetid = 1"), "G-00006/A");
+    EXPECT_EQ(Value("select planetid || ' ' || name from moons where moonid = 1"), "4 O-00006/B-1");
+    EXPECT_EQ(Value("select p.name || ' ' || s.name from planets p join stars s using (starid) "
+                    "where planetid = 4"),
+              "O-00007/B O-00006");
+    // References by value hold in a fresh galaxy.
+    EXPECT_EQ(Value("select count(*) from planets where starid not in (select starid from stars)"),
+              "0");
+    EXPECT_EQ(Value("select count(*) from moons where planetid not in (select planetid from "
+                    "planets)"),
+              "0");
+    // A planet's name carries its star's starid, a moon's its star's index.
+    EXPECT_EQ(Value("select count(*) from planets p join stars s using (starid) where "
+                    "substr(p.name, 1, 7) <> substr(s.name, 1, 2) || substr('0000' || starid, -5)"),
+              "0");
+    EXPECT_EQ(Value("select count(*) from moons m join planets p using (planetid) join stars s "
+                    "using (starid) where substr(m.name, 1, 7) <> s.name or substr(m.name, 9, 1) "
+                    "<> substr(p.name, 9, 1)"),
+              "0");
+}
+
+TEST_F(GalaxyDatabase, ValueRangesAndNinePlaceFractions) {
+    Build(1);
+    const std::string ranges =
+        "select min(class) || ' ' || max(class) || ' ' || min(round(intensity * 225)) || ' ' || "
+        "max(round(intensity * 225)) from stars";
+    EXPECT_EQ(Value(ranges), "-3 10 1.0 44.0");
+    EXPECT_EQ(Value("select count(*) from stars where abs(intensity * 225 - round(intensity * "
+                    "225)) > 1e-5"),
+              "0");
+    EXPECT_EQ(Value("select min(color) || ' ' || max(color) || ' ' || (min(radius) >= 10) || ' ' "
+                    "|| (max(radius) <= 100) || ' ' || (max(substr(name, 9)) <= 'T') from planets"),
+              "0 15 1 1 1");
+    EXPECT_EQ(
+        Value(
+            "select min(color) || ' ' || max(color) || ' ' || (min(radius) >= 1) || ' ' || "
+            "(max(radius) <= 10) || ' ' || (max(cast(substr(name, 11) as int)) <= 20) from moons"),
+        "0 15 1 1 1");
+    // Radii are reals in spite of the INTEGER declaration.
+    EXPECT_EQ(Value("select count(*) from planets where typeof(radius) <> 'real'"), "0");
+    EXPECT_EQ(Value("select radius from planets where planetid = 1"), "44.212469831");
+    EXPECT_EQ(Value("select radius from moons where moonid = 1"), "8.396221802");
+    // The j-th band starts at j * 5000.0000745 (0.05 in single precision).
+    EXPECT_EQ(Value("select count(*) from planets p where orbitdistance - (unicode(substr(name, "
+                    "9, 1)) - 64) * 5000.0000745 not between 0 and 1000"),
+              "0");
+    EXPECT_EQ(Value("select count(*) from moons where orbitdistance - cast(substr(name, 11) as "
+                    "int) * 500.00000745 not between 0 and 100"),
+              "0");
+}
+
+TEST_F(GalaxyDatabase, SmallerGalaxiesHaveNoBodies) {
+    struct Case {
+        int mode;
+        const char* stars;
+        const char* first;
+    };
+    for (const Case& c : {Case{2, "10000 1 10000", "O-00000 -2 0.0 0.0 0.0"},
+                          Case{3, "1000 1 1000", "O-00000 -2 0.5"}}) {
+        Build(c.mode);
+        EXPECT_EQ(Value("select count(*) || ' ' || min(starid) || ' ' || max(starid) from stars"),
+                  c.stars);
+        EXPECT_EQ(Value("select (select count(*) from planets) + (select count(*) from moons) + "
+                        "(select count(*) from hilight)"),
+                  "0");
+        const std::string first =
+            c.mode == 2 ? "select name || ' ' || class || ' ' || x || ' ' || y || ' ' "
+                          "|| z from stars where starid = 1"
+                        : "select name || ' ' || class || ' ' || round(sqrt(x * x + "
+                          "y * y + z * z), 6) from stars where starid = 1";
+        EXPECT_EQ(Value(first), c.first) << c.mode;
+        EXPECT_EQ(Value("select max(substr(name, 3)) from stars"), c.mode == 2 ? "09999" : "00999");
+    }
+}
+
+TEST_F(GalaxyDatabase, HilightRejectsADuplicateStar) {
+    Build(3);
+    ASSERT_EQ(sqlite3_exec(m_db, "insert into hilight values (5)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(m_db, "insert into hilight values (5)", nullptr, nullptr, nullptr),
+              SQLITE_CONSTRAINT);
+    EXPECT_STREQ(sqlite3_errmsg(m_db), "UNIQUE constraint failed: hilight.starid");
+    EXPECT_EQ(Value("select count(*) from hilight"), "1");
+}
+
+TEST_F(GalaxyDatabase, SameModeGivesTheSameDumpWithAPinnedDigest) {
+    Build(1, "first.db");
+    Build(1, "second.db");
+    const std::string first = Command("sqlite3 " + Path("first.db") + " .dump");
+    ASSERT_GT(first.size(), 1000000u);
+    EXPECT_EQ(Command("sqlite3 " + Path("second.db") + " .dump"), first);
+    // Any drift in a single rounding of the generator changes this digest.
+    EXPECT_EQ(Command("sqlite3 " + Path("first.db") + " .dump | sha256sum"),
+              "25f5bb49cbabbeb959dd8bcdf38080b74b7069b9f324b8e2b747c7ad1f443a0e  -\n");
+}
+
+TEST_F(GalaxyDatabase, ReplacesWhateverTheFileHeld) {
+    ASSERT_EQ(sqlite3_open(Path("orbitra.db").c_str(), &m_db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(m_db, "create table junk (a); insert into junk values (1)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    Build(3);
+    EXPECT_EQ(Value("select group_concat(name, ' ') from sqlite_master where type = 'table'"),
+              "stars hilight planets moons");
+}
+
+TEST_F(GalaxyDatabase, FileThatCannotBeDeletedOrCreated) {
+    struct Case {
+        std::string path;
+        const char* what;
+        const char* reason;
+    };
+    fs::create_directories(m_dir / "orbitra.db");
+    std::ofstream(m_dir / "orbitra.db" / "keep") << "x";
+    for (const Case& c :
+         {Case{Path("orbitra.db"), "Can't delete ", "Directory not empty"},
+          Case{Path("missing/orbitra.db"), "Can't create ", "unable to open database file"}}) {
+        ASSERT_EQ(sqlite3_open(Path("old.db").c_str(), &m_db), SQLITE_OK);
+        const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, c.path, 3, nullptr);
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.message, c.what + c.path + "\n" + c.reason);
+        // The old connection is closed and not left behind as a dangling handle.
+        EXPECT_EQ(m_db, nullptr);
+    }
+}
+
+TEST_F(GalaxyDatabase, BusyConnectionIsKept) {
+    ASSERT_EQ(sqlite3_open(Path("orbitra.db").c_str(), &m_db), SQLITE_OK);
+    sqlite3_stmt* pending = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(m_db, "select 1", -1, &pending, nullptr), SQLITE_OK);
+    sqlite3* before = m_db;
+    const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, Path("orbitra.db"), 3, nullptr);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.message.rfind("Can't close " + Path("orbitra.db") + "\n", 0), 0u)
+        << outcome.message;
+    EXPECT_EQ(m_db, before);
+    EXPECT_EQ(Value("select 2"), "2");
+    sqlite3_finalize(pending);
+}
+
+TEST_F(GalaxyDatabase, FailingStatementsAreReportedAndLeaveNoOpenTransaction) {
+    ASSERT_EQ(sqlite3_open(":memory:", &m_db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(m_db, "create table hilight (a)", nullptr, nullptr, nullptr), SQLITE_OK);
+    GalaxyBuildOutcome outcome = FillGalaxy(m_db, 3, nullptr);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.message,
+              "Statement failed: CREATE TABLE hilight (\ntable hilight already exists");
+
+    // A row refused halfway through the transaction.
+    sqlite3_close(m_db);
+    ASSERT_EQ(sqlite3_open(":memory:", &m_db), SQLITE_OK);
+    sqlite3_set_authorizer(
+        m_db,
+        [](void*, int action, const char* table, const char*, const char*, const char*) {
+            const bool moon = action == SQLITE_INSERT && table && std::string(table) == "moons";
+            return moon ? SQLITE_DENY : SQLITE_OK;
+        },
+        nullptr);
+    int starsDone = 0;
+    outcome = FillGalaxy(m_db, 1, [&starsDone](int) { ++starsDone; });
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(
+        outcome.message.rfind("Statement failed: insert into moons (planetid, orbitdistance", 0),
+        0u)
+        << outcome.message;
+    EXPECT_NE(outcome.message.find("\nnot authorized"), std::string::npos) << outcome.message;
+    EXPECT_EQ(starsDone, 6) << "the first moon belongs to the seventh star";
+    EXPECT_EQ(sqlite3_get_autocommit(m_db), 1);
+    EXPECT_EQ(Value("select count(*) from stars"), "0");
+
+    sqlite3* before = m_db;
+    outcome = RebuildGalaxyFile(m_db, Path("orbitra.db"), 7, nullptr);
+    EXPECT_EQ(outcome.message, "Unknown galaxy mode 7\n");
+    EXPECT_EQ(m_db, before);
+}
