@@ -96,6 +96,32 @@ TEST_F(QueryPage, UnicodeTravelsBothWays) {
     EXPECT_TRUE(ResultText().Contains(wxString::FromUTF8("Ångström ★")));
 }
 
+TEST_F(QueryPage, LargeResultsAreShownTruncated) {
+    struct {
+        const char* sql;
+        int rowCount;
+        int columnCount;
+        const char* tail;
+    } cases[] = {
+        {"WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<5000) "
+         "SELECT n FROM c",
+         1001, 1, "Dataset too large. Results truncated."},
+        {"SELECT 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,"
+         "30,31,32,33",
+         2, 32, "Dataset too wide. Columns truncated."},
+        {"SELECT hex(zeroblob(524288))", 2, 1, ""},
+        {"SELECT x'41004243'", 2, 1, ""},
+    };
+    for (const auto& c : cases) {
+        m_frame->m_queryEditor->SetValue(c.sql);
+        SendMenu(ID_RUN_QUERY_MENU);
+        EXPECT_EQ(m_frame->m_queryResult.m_rowCount, c.rowCount) << c.sql;
+        EXPECT_EQ(m_frame->m_queryResult.m_columnCount, c.columnCount) << c.sql;
+        EXPECT_TRUE(ResultText().Trim().EndsWith(c.tail)) << c.sql;
+        EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
+    }
+}
+
 TEST_F(QueryPage, EmptyEditorRunsNothing) {
     m_frame->m_queryEditor->SetValue("");
     SendMenu(ID_RUN_QUERY_MENU);
