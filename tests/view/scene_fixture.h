@@ -1,0 +1,49 @@
+// Small galaxy databases for the view's tests, built in memory with SQL.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+
+namespace view_test {
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Db = std::unique_ptr<sqlite3, CloseDb>;
+
+inline void Exec(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    ASSERT_EQ(rc, SQLITE_OK) << (error ? error : "") << "\n" << sql;
+    sqlite3_free(error);
+}
+
+inline Db OpenMemory() {
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    return Db(db);
+}
+
+// The galaxy's four tables as the generator creates them.
+inline constexpr const char* kSchema =
+    "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name TEXT, x DOUBLE NOT NULL, "
+    "y DOUBLE NOT NULL, z DOUBLE NOT NULL, class INTEGER NOT NULL, intensity DOUBLE NOT NULL);"
+    "CREATE TABLE hilight (starid INTEGER UNIQUE);"
+    "CREATE TABLE planets (planetid INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
+    "orbitdistance DOUBLE NOT NULL, name TEXT, color INTEGER NOT NULL, radius INTEGER);"
+    "CREATE TABLE moons (moonid INTEGER PRIMARY KEY, planetid INTEGER NOT NULL, "
+    "orbitdistance DOUBLE NOT NULL, name TEXT, color INTEGER NOT NULL, radius INTEGER);";
+
+// `count` stars numbered 1..count on a small spiral-ish disc, classes -3..10.
+inline std::string InsertStars(int count) {
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<" +
+           std::to_string(count) +
+           ") INSERT INTO stars(starid,name,x,y,z,class,intensity) "
+           "SELECT i, 'S', (i%101)/100.0-0.5, (i%37)/36.0-0.5, (i%7)/60.0, i%14-3, "
+           "(1+i%44)/225.0 FROM n;";
+}
+
+}  // namespace view_test

@@ -1,0 +1,145 @@
+#include "view/galaxy_scene.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <new>
+
+const unsigned char kStarClassColours[kStarClassCount][3] = {
+    {255, 209, 209}, {255, 244, 219}, {255, 251, 234}, {255, 255, 255}, {229, 255, 255},
+    {219, 255, 255}, {209, 255, 255}, {219, 241, 255}, {207, 232, 251}, {214, 230, 255},
+    {208, 216, 250}, {214, 214, 255}, {207, 206, 252}, {209, 209, 255},
+};
+
+const unsigned char kBodyPalette[kBodyPaletteCount][3] = {
+    {127, 255, 127}, {63, 63, 63},   {255, 127, 255}, {127, 127, 127}, {255, 63, 63},
+    {63, 63, 255},   {255, 127, 63}, {63, 127, 255},  {255, 63, 127},  {127, 63, 255},
+};
+
+namespace {
+
+constexpr const char* kCountQuery = "select count() from stars";
+constexpr const char* kStarQuery =
+    "select x,y,z,class,intensity,hilight.starid*0+1 as light from stars LEFT JOIN hilight ON "
+    "stars.starid=hilight.starid";
+constexpr const char* kSelectionQuery =
+    "select stars.starid, class from stars,hilight where stars.starid=hilight.starid";
+// Ordered by planet so that the rows of one planet always come together.
+constexpr const char* kSystemQuery =
+    "select planets.orbitdistance, planets.color, moons.orbitdistance, moons.color from planets "
+    "LEFT JOIN moons ON moons.planetid=planets.planetid where planets.starid=%d "
+    "order by planets.planetid";
+
+constexpr int kGoOn = 0;
+constexpr int kStop = 1;
+
+// A NULL where the schema promises a value (the user may have changed it)
+// reads as 0 instead of crashing atoi/atof.
+int IntOf(const char* text) { return text ? std::atoi(text) : 0; }
+float FloatOf(const char* text) { return text ? static_cast<float>(std::atof(text)) : 0.0f; }
+
+GalaxyScene& SceneOf(void* context) { return *static_cast<GalaxyScene*>(context); }
+
+void AllocateStarArrays(GalaxyScene& scene, FloatArrayAllocator allocate) {
+    scene.m_starVertices.reset();
+    scene.m_starColours.reset();
+    const std::size_t stars = static_cast<std::size_t>(scene.m_starCount);
+    scene.m_starVertices.reset(allocate(stars * 3));
+    scene.m_starColours.reset(allocate(stars * 4));
+    if (scene.m_starVertices && scene.m_starColours) return;
+    // No memory for the stars: draw none, report none, and keep the scene
+    // loaded with empty arrays rather than retrying on every frame.
+    scene.m_starCount = 0;
+    scene.m_starVertices.reset(new (std::nothrow) float[0]);
+    scene.m_starColours.reset(new (std::nothrow) float[0]);
+}
+
+}  // namespace
+
+int StarClassEntry(int starClass) { return std::clamp(starClass + 3, 0, kStarClassCount - 1); }
+
+int BodyPaletteEntry(int colourCode) {
+    const int entry = colourCode / 2;
+    return entry < 0 || entry >= kBodyPaletteCount ? 0 : entry;
+}
+
+void StarRowColour(int starClass, float intensity, int light, float rgba[4]) {
+    const unsigned char* entry = kStarClassColours[StarClassEntry(starClass)];
+    for (int i = 0; i < 3; ++i) {
+        rgba[i] =
+            static_cast<float>(entry[i]) * kByteToUnit * intensity + static_cast<float>(light);
+    }
+    rgba[3] = 1.0f;
+}
+
+int ReadStarCount(void* context, int, char** values, char**) {
+    SceneOf(context).m_starCount = std::clamp(IntOf(values[0]), 0, kMaxStars);
+    return kGoOn;
+}
+
+int ReadStarRow(void* context, int, char** values, char**) {
+    GalaxyScene& scene = SceneOf(context);
+    if (scene.m_loadedStars >= scene.m_starCount) return kStop;
+    float* vertex = &scene.m_starVertices[scene.m_loadedStars * 3];
+    for (int i = 0; i < 3; ++i) vertex[i] = FloatOf(values[i]);
+    const int light = values[5] ? std::atoi(values[5]) : 0;
+    StarRowColour(IntOf(values[3]), FloatOf(values[4]), light,
+                  &scene.m_starColours[scene.m_loadedStars * 4]);
+    ++scene.m_loadedStars;
+    return kGoOn;
+}
+
+int ReadSelection(void* context, int, char** values, char**) {
+    GalaxyScene& scene = SceneOf(context);
+    scene.m_selectedStar = IntOf(values[0]);
+    scene.m_selectedClass = IntOf(values[1]);
+    if (scene.m_selectedStar > kMaxStars) scene.m_selectedStar = 0;
+    return kStop;  // the first highlighted star is the selection
+}
+
+int ReadSystemRow(void* context, int, char** values, char**) {
+    GalaxyScene& scene = SceneOf(context);
+    const float orbit = FloatOf(values[0]);
+    // Successive planets on the same orbit are taken as one planet.
+    const bool newPlanet =
+        scene.m_planetCount == 0 || orbit != scene.m_planets[scene.m_planetCount - 1].orbit;
+    if (newPlanet) {
+        if (scene.m_planetCount == kMaxPlanets) return kStop;
+        scene.m_planets[scene.m_planetCount++] = {orbit, IntOf(values[1])};
+    }
+    if (!values[2]) return kGoOn;
+    const int planet = scene.m_planetCount - 1;
+    int& moons = scene.m_moonCount[planet];
+    if (moons == kMaxMoons) return kStop;
+    scene.m_moons[planet][moons++] = {FloatOf(values[2]), IntOf(values[3])};
+    return kGoOn;
+}
+
+float* AllocateFloats(std::size_t count) { return new (std::nothrow) float[count]; }
+
+void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
+    scene.m_starCount = 0;
+    if (db) sqlite3_exec(db, kCountQuery, ReadStarCount, &scene, nullptr);
+    AllocateStarArrays(scene, allocate);
+
+    scene.m_loadedStars = 0;
+    if (db) sqlite3_exec(db, kStarQuery, ReadStarRow, &scene, nullptr);
+
+    scene.m_selectedStar = 0;
+    if (db) sqlite3_exec(db, kSelectionQuery, ReadSelection, &scene, nullptr);
+    if (scene.m_selectedStar == 0) return;
+
+    scene.m_planetCount = 0;
+    std::fill(std::begin(scene.m_moonCount), std::end(scene.m_moonCount), 0);
+    char query[320];
+    std::snprintf(query, sizeof query, kSystemQuery, scene.m_selectedStar);
+    sqlite3_exec(db, query, ReadSystemRow, &scene, nullptr);
+}
+
+void InvalidateScene(GalaxyScene& scene) {
+    scene.m_starVertices.reset();
+    scene.m_starColours.reset();
+}

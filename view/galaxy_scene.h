@@ -1,0 +1,84 @@
+// The galaxy view's scene: the stars, the highlight and one planetary system
+// as read from the database, in the layout the drawing hands to OpenGL.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+struct sqlite3;
+
+// Fixed capacities: they bound the memory of the view whatever the user's
+// database holds.
+inline constexpr int kMaxStars = 32768;
+inline constexpr int kMaxPlanets = 20;
+inline constexpr int kMaxMoons = 20;
+
+// 1/255 in single precision, the factor that turns a colour byte into a float.
+inline constexpr float kByteToUnit = 0.003921569f;
+
+// Colours of the star classes -3 to 10; class c takes entry c + 3.
+inline constexpr int kStarClassCount = 14;
+extern const unsigned char kStarClassColours[kStarClassCount][3];
+
+// Colours of planets and moons; colour code c takes entry c / 2.
+inline constexpr int kBodyPaletteCount = 10;
+extern const unsigned char kBodyPalette[kBodyPaletteCount][3];
+
+// One planet or moon.
+struct OrbitEntry {
+    float orbit;
+    int colour;
+};
+
+// Everything the view draws, camera included. The canvas derives from it, so
+// the members keep the canvas's own order and the readers' context pointer is
+// the canvas itself.
+struct GalaxyScene {
+    float m_eyeX = 0.0f;
+    float m_eyeY = 0.0f;
+    // 4 floats per star (red, green, blue, alpha) and 3 per star (x, y, z),
+    // packed for OpenGL client arrays. Null vertices: the next paint loads.
+    std::unique_ptr<float[]> m_starColours;
+    std::unique_ptr<float[]> m_starVertices;
+    int m_starCount = 0;
+    int m_selectedStar = 0;
+    int m_selectedClass = 0;
+    int m_planetCount = 0;
+    OrbitEntry m_planets[kMaxPlanets] = {};
+    int m_moonCount[kMaxPlanets] = {};
+    OrbitEntry m_moons[kMaxPlanets][kMaxMoons] = {};
+    int m_loadedStars = 0;
+};
+
+// The kStarClassColours entry of a class; classes outside -3..10 take the
+// nearest end of the table.
+int StarClassEntry(int starClass);
+
+// The kBodyPalette entry of a colour code; codes whose entry falls outside the
+// palette take entry 0.
+int BodyPaletteEntry(int colourCode);
+
+// Final colour of one star row: class colour scaled by intensity, plus the
+// highlight (0 or 1), unclamped so that a highlighted star draws white.
+void StarRowColour(int starClass, float intensity, int light, float rgba[4]);
+
+// The row readers of the four statements, sqlite3_exec callbacks whose
+// context is a GalaxyScene. They return non-zero to stop the statement.
+int ReadStarCount(void* scene, int columns, char** values, char** names);
+int ReadStarRow(void* scene, int columns, char** values, char** names);
+int ReadSelection(void* scene, int columns, char** values, char** names);
+int ReadSystemRow(void* scene, int columns, char** values, char** names);
+
+// Source of the star arrays; returns null when there is no memory.
+using FloatArrayAllocator = float* (*)(std::size_t count);
+float* AllocateFloats(std::size_t count);
+
+// Reads stars, highlight and the selected star's system from `db` (which may
+// be null: an empty scene). Errors of the statements are not reported; what
+// could be read is kept. Always leaves the scene loaded (arrays non-null, if
+// only of size 0) so that an empty galaxy is not read again every frame.
+void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate = AllocateFloats);
+
+// Drops the star arrays so that the next paint loads the scene again; keeps
+// the star count of the last load.
+void InvalidateScene(GalaxyScene& scene);
