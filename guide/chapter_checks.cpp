@@ -1,0 +1,173 @@
+#include "guide/chapter_checks.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <string>
+
+#include "guide/archive_entries.h"
+#include "guide/column_readers.h"
+
+namespace {
+
+// Check queries, in the order the chapters run them.
+constexpr const char* kSumOfRatios = "SELECT SUM(y/x) FROM stars";
+constexpr const char* kHighlightedClasses =
+    "SELECT s.starid,s.class FROM stars AS s, hilight AS h WHERE h.starid=s.starid";
+constexpr const char* kAllHighlights = "SELECT * from hilight";
+constexpr const char* kSmallestStar = "SELECT min(starid) from stars";
+// Fails without an open transaction, and then stops before its SELECT.
+constexpr const char* kRollBackSmallestStar = "ROLLBACK;SELECT min(starid) from stars";
+constexpr const char* kFlatteningRatio =
+    "SELECT z1/z2 FROM (SELECT AVG(z) AS z1 FROM stars WHERE starid > 10000 AND starid < "
+    "15000),(SELECT AVG(z) AS z2 FROM stars WHERE starid < 10000 OR starid > 15000)";
+
+Verdict Pass(const char* page) { return Verdict{true, page, false}; }
+Verdict Fail(const char* page) { return Verdict{false, page, false}; }
+
+bool EqualsIgnoringAsciiCase(const std::string& text, const char* expected) {
+    size_t i = 0;
+    for (; i < text.size() && expected[i]; ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != expected[i]) return false;
+    }
+    return i == text.size() && expected[i] == '\0';
+}
+
+bool HeaderIs(const ResultTable& table, std::initializer_list<const char*> names) {
+    int c = 0;
+    for (const char* name : names) {
+        if (!EqualsIgnoringAsciiCase(table.Cell(0, c++), name)) return false;
+    }
+    return true;
+}
+
+class Judgement {
+  public:
+    Judgement(const ResultTable& user, ResultTable& check, int starCount,
+              const CheckQuery& runCheck)
+        : m_user(user), m_check(check), m_starCount(starCount), m_runCheck(runCheck) {}
+
+    Verdict Chapter(int index) {
+        switch (index) {
+            case 0:
+                return Pass(kGuru01Ok);
+            case 1:
+                return Select();
+            case 2:
+                return SelectFrom();
+            case 3:
+                return WhereOrderBy();
+            case 4:
+                return Aggregates();
+            case 5:
+                return InsertValues();
+            case 6:
+                return InsertSelect();
+            case 7:
+                return Transactions();
+            case 8:
+                return Update();
+            default:
+                return Verdict{};
+        }
+    }
+
+  private:
+    void Check(const char* sql) {
+        // Only the counts: chapter 8 reads what an earlier query left in the cells.
+        m_check.ResetCounts();
+        m_runCheck(sql, m_check);
+    }
+
+    Verdict Select() {
+        if (CellInteger(m_user, 1, 0) == 86400) return Pass(kGuru02Ok);
+        return Fail(kGuru02No);
+    }
+
+    Verdict SelectFrom() {
+        if (m_user.m_columnCount >= 4) return Fail(kGuru03No1);
+        if (m_starCount == 0) return Fail(kNoStars);
+        if (m_user.m_rowCount == 0) return Fail(kNoResults);
+        if (HeaderIs(m_user, {"x", "y", "z"})) return Pass(kGuru03Ok);
+        return Fail(kNotRight);
+    }
+
+    Verdict WhereOrderBy() {
+        if (m_user.m_columnCount != 4 || !HeaderIs(m_user, {"starid", "x", "y", "z"})) {
+            return Fail(kWrongColumns);
+        }
+        if (m_starCount == 0) return Fail(kNoStars);
+        if (m_user.m_rowCount == 0) return Fail(kNoResults);
+        if (m_user.m_rowCount < 5) return Fail(kNotRight);
+        if (ColumnMin(m_user, 1) < 0.0f) return Fail(kGuru04No2);
+        if (ColumnMax(m_user, 0) > 100.0f) return Fail(kGuru04No3);
+        if (ColumnAscending(m_user, 2)) return Pass(kGuru04Ok);
+        return Fail(kGuru04No4);
+    }
+
+    Verdict Aggregates() {
+        Check(kSumOfRatios);
+        if (m_starCount == 0) return Fail(kNoStars);
+        if (CellNumber(m_check, 1, 0) == CellNumber(m_user, 1, 0)) return Pass(kGuru05Ok);
+        return Fail(kGuru05No);
+    }
+
+    Verdict InsertValues() {
+        Check(kHighlightedClasses);
+        if (m_starCount == 0) return Fail(kNoStars);
+        if (m_check.m_rowCount == 0) return Fail(kGuru06No1);
+        if (!ColumnAllEqual(m_check, 1, 7)) return Fail(kGuru06No2);
+        if (ColumnMin(m_check, 0) < 5000.0f || ColumnMax(m_check, 0) > 15000.0f) {
+            return Fail(kGuru06No3);
+        }
+        if (m_check.m_rowCount == 6) return Pass(kGuru06Ok);
+        return Fail(kGuru06No4);
+    }
+
+    Verdict InsertSelect() {
+        Check(kAllHighlights);
+        if (m_starCount == 0) return Fail(kNoStars);
+        if (m_check.m_rowCount == 0) return Fail(kGuru06No1);
+        if (ColumnMin(m_check, 0) < 10000.0f || ColumnMax(m_check, 0) > 11000.0f) {
+            return Fail(kGuru07No);
+        }
+        if (m_check.m_rowCount >= 900) return Pass(kGuru07Ok);
+        return Fail(kTooFewStars);
+    }
+
+    Verdict Transactions() {
+        Check(kSmallestStar);
+        if (m_starCount < 100) return Fail(kGuru08No1);
+        if (CellInteger(m_check, 1, 0) < 10000) return Fail(kGuru08No2);
+        Check(kRollBackSmallestStar);
+        Verdict verdict = CellInteger(m_check, 1, 0) <= 9000 ? Pass(kGuru08Ok) : Fail(kGuru08No3);
+        verdict.sceneChanged = true;
+        return verdict;
+    }
+
+    Verdict Update() {
+        Check(kFlatteningRatio);
+        if (m_starCount < 20000) return Fail(kTooFewStars);
+        if (std::fabs(CellNumber(m_check, 1, 0)) <= 0.4) return Pass(kGuru09Ok);
+        return Fail(kNotRight);
+    }
+
+    const ResultTable& m_user;
+    ResultTable& m_check;
+    const int m_starCount;
+    const CheckQuery& m_runCheck;
+};
+
+}  // namespace
+
+Verdict JudgeExercise(int index, const ResultTable& user, ResultTable& check, int starCount,
+                      const CheckQuery& runCheck) {
+    return Judgement(user, check, starCount, runCheck).Chapter(index);
+}
+
+void RunCheckQuery(sqlite3* db, const char* sql, ResultTable& into) {
+    if (db == nullptr) return;
+    sqlite3_exec(db, sql, &ResultTable::CollectRow, &into, nullptr);
+}

@@ -1,0 +1,253 @@
+// The chapters' judgement on a small galaxy in memory: the learner's SQL runs
+// first, as the query editor would run it, then the judgement reads its last
+// result, the star count and its own check queries on the same connection.
+#include "guide/chapter_checks.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "guide/archive_entries.h"
+#include "query/query_runner.h"
+
+namespace {
+
+// Stars 1 to 16000; x has both signs and is 0 for some stars, z is never 0,
+// class runs through -3 to 10 (class 7 where starid % 14 is 10).
+constexpr const char* kGalaxy =
+    "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name TEXT, x DOUBLE NOT NULL, "
+    "y DOUBLE NOT NULL, z DOUBLE NOT NULL, class INTEGER NOT NULL, intensity DOUBLE NOT NULL);"
+    "CREATE TABLE hilight (starid INTEGER UNIQUE);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16000) "
+    "INSERT INTO stars SELECT i, 'S' || i, ((i * 37) % 200) - 100, (i % 37) * 0.5, "
+    "(i % 11) + 1, (i % 14) - 3, 0.5 FROM n;";
+
+constexpr int kView = 25000;  // stars in the view, unless a case says otherwise
+
+constexpr const char* kCh4Answer =
+    "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y";
+constexpr const char* kFiveClass7 =
+    "DELETE FROM hilight; INSERT INTO hilight VALUES (5008); INSERT INTO hilight VALUES (5022);"
+    "INSERT INTO hilight VALUES (5036); INSERT INTO hilight VALUES (5050);"
+    "INSERT INTO hilight VALUES (5064);";
+// The y column of chapter 4, four rows with starid, x and z fixed.
+#define CH4_ROWS(y1, y2, y3, y4)                                                  \
+    "SELECT column1 AS starid, 0 AS x, column2 AS y, 1 AS z FROM (VALUES (1, " y1 \
+    "), "                                                                         \
+    "(2, " y2 "), (3, " y3 "), (4, " y4 "))"
+
+struct JudgeCase {
+    const char* name;
+    int chapter;
+    // The learner's statements; the last result they leave is judged.
+    const char* learnerSql;
+    int starCount;
+    bool passed;
+    const char* page;  // null: no page
+    bool sceneChanged;
+};
+
+const JudgeCase kCases[] = {
+    {"Ch1Welcome", 0, "", 0, true, kGuru01Ok, false},
+
+    {"Ch2Seconds", 1, "SELECT 24*60*60", 0, true, kGuru02Ok, false},
+    {"Ch2FractionReadsAsInteger", 1, "SELECT 86400.75", kView, true, kGuru02Ok, false},
+    {"Ch2WrongNumber", 1, "SELECT 24*60", kView, false, kGuru02No, false},
+    {"Ch2EmptyResult", 1, "SELECT 86400 WHERE 0", kView, false, kGuru02No, false},
+    {"Ch2NoWrapAround", 1, "SELECT 4295053696", kView, false, kGuru02No, false},
+
+    {"Ch3Coordinates", 2, "SELECT x, y, z FROM stars", kView, true, kGuru03Ok, false},
+    {"Ch3CaseOfNames", 2, "SELECT X, Y, z FROM stars", kView, true, kGuru03Ok, false},
+    {"Ch3FourColumns", 2, "SELECT x, y, z, starid FROM stars", kView, false, kGuru03No1, false},
+    {"Ch3FourColumnsBeforeNoStars", 2, "SELECT * FROM stars", 0, false, kGuru03No1, false},
+    {"Ch3NoStars", 2, "SELECT x, y, z FROM stars", 0, false, kNoStars, false},
+    {"Ch3NoRows", 2, "SELECT x, y, z FROM stars WHERE 0", kView, false, kNoResults, false},
+    {"Ch3TwoColumns", 2, "SELECT x, y FROM stars", kView, false, kNotRight, false},
+    {"Ch3RenamedColumn", 2, "SELECT x, y, z AS height FROM stars", kView, false, kNotRight, false},
+
+    {"Ch4Answer", 3, kCh4Answer, kView, true, kGuru04Ok, false},
+    {"Ch4CaseOfNames", 3,
+     "SELECT StarID, X, Y, Z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y", kView, true,
+     kGuru04Ok, false},
+    {"Ch4AllColumns", 3, "SELECT * FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y", kView,
+     false, kWrongColumns, false},
+    {"Ch4ColumnOrder", 3, "SELECT x, starid, y, z FROM stars WHERE starid <= 100 ORDER BY y", kView,
+     false, kWrongColumns, false},
+    {"Ch4NoStars", 3, kCh4Answer, 0, false, kNoStars, false},
+    // Without a row the engine names no column either.
+    {"Ch4NoRowsNoColumns", 3, "SELECT starid, x, y, z FROM stars WHERE 0", kView, false,
+     kWrongColumns, false},
+    {"Ch4ThreeRows", 3,
+     "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y LIMIT 3", kView,
+     false, kNotRight, false},
+    {"Ch4NegativeX", 3, "SELECT starid, x, y, z FROM stars WHERE starid <= 100 ORDER BY y", kView,
+     false, kGuru04No2, false},
+    {"Ch4StaridAbove100", 3, "SELECT starid, x, y, z FROM stars WHERE x >= 0 ORDER BY y", kView,
+     false, kGuru04No3, false},
+    {"Ch4Descending", 3,
+     "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y DESC", kView,
+     false, kGuru04No4, false},
+    {"Ch4EqualExactY", 3, CH4_ROWS("1", "2.5", "2.5", "3"), kView, true, kGuru04Ok, false},
+    {"Ch4EqualYRaisedByFloat", 3, CH4_ROWS("0", "0.1", "0.1", "1"), kView, false, kGuru04No4,
+     false},
+
+    {"Ch5Sum", 4, "SELECT SUM(y/x) FROM stars", kView, true, kGuru05Ok, false},
+    {"Ch5RatioOfSums", 4, "SELECT SUM(y)/SUM(x) FROM stars", kView, false, kGuru05No, false},
+    {"Ch5NoResult", 4, "SELECT 1 WHERE 0", kView, false, kGuru05No, false},
+    {"Ch5NoStars", 4, "SELECT SUM(y/x) FROM stars", 0, false, kNoStars, false},
+
+    {"Ch6FiveOfClass7", 5, kFiveClass7, kView, true, kGuru06Ok, false},
+    {"Ch6BoundsInclusive", 5,
+     "UPDATE stars SET class = 7 WHERE starid IN (5000, 15000);"
+     "INSERT INTO hilight VALUES (5000); INSERT INTO hilight VALUES (15000);"
+     "INSERT INTO hilight VALUES (5008); INSERT INTO hilight VALUES (5022);"
+     "INSERT INTO hilight VALUES (5036)",
+     kView, true, kGuru06Ok, false},
+    {"Ch6NoStars", 5, kFiveClass7, 0, false, kNoStars, false},
+    {"Ch6NothingHighlighted", 5, "DELETE FROM hilight", kView, false, kGuru06No1, false},
+    {"Ch6WrongClass", 5, "INSERT INTO hilight VALUES (5005)", kView, false, kGuru06No2, false},
+    {"Ch6BelowRange", 5, "INSERT INTO hilight VALUES (4994)", kView, false, kGuru06No3, false},
+    {"Ch6AboveRange", 5, "INSERT INTO hilight VALUES (15018)", kView, false, kGuru06No3, false},
+    {"Ch6Six", 5,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND starid >= 5000 "
+     "LIMIT 6",
+     kView, false, kGuru06No4, false},
+    {"Ch6Four", 5,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND starid >= 5000 "
+     "LIMIT 4",
+     kView, false, kGuru06No4, false},
+
+    {"Ch7Range", 6,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 10000 AND starid <= 11000",
+     kView, true, kGuru07Ok, false},
+    {"Ch7JustEnough", 6,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 10000 AND starid < 10899", kView,
+     true, kGuru07Ok, false},
+    {"Ch7TooFew", 6,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 10000 AND starid < 10898", kView,
+     false, kTooFewStars, false},
+    {"Ch7OutsideRange", 6,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 9999 AND starid <= 11000", kView,
+     false, kGuru07No, false},
+    {"Ch7NoStars", 6, "INSERT INTO hilight VALUES (10000)", 0, false, kNoStars, false},
+    {"Ch7NothingHighlighted", 6, "DELETE FROM hilight", kView, false, kGuru06No1, false},
+
+    {"Ch8RolledBack", 7, "BEGIN; DELETE FROM stars WHERE starid < 10000", 6001, true, kGuru08Ok,
+     true},
+    // Without a transaction the ROLLBACK fails before its SELECT: the cell
+    // keeps the first query's 10000.
+    {"Ch8NoTransaction", 7, "DELETE FROM stars WHERE starid < 10000", 6001, false, kGuru08No3,
+     true},
+    {"Ch8TooFewStars", 7, "BEGIN; DELETE FROM stars WHERE starid < 15902", 99, false, kGuru08No1,
+     false},
+    {"Ch8DeletedTooFew", 7, "BEGIN; DELETE FROM stars WHERE starid < 5000", 11001, false,
+     kGuru08No2, false},
+
+    {"Ch9Flattened", 8, "UPDATE stars SET z = z / 4 WHERE starid > 10000 AND starid < 15000", kView,
+     true, kGuru09Ok, false},
+    {"Ch9HalfIsNotEnough", 8,
+     "UPDATE stars SET z = z * 0.5 WHERE starid > 10000 AND starid < 15000", kView, false,
+     kNotRight, false},
+    {"Ch9Unchanged", 8, "SELECT 1", kView, false, kNotRight, false},
+    {"Ch9FewStars", 8, "UPDATE stars SET z = 0 WHERE starid > 10000 AND starid < 15000", 19999,
+     false, kTooFewStars, false},
+    // No star left in the middle: the ratio is NULL, which reads as 0.
+    {"Ch9NullRatio", 8, "DELETE FROM stars WHERE starid > 10000 AND starid < 15000", kView, true,
+     kGuru09Ok, false},
+
+    {"Ch10NoCheck", 9, "SELECT 1", 0, true, nullptr, false},
+    {"Ch14NoCheck", 13, "", kView, true, nullptr, false},
+    {"LastEntryNoCheck", 20, "", 0, true, nullptr, false},
+    {"NoSelection", -1, "", 0, true, nullptr, false},
+};
+
+void PrintTo(const JudgeCase& c, std::ostream* os) { *os << c.name; }
+
+class JudgeCases : public testing::TestWithParam<JudgeCase> {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(sqlite3_open(":memory:", &m_db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(m_db, kGalaxy, nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void TearDown() override { sqlite3_close(m_db); }
+
+    Verdict Judge(const JudgeCase& c) {
+        if (*c.learnerSql) {
+            EXPECT_TRUE(RunQuery(m_db, c.learnerSql, m_user).succeeded);
+        }
+        const CheckQuery run = [this](const char* sql, ResultTable& into) {
+            ++m_checkQueries;
+            RunCheckQuery(m_db, sql, into);
+        };
+        return JudgeExercise(c.chapter, m_user, m_check, c.starCount, run);
+    }
+
+    sqlite3* m_db = nullptr;
+    ResultTable m_user;
+    ResultTable m_check;
+    int m_checkQueries = 0;
+};
+
+std::string Name(const char* page) { return page ? page : "(none)"; }
+
+bool EndsWith(const std::string& text, const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+TEST_P(JudgeCases, GivesVerdict) {
+    const JudgeCase& c = GetParam();
+    const Verdict verdict = Judge(c);
+    EXPECT_EQ(verdict.passed, c.passed);
+    EXPECT_EQ(Name(verdict.page), Name(c.page));
+    EXPECT_EQ(verdict.sceneChanged, c.sceneChanged);
+    if (verdict.page) {
+        // A pass always shows an "ok" page, a fail never does.
+        EXPECT_EQ(EndsWith(verdict.page, "ok.htm"), verdict.passed);
+    } else {
+        EXPECT_EQ(m_checkQueries, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, JudgeCases, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<JudgeCase>& info) {
+                             return info.param.name;
+                         });
+
+int Count(sqlite3* db, const char* sql) {
+    ResultTable table;
+    RunQuery(db, sql, table);
+    return std::atoi(table.Cell(1, 0).c_str());
+}
+
+TEST_F(JudgeCases, Ch8EndsTheTransactionAndBringsTheStarsBack) {
+    const Verdict verdict = Judge(
+        {"", 7, "BEGIN; DELETE FROM stars WHERE starid < 10000", 6001, true, kGuru08Ok, true});
+    EXPECT_TRUE(verdict.passed);
+    EXPECT_NE(sqlite3_get_autocommit(m_db), 0);
+    EXPECT_EQ(Count(m_db, "SELECT count(*) FROM stars"), 16000);
+}
+
+TEST_F(JudgeCases, Ch8WithoutTransactionLeavesTheDeleteDone) {
+    Judge({"", 7, "DELETE FROM stars WHERE starid < 10000", 6001, false, kGuru08No3, true});
+    EXPECT_EQ(Count(m_db, "SELECT count(*) FROM stars"), 6001);
+}
+
+TEST_F(JudgeCases, ChecksLeaveTheLearnersResultAlone) {
+    Judge({"", 4, "SELECT SUM(y)/SUM(x) AS ratio FROM stars", kView, false, kGuru05No, false});
+    EXPECT_EQ(m_user.m_rowCount, 2);
+    EXPECT_EQ(m_user.Cell(0, 0), "ratio");
+}
+
+TEST(ChapterChecks, NoConnectionMeansNoRows) {
+    ResultTable table;
+    table.Cell(1, 0) = "left over";
+    RunCheckQuery(nullptr, "SELECT 1", table);
+    EXPECT_EQ(table.m_rowCount, 0);
+    EXPECT_EQ(table.Cell(1, 0), "left over");
+}
+
+}  // namespace
