@@ -1,29 +1,84 @@
-// The Guru page: faces, chapter list and check button.
+// The Guru page: faces, chapter list, check button and the judgement's wiring.
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/filesys.h>
 #include <wx/html/htmlwin.h>
 #include <wx/statbmp.h>
 
+#include <memory>
+
+#include "app/orbitra_app.h"
+#include "guide/archive_pages.h"
+#include "guide/chapter_checks.h"
 #include "guide/chapters.h"
 #include "ui/main_window.h"
+#include "view/gfx_panel.h"
+
+namespace {
+
+constexpr const char* kDoneLabel = "Ok, I'm done..";
+constexpr const char* kPassedLabel = "Ok!";
+constexpr const char* kFailedLabel = "I'll try again..";
+
+}  // namespace
 
 void Orbitra::StartGuide() {
+    {
+        const auto fileSystem = std::make_unique<wxFileSystem>();
+        m_faceSad = LoadArchiveImage(*fileSystem, kFaceSad);
+        m_faceHappy = LoadArchiveImage(*fileSystem, kFaceHappy);
+        m_faceNormal = LoadArchiveImage(*fileSystem, kFaceNormal);
+        ShowFace(m_faceNormal);
+    }
     for (const Chapter& chapter : kChapters) m_chapterList->Append(chapter.entry);
     m_chapterList->SetSelection(0);
     wxCommandEvent first;
     OnChapterChosen(first);
-    m_referencePane->LoadPage(ArchiveLocation("index.htm"));
+    ShowArchivePage(m_referencePane, kIndexPage);
 }
 
 void Orbitra::ShowFace(const wxImage& face) {
-    if (face.IsOk()) m_facePicture->SetBitmap(wxBitmap(face));
+    // A face missing from the archive leaves the picture empty rather than
+    // showing the previous mood.
+    m_facePicture->SetBitmap(face.IsOk() ? wxBitmap(face) : wxBitmap());
 }
 
 void Orbitra::OnChapterChosen(wxCommandEvent& event) {
-    m_guruPane->LoadPage(ArchiveLocation(ChapterPage(m_chapterList->GetSelection())));
+    ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()));
     event.Skip();
 }
 
-void Orbitra::OnDoneButton(wxCommandEvent& event) { event.Skip(); }
+void Orbitra::OnDoneButton(wxCommandEvent& event) {
+    if (m_chapterList->IsEnabled()) {
+        m_chapterList->Enable(false);
+        const int selection = m_chapterList->GetSelection();
+        if (JudgeChapter(selection)) {
+            ShowFace(m_faceHappy);
+            m_chapterList->SetSelection(NextChapter(selection));
+            m_checkButton->SetLabel(kPassedLabel);
+        } else {
+            ShowFace(m_faceSad);
+            m_checkButton->SetLabel(kFailedLabel);
+        }
+    } else {
+        ShowFace(m_faceNormal);
+        m_chapterList->Enable(true);
+        m_checkButton->SetLabel(kDoneLabel);
+        OnChapterChosen(event);
+    }
+    // The labels differ in length; keep the button centred at its new size.
+    m_checkButton->GetParent()->Layout();
+    event.Skip();
+}
 
-bool Orbitra::JudgeChapter(int) { return true; }
+bool Orbitra::JudgeChapter(int index) {
+    const Verdict verdict =
+        JudgeExercise(index, m_queryResult, m_checkResult, m_gfxPanel->GetStarCount(),
+                      [](const char* sql, ResultTable& into) {
+                          // Read afresh: a regeneration replaces the connection.
+                          RunCheckQuery(AppDatabase(), sql, into);
+                      });
+    if (verdict.sceneChanged) m_gfxPanel->InvalidateScene();
+    if (verdict.page != nullptr) ShowArchivePage(m_guruPane, verdict.page);
+    return verdict.passed;
+}

@@ -1,0 +1,35 @@
+#include "guide/archive_pages.h"
+
+#include <wx/filefn.h>
+#include <wx/filesys.h>
+#include <wx/html/htmlwin.h>
+#include <wx/log.h>
+
+#include <memory>
+
+#include "guide/archive_entries.h"
+#include "guide/missing_entry_page.h"
+
+void ShowArchivePage(wxHtmlWindow* pane, const char* entry) {
+    const wxString location = ArchiveLocation(entry);
+    {
+        // The toolkit reports a page it cannot open in an error dialog, once
+        // per page; the pane below says it instead.
+        wxLogNull quiet;
+        wxFileSystem fileSystem;
+        const std::unique_ptr<wxFSFile> file(fileSystem.OpenFile(location));
+        if (file && pane->LoadPage(location)) return;
+    }
+    const wxScopedCharBuffer directory = wxGetCwd().utf8_str();
+    const std::string page = MissingEntryPage(entry, wxFileExists(kArchiveFile),
+                                              std::string(directory.data(), directory.length()));
+    pane->SetPage(wxString::FromUTF8(page.data(), page.size()));
+}
+
+wxImage LoadArchiveImage(wxFileSystem& fileSystem, const char* entry) {
+    wxImage image;
+    wxLogNull quiet;
+    const std::unique_ptr<wxFSFile> file(fileSystem.OpenFile(ArchiveLocation(entry)));
+    if (file && file->GetStream()) image.LoadFile(*file->GetStream(), wxBITMAP_TYPE_ANY, -1);
+    return image;
+}

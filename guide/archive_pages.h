@@ -1,0 +1,16 @@
+// Reading the guide archive into the window, without a dialog when an entry
+// or the whole archive is missing.
+#pragma once
+
+#include <wx/image.h>
+
+class wxHtmlWindow;
+class wxFileSystem;
+
+// Loads `entry` of the archive into `pane`; when it cannot be opened, the pane
+// shows a short page saying which file is missing where.
+void ShowArchivePage(wxHtmlWindow* pane, const char* entry);
+
+// Decodes picture `entry` of the archive; an invalid image when it is missing
+// or unreadable.
+wxImage LoadArchiveImage(wxFileSystem& fileSystem, const char* entry);
