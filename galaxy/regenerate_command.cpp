@@ -1,5 +1,15 @@
-// The three regenerate commands.
+// The three regenerate commands and the operation they share: a thin wiring of
+// the progress dialog and the application's connection around the generator.
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "app/orbitra_app.h"
+#include "galaxy/galaxy_build.h"
+#include "galaxy/regeneration_dialog.h"
+#include "ui/ids.h"
 #include "ui/main_window.h"
+#include "view/gfx_panel.h"
 
 void Orbitra::OnRegenerate25k(wxCommandEvent& event) {
     RegenerateDatabase(1);
@@ -16,4 +26,26 @@ void Orbitra::OnRegenerateSphere(wxCommandEvent& event) {
     event.Skip();
 }
 
-void Orbitra::RegenerateDatabase(int) {}
+void Orbitra::RegenerateDatabase(int mode) {
+    auto* dialog =
+        new RegenerationDialog(this, ID_REGENERATION_DIALOG, wxGetTranslation("Regenerating"),
+                               wxDefaultPosition, wxSize(400, 300), wxCAPTION);
+    GalaxyBuildOutcome outcome;
+    {
+        // The main window takes no input until the run ends.
+        wxWindowDisabler disabler(dialog);
+        dialog->ShowProgress(0);
+        dialog->Show(true);
+        dialog->PaintNow();
+        outcome = RebuildGalaxyFile(AppDatabaseSlot(), "orbitra.db", mode,
+                                    [dialog](int percent) { dialog->ShowProgress(percent); });
+        // Even a failed run has changed the database the view shows.
+        m_gfxPanel->InvalidateScene();
+        dialog->Show(false);
+    }
+    dialog->Destroy();
+    if (!outcome.succeeded)
+        wxMessageBox(
+            "The galaxy could not be regenerated.\n\n" + wxString::FromUTF8(outcome.message),
+            "Error", wxOK | wxICON_ERROR, this);
+}
