@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := build-essential cmake pkg-config clang-format \
 	libwxgtk3.2-dev libgtk-3-dev libsqlite3-dev sqlite3 \
 	libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri \
-	libgtest-dev libbenchmark-dev \
+	libgtest-dev libbenchmark-dev time \
 	xvfb xauth x11-utils xdotool imagemagick librsvg2-bin fonts-dejavu-core
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
