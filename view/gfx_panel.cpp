@@ -1,10 +1,197 @@
 #include "view/gfx_panel.h"
 
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/utils.h>
+
+#include <new>
+
+#include "app/orbitra_app.h"
+#include "app/platform.h"
+#include "view/view_geometry.h"
+
 wxIMPLEMENT_CLASS(GfxPanel, wxGLCanvas);
 
-GfxPanel::GfxPanel(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, long)
+wxBEGIN_EVENT_TABLE(GfxPanel, wxGLCanvas) EVT_PAINT(GfxPanel::OnPaint)
+    EVT_ERASE_BACKGROUND(GfxPanel::OnEraseBackground) EVT_IDLE(GfxPanel::OnIdle)
+        EVT_MOUSE_EVENTS(GfxPanel::OnMouse) wxEND_EVENT_TABLE()
+
+    // ---------------------------------------------------------------------------
+    // Construction and the operations other parts call
+    // ---------------------------------------------------------------------------
+
+    // Only the parent is used: the splitter sets the size, and the canvas takes
+    // the default pixel format with no border.
+    GfxPanel::GfxPanel(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, long)
     : wxGLCanvas(parent, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas") {}
 
-void GfxPanel::InvalidateScene() {}
+GfxPanel::~GfxPanel() = default;
+
+void GfxPanel::InvalidateScene() { ::InvalidateScene(*this); }
 
 int GfxPanel::GetStarCount() const { return m_starCount; }
+
+void GfxPanel::LoadScene() { ::LoadScene(*this, AppDatabase()); }
+
+// ---------------------------------------------------------------------------
+// Events
+// ---------------------------------------------------------------------------
+
+void GfxPanel::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    RenderFrame();
+    glFlush();
+    SwapBuffers();
+    // GTK 3 paints from its frame clock, which raises no idle event of its
+    // own; ask for the next one so the idle handler keeps the view turning.
+    wxWakeUpIdle();
+}
+
+// Never erased: the paint covers the whole window.
+void GfxPanel::OnEraseBackground(wxEraseEvent&) {}
+
+// The continuous repaint that animates the view, at most about 30 frames a
+// second; the paint's events bring the next idle event.
+void GfxPanel::OnIdle(wxIdleEvent&) {
+    Refresh(false);
+    wxMilliSleep(33);
+}
+
+// The camera follows the pointer's absolute position while any button drags.
+void GfxPanel::OnMouse(wxMouseEvent& event) {
+    if (!event.Dragging()) return;
+    const wxSize size = GetSize();
+    CameraFromPointer(event.GetX(), event.GetY(), size.x, size.y, m_eyeX, m_eyeY);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+
+void GfxPanel::RenderFrame() {
+    if (!m_context) m_context.reset(new (std::nothrow) wxGLContext(this));
+    if (!m_context || !m_context->IsOK() || !SetCurrent(*m_context)) return;
+    if (!m_starVertices) LoadScene();
+
+    const wxSize size = GetSize();
+    const int w = size.x;
+    const int h = size.y;
+    // A window without area has no aspect ratio; there is nothing to show.
+    if (w <= 0 || h <= 0) return;
+
+    glShadeModel(GL_SMOOTH);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // A quarter of the inset's panel colour.
+    glClearColor(0.03529412f, 0.05686275f, 0.07156863f, 0.0f);
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(70, static_cast<double>(w) / h, 0.01, 1024);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawStarField(m_starVertices.get(), m_starColours.get(), m_loadedStars);
+
+    if (m_selectedStar != 0) DrawSystem();
+}
+
+void GfxPanel::DrawStarField(const float* vertices, const float* colours, int count) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const EyePoint eye = EyePosition(m_eyeX, m_eyeY);
+    gluLookAt(eye.x, eye.y, eye.z, 0, 0, 0, 1, 0, 0);
+    // Applied last to first: the galaxy turns about its own axis, then is
+    // tilted towards the camera.
+    glRotatef(-60, 0, 1, 0);
+    glRotatef(-20, 1, 0, 0);
+    glRotatef(SpinDegrees(GetTickCount()), 0, 0, 1);
+
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glColorPointer(4, GL_FLOAT, 0, colours);
+
+    // Additive blending: crowded regions glow and no sorting is needed.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    glEnable(GL_BLEND);
+    glDisable(GL_DITHER);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glPointSize(2.5f);
+    glDrawArrays(GL_POINTS, 0, count);
+
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void GfxPanel::DrawSystem() {
+    // At most 421 bodies: the frame's arrays fit on the stack and cannot fail.
+    float positions[kMaxSystemBodies * 3];
+    float colours[kMaxSystemBodies * 4];
+    const int bodies = PlaceSystemBodies(*this, SystemTime(GetTickCount()), positions, colours);
+    const int planets = m_planetCount;
+    const int moons = bodies - planets - 1;
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+
+    glColor4f(0.1411765f, 0.2274510f, 0.2862745f, 0.5f);
+    const wxSize size = GetSize();
+    const Viewport inset = InsetViewport(size.x, size.y);
+    glViewport(inset.x, inset.y, inset.width, inset.height);
+    // On top of the frame's perspective: a fixed oblique view of z = -1.
+    gluLookAt(-1.5, 0, -2, 0, 0, -1, 1, 0, 0);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glBegin(GL_QUADS);
+    glVertex3f(-0.7f, 0.7f, -1.1f);
+    glVertex3f(0.7f, 0.7f, -1.1f);
+    glVertex3f(0.7f, -0.7f, -1.1f);
+    glVertex3f(-0.7f, -0.7f, -1.1f);
+    glEnd();
+
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions);
+    // Shadows in the plane z = -1, then the bodies 0.04 nearer the eye.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 0) {
+            glColor4f(0, 0, 0, 0.5f);
+        } else {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(4, GL_FLOAT, 0, colours);
+            for (int i = 0; i < bodies; ++i) positions[i * 3 + 2] = -1.04f;
+        }
+        glPointSize(7);
+        glDrawArrays(GL_POINTS, 0, 1);
+        glPointSize(5);
+        glDrawArrays(GL_POINTS, 1, planets);
+        glPointSize(2);
+        glDrawArrays(GL_POINTS, planets + 1, moons);
+    }
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}

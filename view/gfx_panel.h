@@ -1,17 +1,41 @@
-// The galaxy view (placeholder canvas until the scene drawing lands).
+// The galaxy view: an OpenGL canvas that repaints continuously from its idle
+// handler and reloads its scene from the database after an invalidation.
 #pragma once
 
 #include <wx/glcanvas.h>
 
-class GfxPanel : public wxGLCanvas {
-public:
-    GfxPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+#include <memory>
 
+#include "view/galaxy_scene.h"
+
+class GfxPanel : public wxGLCanvas, public GalaxyScene {
+  public:
+    GfxPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+    ~GfxPanel();
+
+    // Makes the next paint read the database again; requests no redraw.
     void InvalidateScene();
+    // Stars counted by the last load, at most kMaxStars.
     int GetStarCount() const;
 
-private:
-    int m_starCount = 0;
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnMouse(wxMouseEvent& event);
+
+    void LoadScene();
+    // One frame into the back buffer: loads the scene if stale, draws the
+    // star field and the inset. The paint handler and the frame benchmark
+    // share it.
+    void RenderFrame();
+    void DrawStarField(const float* vertices, const float* colours, int count);
+    void DrawSystem();
+
+  private:
+    // wx 3.2 wants an explicit context; created at the first paint, when the
+    // window has its visual.
+    std::unique_ptr<wxGLContext> m_context;
 
     wxDECLARE_CLASS(GfxPanel);
+    wxDECLARE_EVENT_TABLE();
 };
