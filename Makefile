@@ -15,7 +15,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_DIR := $(BUILD_DIR)/run
 XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: run test bench deps build install clean
+.PHONY: run test bench deps build install screenshot clean
 
 run: build
 	@if [ ! -e $(RUN_DIR)/orbitra.db ] && [ -x $(BUILD_DIR)/bin/orbitra-gen ]; then \
@@ -45,7 +45,10 @@ build: deps
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 install: build
-	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX))
+	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+screenshot: build
+	bash dist/screenshot.sh $(BUILD_DIR) docs/screenshot.png
 
 clean:
 	rm -rf $(BUILD_DIR)
