@@ -4,9 +4,9 @@
 
 namespace {
 
-// These constants were single precision in the generator that defined the
-// galaxies; they are widened from float, not written as doubles, so that the
-// stored values come out the same to the last digit.
+// Single-precision constants, widened from float rather than written as
+// doubles: the galaxies are defined with these values, and a double 1/450
+// would already change the ninth place of every intensity.
 constexpr double kInv16383 = 1.0f / 16383.0f;
 constexpr double kInv32767 = 1.0f / 32767.0f;
 constexpr double kInv450 = 1.0f / 450.0f;
@@ -50,8 +50,11 @@ StarPosition SpiralPosition(RandomSource& random, int index, bool denseSpiral) {
     const float len =
         Single(std::sqrt(static_cast<double>(sy) * sy + static_cast<double>(sx) * sx));
     StarPosition p;
+    // Multiplied left to right; the thickness rises and falls with r and
+    // thins to nothing at the rim.
     p.z = Single(SignedUnit(random.Draw()) * std::sin(0.001 * r) * ((10000.0 - r) * kRimFalloff) *
                  0.2 * 0.75);
+    // x and y stay double; only their factors were rounded.
     const double step = denseSpiral ? 0.000125 * kDenseStep : 0.000125;
     p.x = (1.0 / len) * sx * index * step;
     p.y = (1.0 / len) * sy * index * step;

@@ -1,5 +1,6 @@
 // The three regenerate commands and the operation they share: a thin wiring of
 // the progress dialog and the application's connection around the generator.
+#include <wx/gauge.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -34,7 +35,7 @@ void Orbitra::RegenerateDatabase(int mode) {
     {
         // The main window takes no input until the run ends.
         wxWindowDisabler disabler(dialog);
-        dialog->ShowProgress(0);
+        dialog->m_gauge->SetValue(0);
         dialog->Show(true);
         dialog->PaintNow();
         outcome = RebuildGalaxyFile(AppDatabaseSlot(), "orbitra.db", mode,
