@@ -9,7 +9,7 @@ PACKAGES := build-essential cmake pkg-config clang-format \
 	libwxgtk3.2-dev libgtk-3-dev libsqlite3-dev sqlite3 \
 	libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri \
 	libgtest-dev libbenchmark-dev time \
-	xvfb xauth x11-utils xdotool imagemagick librsvg2-bin fonts-dejavu-core
+	xvfb xauth x11-utils xdotool desktop-file-utils imagemagick librsvg2-bin fonts-dejavu-core
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_DIR := $(BUILD_DIR)/run

@@ -55,6 +55,7 @@ for size in 16 32 48 64 128 256; do
         equals "$(identify -format '%m %wx%h' "$icon" 2>&1)" "PNG ${size}x${size}"
 done
 entry="$prefix/share/applications/orbitra.desktop"
+check "desktop entry is valid" desktop-file-validate --no-hints "$entry"
 for line in Type=Application Categories=Education\;Database\; Icon=orbitra; do
     check "desktop entry has $line" grep -qxF "$line" "$entry"
 done
