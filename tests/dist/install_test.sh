@@ -121,8 +121,9 @@ check "a deleted galaxy is not seeded again" \
     equals "$(sqlite3 "$db" "SELECT count(*) FROM sqlite_master")" 0
 
 # --- A data directory that cannot be used --------------------------------
-# Runs the launcher with the given XDG_DATA_HOME (after "--", a wrapper
-# command), dismisses the dialog it shows, and leaves stderr in $work/err.
+# Runs the launcher with the given XDG_DATA_HOME, inside the command given by
+# any further arguments; dismisses the dialog it shows as a learner would and
+# leaves its stderr in $work/err.
 refused() {
     local base=$1 w i
     shift
