@@ -4,11 +4,18 @@
 #include <wx/filesys.h>
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/sysopt.h>
 
 #include <memory>
 
 #include "guide/archive_entries.h"
 #include "guide/missing_entry_page.h"
+
+void PrepareArchiveReading() {
+    // The toolkit's own table maps htm to text/html and jpg to image/jpeg.
+    wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
+}
 
 void ShowArchivePage(wxHtmlWindow* pane, const char* entry) {
     const wxString location = ArchiveLocation(entry);
@@ -30,6 +37,12 @@ wxImage LoadArchiveImage(wxFileSystem& fileSystem, const char* entry) {
     wxImage image;
     wxLogNull quiet;
     const std::unique_ptr<wxFSFile> file(fileSystem.OpenFile(ArchiveLocation(entry)));
-    if (file && file->GetStream()) image.LoadFile(*file->GetStream(), wxBITMAP_TYPE_ANY, -1);
+    if (!file || !file->GetStream()) return image;
+    // A ZIP entry's stream cannot seek, and telling the picture's format from
+    // its content needs to; decode from a copy in memory instead.
+    wxMemoryOutputStream copy;
+    copy.Write(*file->GetStream());
+    wxMemoryInputStream picture(copy);
+    image.LoadFile(picture, wxBITMAP_TYPE_ANY, -1);
     return image;
 }

@@ -7,6 +7,11 @@
 class wxHtmlWindow;
 class wxFileSystem;
 
+// Makes archive pages read as HTML: left to the desktop's MIME database,
+// ".htm" may map to a type the HTML window shows as plain text. Call before
+// the first page is loaded.
+void PrepareArchiveReading();
+
 // Loads `entry` of the archive into `pane`; when it cannot be opened, the pane
 // shows a short page saying which file is missing where.
 void ShowArchivePage(wxHtmlWindow* pane, const char* entry);

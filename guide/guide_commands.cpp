@@ -23,6 +23,7 @@ constexpr const char* kFailedLabel = "I'll try again..";
 }  // namespace
 
 void Orbitra::StartGuide() {
+    PrepareArchiveReading();
     {
         const auto fileSystem = std::make_unique<wxFileSystem>();
         m_faceSad = LoadArchiveImage(*fileSystem, kFaceSad);
