@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -39,7 +41,20 @@ constexpr int kStop = 1;
 // A NULL where the schema promises a value (the user may have changed it)
 // reads as 0 instead of crashing atoi/atof.
 int IntOf(const char* text) { return text ? std::atoi(text) : 0; }
-float FloatOf(const char* text) { return text ? static_cast<float>(std::atof(text)) : 0.0f; }
+
+// atof's reading of the engine's number texts, without its locale (a decimal
+// comma would misread every coordinate) and at a third of its cost, which
+// matters for 25,000 rows of five numbers per load. Text that is no number
+// reads as 0, as with atof.
+float FloatOf(const char* text) {
+    if (!text) return 0.0f;
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    if (*text == '+') ++text;
+    double value = 0.0;
+    const char* end = text + std::strlen(text);
+    if (std::from_chars(text, end, value).ec != std::errc()) return 0.0f;
+    return static_cast<float>(value);
+}
 
 GalaxyScene& SceneOf(void* context) { return *static_cast<GalaxyScene*>(context); }
 

@@ -187,6 +187,33 @@ TEST(SceneLoad, StoresStarRowsAndMoons) {
     EXPECT_EQ(scene.m_moons[0][1].colour, 2);
 }
 
+// The reader called as the engine calls it, with the texts the engine makes
+// of numbers and a few it could be handed by a changed schema.
+TEST(SceneLoad, StarRowReadsNumberTexts) {
+    struct Case {
+        const char* text;
+        float value;
+    };
+    const Case cases[] = {{"0.5", 0.5f},   {"-4.874e-05", -4.874e-05f},
+                          {"1.25", 1.25f}, {"  0.25", 0.25f},
+                          {"+2", 2.0f},    {"3abc", 3.0f},
+                          {"abc", 0.0f},   {"", 0.0f},
+                          {nullptr, 0.0f}, {"-0.000000001", -1e-9f}};
+    for (const Case& c : cases) {
+        GalaxyScene scene;
+        scene.m_starCount = 1;
+        scene.m_starVertices.reset(new float[3]);
+        scene.m_starColours.reset(new float[4]);
+        char* values[] = {const_cast<char*>(c.text), const_cast<char*>("1"), const_cast<char*>("2"),
+                          const_cast<char*>("0"),    const_cast<char*>("1"), nullptr};
+        EXPECT_EQ(ReadStarRow(&scene, 6, values, nullptr), 0);
+        EXPECT_FLOAT_EQ(scene.m_starVertices[0], c.value) << (c.text ? c.text : "NULL");
+        // The capacity is reached: the next row stops the statement.
+        EXPECT_NE(ReadStarRow(&scene, 6, values, nullptr), 0);
+        EXPECT_EQ(scene.m_loadedStars, 1);
+    }
+}
+
 TEST(SceneLoad, SeveralHighlightsAllWhiteOneSelected) {
     auto db = view_test::OpenMemory();
     Exec(db.get(),
