@@ -1,5 +1,6 @@
 // The galaxy view in the real window, drawn by Mesa's software renderer and
 // read back from the X server.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <wx/textctrl.h>
@@ -126,6 +127,21 @@ int Differing(const wxImage& a, const wxImage& b) {
     return count;
 }
 
+// Draws one more frame and checks that it raised no GL error and left the
+// matrices as it found them: a missing pop would overflow the stacks within
+// seconds of the continuous repaint.
+void ExpectCleanFrame() {
+    Panel()->RenderFrame();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    GLint depth = 0, mode = 0;
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 1);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth);
+    EXPECT_EQ(depth, 1);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+}
+
 wxImage PanelShot(const std::string& name) {
     const wxImage shot = gui::WindowShot(Panel());
     EXPECT_TRUE(shot.IsOk());
@@ -198,6 +214,7 @@ TEST_F(GalaxyView, HighlightsShowWhiteWithTheInsetInTheLowerMiddle) {
     EXPECT_GT(insetAfter.b, insetBefore.b + 15);
     EXPECT_GT(insetAfter.g, insetBefore.g + 10);
     EXPECT_LE(std::abs(topAfter.b - topBefore.b), 4);
+    ExpectCleanFrame();
     RunQuery("DELETE FROM hilight");
     ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_selectedStar == 0; }));
 }
