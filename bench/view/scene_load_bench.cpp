@@ -34,6 +34,23 @@ void Load(benchmark::State& state, sqlite3* db) {
     sqlite3_close(db);
 }
 
+// The engine's share: the star statement with a reader that does nothing.
+// sqlite3_exec turns every REAL into text, which is most of a load.
+void StarStatementOnly(benchmark::State& state, sqlite3* db) {
+    if (!db) {
+        state.SkipWithError("no galaxy: orbitra-gen failed");
+        return;
+    }
+    const auto ignore = [](void*, int, char**, char**) { return 0; };
+    for (auto _ : state) {
+        sqlite3_exec(db,
+                     "select x,y,z,class,intensity,hilight.starid*0+1 as light from stars LEFT "
+                     "JOIN hilight ON stars.starid=hilight.starid",
+                     ignore, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +61,11 @@ int main(int argc, char** argv) {
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_LoadScene32768",
                                  [&](benchmark::State& state) { Load(state, files.OpenFull()); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(
+        "BM_StarStatementOnly25k",
+        [&](benchmark::State& state) { StarStatementOnly(state, files.Open25k()); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::Initialize(&argc, argv);
