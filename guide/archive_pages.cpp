@@ -27,9 +27,8 @@ void ShowArchivePage(wxHtmlWindow* pane, const char* entry) {
         const std::unique_ptr<wxFSFile> file(fileSystem.OpenFile(location));
         if (file && pane->LoadPage(location)) return;
     }
-    const wxScopedCharBuffer directory = wxGetCwd().utf8_str();
-    const std::string page = MissingEntryPage(entry, wxFileExists(kArchiveFile),
-                                              std::string(directory.data(), directory.length()));
+    const std::string page =
+        MissingEntryPage(entry, wxFileExists(kArchiveFile), wxGetCwd().utf8_string());
     pane->SetPage(wxString::FromUTF8(page.data(), page.size()));
 }
 

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kDoneLabel = "Ok, I'm done..";
 constexpr const char* kPassedLabel = "Ok!";
 constexpr const char* kFailedLabel = "I'll try again..";
+constexpr int kFaceSize = 128;
 
 }  // namespace
 
@@ -39,9 +40,18 @@ void Orbitra::StartGuide() {
 }
 
 void Orbitra::ShowFace(const wxImage& face) {
-    // A face missing from the archive leaves the picture empty rather than
-    // showing the previous mood.
-    m_facePicture->SetBitmap(face.IsOk() ? wxBitmap(face) : wxBitmap());
+    if (face.IsOk()) {
+        m_facePicture->SetBitmap(wxBitmap(face));
+        return;
+    }
+    // A face missing from the archive leaves the picture blank rather than
+    // showing the previous mood. An invalid bitmap would shrink the picture to
+    // nothing, and its shaped sizer item would then take the page's height.
+    wxImage blank(kFaceSize, kFaceSize);
+    const wxColour background = m_facePicture->GetParent()->GetBackgroundColour();
+    blank.SetRGB(wxRect(0, 0, kFaceSize, kFaceSize), background.Red(), background.Green(),
+                 background.Blue());
+    m_facePicture->SetBitmap(wxBitmap(blank));
 }
 
 void Orbitra::OnChapterChosen(wxCommandEvent& event) {

@@ -1,0 +1,125 @@
+// The guide without its archive, or with entries missing: the window still
+// starts, says in its panes which file is missing where, and logs nothing
+// (in the program, a logged error is a dialog).
+#include <gtest/gtest.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <filesystem>
+
+#include "tests/guide/guru_driver.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CountingLog : public wxLog {
+  public:
+    int m_problems = 0;
+
+  protected:
+    void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override {
+        if (level <= wxLOG_Warning) ++m_problems;
+    }
+};
+
+// Builds a second main window in the current directory, with the log and the
+// modal dialogs watched.
+class SecondWindow : public testing::Test {
+  protected:
+    void Build() {
+        m_previousLog = wxLog::SetActiveTarget(&m_log);
+        m_frame = new Orbitra(nullptr, wxID_ANY, "second", wxDefaultPosition, wxSize(800, 600),
+                              kMainWindowStyle);
+        m_frame->Show();
+        gui::Pump(200);
+    }
+
+    void TearDown() override {
+        if (m_frame) m_frame->Destroy();
+        gui::Pump(100);
+        wxLog::SetActiveTarget(m_previousLog);
+        EXPECT_EQ(m_log.m_problems, 0);
+        EXPECT_TRUE(m_dialogs.m_seen.empty());
+    }
+
+    std::string Text(wxHtmlWindow* pane) { return guru::PageWords(pane); }
+
+    CountingLog m_log;
+    wxLog* m_previousLog = nullptr;
+    gui::ModalRecorder m_dialogs;
+    Orbitra* m_frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SecondWindow, WithoutTheArchive) {
+    const fs::path archive = fs::path(gui::WorkDir()) / "orbitra.dat";
+    const fs::path away = fs::path(gui::WorkDir()) / "orbitra.dat.away";
+    fs::rename(archive, away);
+    Build();
+    ASSERT_NE(m_frame, nullptr);
+    EXPECT_FALSE(m_frame->m_faceNormal.IsOk());
+    EXPECT_TRUE(guru::ShowsNoFace(*m_frame));
+    for (wxHtmlWindow* pane : {m_frame->m_guruPane, m_frame->m_referencePane}) {
+        const std::string text = Text(pane);
+        EXPECT_NE(text.find("orbitra.dat was not found in the directory " + gui::WorkDir()),
+                  std::string::npos)
+            << text;
+    }
+    gui::SaveShot(gui::WindowShot(m_frame), "guide_without_archive");
+
+    // The check button still works through its two states.
+    guru::PressCheck(*m_frame);
+    EXPECT_EQ(m_frame->m_checkButton->GetLabel(), "Ok!");
+    EXPECT_EQ(m_frame->m_chapterList->GetSelection(), 1);
+    EXPECT_NE(Text(m_frame->m_guruPane).find("orbitra.dat was not found"), std::string::npos);
+    guru::PressCheck(*m_frame);
+    EXPECT_EQ(m_frame->m_checkButton->GetLabel(), "Ok, I'm done..");
+    fs::rename(away, archive);
+}
+
+TEST_F(SecondWindow, WithEntriesMissing) {
+    // An archive of the Reference page and one face, a PNG under the JPEG's
+    // name; every other entry is missing.
+    const fs::path dir = fs::path(gui::WorkDir()) / "partial";
+    fs::create_directories(dir);
+    {
+        wxFFileOutputStream file((dir / "orbitra.dat").string());
+        wxZipOutputStream zip(file);
+        zip.PutNextEntry("index.htm");
+        const char page[] = "<html><body><h1>Reference</h1></body></html>";
+        zip.Write(page, sizeof page - 1);
+        zip.PutNextEntry("normal.jpg");
+        wxImage face(128, 128);
+        face.SetRGB(wxRect(0, 0, 128, 128), 40, 160, 90);
+        ASSERT_TRUE(face.SaveFile(zip, wxBITMAP_TYPE_PNG));
+        ASSERT_TRUE(zip.Close());
+    }
+    const fs::path home = fs::current_path();
+    fs::current_path(dir);
+    Build();
+    ASSERT_NE(m_frame, nullptr);
+    ASSERT_TRUE(m_frame->m_faceNormal.IsOk());
+    EXPECT_EQ(m_frame->m_faceNormal.GetRed(64, 64), 40);
+    EXPECT_TRUE(guru::ShowsFace(m_frame->m_faceNormal, *m_frame));
+    EXPECT_FALSE(m_frame->m_faceHappy.IsOk());
+    EXPECT_FALSE(m_frame->m_faceSad.IsOk());
+    EXPECT_EQ(guru::OpenedEntry(m_frame->m_referencePane), "index.htm");
+    const std::string text = Text(m_frame->m_guruPane);
+    EXPECT_NE(text.find("guru01.htm was not found in the guide archive orbitra.dat in the "
+                        "directory " +
+                        dir.string()),
+              std::string::npos)
+        << text;
+
+    // A verdict whose page and face are missing: the picture goes empty
+    // rather than keeping the normal face.
+    guru::PressCheck(*m_frame);
+    EXPECT_TRUE(guru::ShowsNoFace(*m_frame));
+    EXPECT_NE(Text(m_frame->m_guruPane).find("guru01ok.htm was not found"), std::string::npos);
+    guru::PressCheck(*m_frame);
+    EXPECT_TRUE(guru::ShowsFace(m_frame->m_faceNormal, *m_frame));
+    fs::current_path(home);
+}

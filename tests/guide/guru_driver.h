@@ -1,0 +1,107 @@
+// Driving the Guru page of the real window from a test: the list, the check
+// button, the query editor, and what the page shows.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/html/htmlwin.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+
+#include <cstring>
+#include <string>
+
+#include "guide/archive_entries.h"
+#include "tests/harness/gui_harness.h"
+#include "ui/main_window.h"
+#include "view/gfx_panel.h"
+
+namespace guru {
+
+inline Orbitra& Window() { return *gui::MainWindow(); }
+
+inline void Send(wxWindow* control, wxEventType type, int selection = 0) {
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    event.SetInt(selection);
+    control->ProcessWindowEvent(event);
+}
+
+// Pressing the check button, as its click reports it.
+inline void PressCheck(Orbitra& frame = Window()) { Send(frame.m_checkButton, wxEVT_BUTTON); }
+
+// Choosing an entry in the list, as the list reports a choice.
+inline void Choose(int index, Orbitra& frame = Window()) {
+    frame.m_chapterList->SetSelection(index);
+    Send(frame.m_chapterList, wxEVT_CHOICE, index);
+}
+
+// Back to the reading state, whatever the last verdict was.
+inline void BackToReading(Orbitra& frame = Window()) {
+    if (!frame.m_chapterList->IsEnabled()) PressCheck(frame);
+}
+
+// The archive entry a pane shows; the whole location if it is not one, empty
+// for a page that was not loaded from a location.
+inline std::string OpenedEntry(wxHtmlWindow* pane) {
+    const std::string opened = pane->GetOpenedPage().utf8_string();
+    const size_t prefix = std::strlen(kArchivePrefix);
+    return opened.compare(0, prefix, kArchivePrefix) == 0 ? opened.substr(prefix) : opened;
+}
+
+// The words of the page a pane holds, one blank between two. (ToText leaves
+// out a page's last line.)
+inline void CollectWords(const wxHtmlCell* cell, wxString& text) {
+    for (; cell; cell = cell->GetNext()) {
+        if (const wxHtmlCell* child = cell->GetFirstChild()) {
+            CollectWords(child, text);
+            continue;
+        }
+        const wxString word = cell->ConvertToText(nullptr).Strip(wxString::both);
+        if (word.empty()) continue;
+        if (!text.empty()) text += ' ';
+        text += word;
+    }
+}
+
+inline std::string PageWords(wxHtmlWindow* pane) {
+    wxString text;
+    CollectWords(pane->GetInternalRepresentation(), text);
+    return text.utf8_string();
+}
+
+inline std::string GuruEntry(Orbitra& frame = Window()) { return OpenedEntry(frame.m_guruPane); }
+
+// Whether the face picture shows `face`.
+inline bool ShowsFace(const wxImage& face, Orbitra& frame = Window()) {
+    const wxBitmap shown = frame.m_facePicture->GetBitmap();
+    if (!face.IsOk() || !shown.IsOk()) return false;
+    const wxImage image = shown.ConvertToImage();
+    return image.GetSize() == face.GetSize() &&
+           std::memcmp(image.GetData(), face.GetData(), face.GetWidth() * face.GetHeight() * 3) ==
+               0;
+}
+
+// Whether the face picture is blank: one colour all over, or no picture.
+inline bool ShowsNoFace(Orbitra& frame = Window()) {
+    const wxBitmap shown = frame.m_facePicture->GetBitmap();
+    if (!shown.IsOk()) return true;
+    const wxImage image = shown.ConvertToImage();
+    const unsigned char* data = image.GetData();
+    const size_t size = size_t(image.GetWidth()) * image.GetHeight() * 3;
+    for (size_t i = 3; i < size; ++i) {
+        if (data[i] != data[i % 3]) return false;
+    }
+    return true;
+}
+
+// Runs `sql` as the learner does: typed into the editor, then "Run Query";
+// waits until the view has read the database again.
+inline void RunSql(const std::string& sql, Orbitra& frame = Window()) {
+    frame.m_queryEditor->SetValue(wxString::FromUTF8(sql));
+    Send(frame.m_runButton, wxEVT_BUTTON);
+    gui::PumpUntil([&] { return frame.m_gfxPanel->m_starVertices != nullptr; }, 5000);
+}
+
+}  // namespace guru

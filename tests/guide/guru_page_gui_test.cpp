@@ -1,0 +1,179 @@
+// The Guru page in the real window: the start, the chapter list, and the two
+// states of the check button with their faces, labels and selection.
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+#include "tests/guide/guru_driver.h"
+
+using guru::Window;
+
+namespace {
+
+constexpr const char* kDone = "Ok, I'm done..";
+constexpr const char* kPassed = "Ok!";
+constexpr const char* kFailed = "I'll try again..";
+
+// Mean colour of the middle quarter of an image, to tell the faces apart on
+// the screen.
+wxColour MiddleColour(const wxImage& image) {
+    const int w = image.GetWidth(), h = image.GetHeight();
+    long sum[3] = {0, 0, 0}, n = 0;
+    for (int y = h * 3 / 8; y < h * 5 / 8; ++y) {
+        for (int x = w * 3 / 8; x < w * 5 / 8; ++x) {
+            sum[0] += image.GetRed(x, y);
+            sum[1] += image.GetGreen(x, y);
+            sum[2] += image.GetBlue(x, y);
+            ++n;
+        }
+    }
+    return n ? wxColour(sum[0] / n, sum[1] / n, sum[2] / n) : wxColour();
+}
+
+int ColourDistance(const wxColour& a, const wxColour& b) {
+    return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) +
+           std::abs(a.Blue() - b.Blue());
+}
+
+class GuruPage : public testing::Test {
+  protected:
+    void SetUp() override {
+        guru::BackToReading();
+        guru::Choose(0);
+    }
+};
+
+}  // namespace
+
+TEST_F(GuruPage, StartsReadingTheFirstChapter) {
+    Orbitra& frame = Window();
+    ASSERT_EQ(frame.m_chapterList->GetCount(), 21u);
+    EXPECT_EQ(frame.m_chapterList->GetString(0), "1. Welcome..");
+    EXPECT_EQ(frame.m_chapterList->GetString(3), "4. SELECT .. FROM .. WHERE .. ORDER BY .. DESC");
+    EXPECT_EQ(frame.m_chapterList->GetString(13), "~14. CREATE TABLE, DROP TABLE");
+    EXPECT_EQ(frame.m_chapterList->GetString(20), "That's all for now");
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), 0);
+    EXPECT_TRUE(frame.m_chapterList->IsEnabled());
+    EXPECT_EQ(frame.m_checkButton->GetLabel(), kDone);
+    EXPECT_EQ(guru::GuruEntry(), "guru01.htm");
+    EXPECT_EQ(guru::OpenedEntry(frame.m_referencePane), "index.htm");
+    // The three faces come from the archive, each its own picture.
+    for (const wxImage* face : {&frame.m_faceNormal, &frame.m_faceHappy, &frame.m_faceSad}) {
+        ASSERT_TRUE(face->IsOk());
+        EXPECT_EQ(face->GetSize(), wxSize(128, 128));
+    }
+    EXPECT_FALSE(guru::ShowsFace(frame.m_faceHappy));
+    EXPECT_FALSE(guru::ShowsFace(frame.m_faceSad));
+    EXPECT_TRUE(guru::ShowsFace(frame.m_faceNormal));
+}
+
+TEST_F(GuruPage, ChoosingAnEntryShowsItsPageOnly) {
+    const struct {
+        int index;
+        const char* page;
+    } cases[] = {{1, "guru02.htm"},   {4, "guru05.htm"},   {8, "guru09.htm"}, {9, "guruend.htm"},
+                 {13, "guruend.htm"}, {20, "guruend.htm"}, {0, "guru01.htm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        guru::Choose(c.index);
+        EXPECT_EQ(guru::GuruEntry(), c.page);
+        EXPECT_TRUE(guru::ShowsFace(Window().m_faceNormal));
+        EXPECT_EQ(Window().m_checkButton->GetLabel(), kDone);
+        EXPECT_TRUE(Window().m_chapterList->IsEnabled());
+    }
+}
+
+// Real clicks on the button: a chapter without a check passes at once, keeps
+// its page, and the list moves on.
+TEST_F(GuruPage, EntryWithoutCheckPassesAndMovesOn) {
+    Orbitra& frame = Window();
+    guru::Choose(13);
+    ASSERT_EQ(guru::GuruEntry(), "guruend.htm");
+    frame.m_guruPane->Scroll(0, 0);
+
+    wxUIActionSimulator input;
+    const auto click = [&] {
+        const wxPoint centre =
+            frame.m_checkButton->ClientToScreen(frame.m_checkButton->GetClientRect().GetPosition() +
+                                                frame.m_checkButton->GetClientSize() / 2);
+        input.MouseMove(centre);
+        gui::Pump(50);
+        input.MouseClick();
+    };
+
+    const wxString before = frame.m_chapterList->GetStringSelection();
+    click();
+    ASSERT_TRUE(gui::PumpUntil([&] { return !frame.m_chapterList->IsEnabled(); }));
+    EXPECT_EQ(before, "~14. CREATE TABLE, DROP TABLE");
+    EXPECT_EQ(frame.m_checkButton->GetLabel(), kPassed);
+    EXPECT_TRUE(guru::ShowsFace(frame.m_faceHappy));
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), 14);
+    EXPECT_EQ(frame.m_chapterList->GetStringSelection(), "~15. Constraints");
+    EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
+
+    // On the screen, the picture is the happy face, not the sad one.
+    gui::Pump(200);
+    const wxImage shot = gui::WindowShot(frame.m_facePicture);
+    gui::SaveShot(shot, "guru_happy_face");
+    ASSERT_TRUE(shot.IsOk());
+    const wxColour seen = MiddleColour(shot);
+    EXPECT_LT(ColourDistance(seen, MiddleColour(frame.m_faceHappy)),
+              ColourDistance(seen, MiddleColour(frame.m_faceSad)));
+
+    click();
+    ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_chapterList->IsEnabled(); }));
+    EXPECT_EQ(frame.m_checkButton->GetLabel(), kDone);
+    EXPECT_TRUE(guru::ShowsFace(frame.m_faceNormal));
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), 14);
+    EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
+}
+
+TEST_F(GuruPage, ChapterOnePassesWithItsOwnPage) {
+    Orbitra& frame = Window();
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guru01ok.htm");
+    EXPECT_TRUE(guru::ShowsFace(frame.m_faceHappy));
+    EXPECT_EQ(frame.m_checkButton->GetLabel(), kPassed);
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), 1);
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guru02.htm");
+}
+
+TEST_F(GuruPage, PassOnTheLastEntryLeavesNoSelection) {
+    Orbitra& frame = Window();
+    guru::Choose(20);
+    guru::PressCheck();
+    EXPECT_EQ(frame.m_checkButton->GetLabel(), kPassed);
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), wxNOT_FOUND);
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), wxNOT_FOUND);
+
+    // Judged with nothing selected: a pass, on to the first entry.
+    guru::PressCheck();
+    EXPECT_TRUE(guru::ShowsFace(frame.m_faceHappy));
+    EXPECT_EQ(frame.m_checkButton->GetLabel(), kPassed);
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), 0);
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guru01.htm");
+}
+
+TEST_F(GuruPage, FailKeepsTheChapter) {
+    Orbitra& frame = Window();
+    guru::RunSql("SELECT 24*60");
+    guru::Choose(1);
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guru02no.htm");
+    EXPECT_TRUE(guru::ShowsFace(frame.m_faceSad));
+    EXPECT_EQ(frame.m_checkButton->GetLabel(), kFailed);
+    EXPECT_FALSE(frame.m_chapterList->IsEnabled());
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), 1);
+    gui::Pump(100);
+    gui::SaveShot(gui::WindowShot(frame.m_guruPane->GetParent()), "guru_failed");
+
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guru02.htm");
+    EXPECT_TRUE(guru::ShowsFace(frame.m_faceNormal));
+    EXPECT_EQ(frame.m_checkButton->GetLabel(), kDone);
+    EXPECT_TRUE(frame.m_chapterList->IsEnabled());
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), 1);
+}
