@@ -2,6 +2,7 @@
 # backdrop named in its style's selector list, so picking a variant is a
 # rewrite of that one line.
 #   cmake -DDRAWING=guru.svg -DMOOD=happy -DBACKDROP=square -DOUTPUT=out.svg -P faces.cmake
+cmake_minimum_required(VERSION 3.18)
 foreach(var DRAWING MOOD BACKDROP OUTPUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "faces.cmake needs -D${var}=...")
