@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <wx/image.h>
 
+#include <clocale>
 #include <cstdlib>
 
 #include "app/platform.h"
@@ -23,6 +24,9 @@ OrbitraApp::OrbitraApp() {
 
 bool OrbitraApp::OnInit() {
     // The base OnInit is not called: command-line arguments are ignored.
+    // The toolkit took the desktop's locale; numbers that the engine prints
+    // are read back with atof, so the decimal separator stays a point.
+    std::setlocale(LC_NUMERIC, "C");
     wxImage::AddHandler(new wxXPMHandler);
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxJPEGHandler);
