@@ -1,0 +1,174 @@
+// Every page of the packed guide archive, rendered as the Guru pane renders
+// it, and the pictures beside it. The screenshots land in the test output
+// directory for a person to look at; the checks catch pages that fail to
+// load, lose their heading or render as a blank pane.
+#include <gtest/gtest.h>
+#include <wx/filesys.h>
+#include <wx/frame.h>
+#include <wx/html/htmlwin.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/sysopt.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/harness/gui_harness.h"
+
+namespace {
+
+// The Guru pane in the 800 x 600 main window is about this wide; the height
+// is larger than the pane's so that a page needs few shots.
+constexpr int kPaneWidth = 290;
+constexpr int kPaneHeight = 900;
+
+std::vector<std::string> ArchiveEntries() {
+    std::vector<std::string> names;
+    wxFFileInputStream file("orbitra.dat");
+    if (!file.IsOk()) return names;
+    wxZipInputStream zip(file);
+    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
+         entry.reset(zip.GetNextEntry()))
+        names.push_back(entry->GetName().ToStdString());
+    return names;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Share of pixels that differ clearly from the top-left one (the page's
+// background).
+double InkShare(const wxImage& shot) {
+    const unsigned char* rgb = shot.GetData();
+    const int pixels = shot.GetWidth() * shot.GetHeight();
+    int ink = 0;
+    for (int i = 0; i < pixels; ++i) {
+        int diff = 0;
+        for (int k = 0; k < 3; ++k) diff += std::abs(rgb[3 * i + k] - rgb[k]);
+        if (diff > 60) ++ink;
+    }
+    return pixels ? double(ink) / pixels : 0.0;
+}
+
+// Read as the program reads the archive: the desktop's MIME database may type
+// ".htm" as XHTML, which the HTML window would show as plain text.
+void ReadLikeTheProgram() { wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1); }
+
+// A ZIP entry's stream cannot seek, which telling a picture's format needs.
+wxImage DecodeEntry(const std::string& name) {
+    wxFileSystem fs;
+    std::unique_ptr<wxFSFile> file(fs.OpenFile("file:orbitra.dat#zip:" + name));
+    wxImage image;
+    if (!file) return image;
+    wxMemoryOutputStream copy;
+    copy.Write(*file->GetStream());
+    wxMemoryInputStream picture(copy);
+    image.LoadFile(picture, wxBITMAP_TYPE_ANY, -1);
+    return image;
+}
+
+class PageFrame {
+  public:
+    PageFrame() : m_frame(new wxFrame(nullptr, wxID_ANY, "pages")) {
+        ReadLikeTheProgram();
+        m_html = new wxHtmlWindow(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER);
+        m_frame->SetClientSize(kPaneWidth, kPaneHeight);
+        m_frame->Move(0, 0);
+        m_frame->Show();
+        gui::Pump(200);
+    }
+    ~PageFrame() { m_frame->Destroy(); }
+    wxHtmlWindow* Html() { return m_html; }
+
+  private:
+    wxFrame* m_frame;
+    wxHtmlWindow* m_html;
+};
+
+}  // namespace
+
+TEST(ArchivePages, EveryPageLoadsWithItsHeadingAndInk) {
+    const std::vector<std::string> entries = ArchiveEntries();
+    ASSERT_FALSE(entries.empty()) << "orbitra.dat missing or unreadable in " << gui::WorkDir();
+    PageFrame frame;
+    wxHtmlWindow* html = frame.Html();
+    int pages = 0;
+    for (const std::string& name : entries) {
+        if (!EndsWith(name, ".htm")) continue;
+        ++pages;
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(html->LoadPage("file:orbitra.dat#zip:" + name));
+        gui::Pump(150);
+        const wxString title = html->GetOpenedPageTitle();
+        EXPECT_FALSE(title.empty());
+        EXPECT_NE(html->ToText().Find(title), wxNOT_FOUND) << "heading missing: " << title;
+
+        // Shot by shot down the page, so every part of it can be looked at.
+        int unitX = 0, unitY = 0;
+        html->GetScrollPixelsPerUnit(&unitX, &unitY);
+        const int pageHeight = html->GetInternalRepresentation()->GetHeight();
+        const int stem = name.size() - 4;
+        for (int top = 0, shot = 1; top < pageHeight; top += kPaneHeight - 40, ++shot) {
+            if (unitY > 0) html->Scroll(0, top / unitY);
+            gui::Pump(80);
+            const wxImage image = gui::WindowShot(html);
+            ASSERT_TRUE(image.IsOk());
+            if (shot == 1) {
+                EXPECT_GT(InkShare(image), 0.02) << "page renders blank";
+            }
+            gui::SaveShot(image, "page-" + name.substr(0, stem) + "-" + std::to_string(shot));
+            if (unitY <= 0) break;
+        }
+    }
+    EXPECT_GT(pages, 0);
+}
+
+TEST(ArchivePages, FacesAreThreeDistinctPicturesOf128) {
+    ReadLikeTheProgram();
+    std::vector<wxImage> faces;
+    for (const char* name : {"normal.jpg", "happy.jpg", "sad.jpg"}) {
+        SCOPED_TRACE(name);
+        const wxImage face = DecodeEntry(name);
+        ASSERT_TRUE(face.IsOk());
+        EXPECT_EQ(face.GetWidth(), 128);
+        EXPECT_EQ(face.GetHeight(), 128);
+        faces.push_back(face);
+    }
+    wxImage row(3 * 128, 128);
+    for (int i = 0; i < 3; ++i) row.Paste(faces[i].Size(wxSize(128, 128), wxPoint()), 128 * i, 0);
+    gui::SaveShot(row.Scale(3 * 256, 256), "faces");
+    // Each mood must be told apart at a glance: the faces differ in many pixels.
+    for (int a = 0; a < 3; ++a) {
+        for (int b = a + 1; b < 3; ++b) {
+            int differing = 0;
+            for (int i = 0; i < 128 * 128 * 3; ++i) {
+                if (std::abs(faces[a].GetData()[i] - faces[b].GetData()[i]) > 40) ++differing;
+            }
+            EXPECT_GT(differing, 300) << "faces " << a << " and " << b << " look alike";
+        }
+    }
+}
+
+TEST(ArchivePages, IconFileHoldsSeveralSizes) {
+    const wxString path = "orbitra.ico";
+    const int count = wxImage::GetImageCount(path, wxBITMAP_TYPE_ICO);
+    EXPECT_GE(count, 4);
+    std::set<int> widths;
+    for (int i = 0; i < count; ++i) {
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(path, wxBITMAP_TYPE_ICO, i)) << "icon image " << i;
+        EXPECT_EQ(image.GetWidth(), image.GetHeight());
+        widths.insert(image.GetWidth());
+    }
+    EXPECT_TRUE(widths.count(16) && widths.count(32) && widths.count(48)) << "small sizes missing";
+    wxIcon icon(path, wxBITMAP_TYPE_ICO);
+    EXPECT_TRUE(icon.IsOk());
+}
