@@ -64,3 +64,16 @@ inline constexpr const char* kVerdictPages[] = {
     kGuru06No3, kGuru06No4, kGuru07Ok, kGuru07No,  kGuru08Ok,  kGuru08No1,    kGuru08No2,
     kGuru08No3, kGuru09Ok,  kNoStars,  kNoResults, kNotRight,  kWrongColumns, kTooFewStars,
 };
+
+// Every entry above: what the archive must hold.
+inline constexpr const char* kArchiveEntries[] = {
+    kIndexPage,       kFaceNormal,      kFaceHappy,       kFaceSad,         kChapterPages[0],
+    kChapterPages[1], kChapterPages[2], kChapterPages[3], kChapterPages[4], kChapterPages[5],
+    kChapterPages[6], kChapterPages[7], kChapterPages[8], kEndPage,         kGuru01Ok,
+    kGuru02Ok,        kGuru02No,        kGuru03Ok,        kGuru03No1,       kGuru04Ok,
+    kGuru04No2,       kGuru04No3,       kGuru04No4,       kGuru05Ok,        kGuru05No,
+    kGuru06Ok,        kGuru06No1,       kGuru06No2,       kGuru06No3,       kGuru06No4,
+    kGuru07Ok,        kGuru07No,        kGuru08Ok,        kGuru08No1,       kGuru08No2,
+    kGuru08No3,       kGuru09Ok,        kNoStars,         kNoResults,       kNotRight,
+    kWrongColumns,    kTooFewStars,
+};

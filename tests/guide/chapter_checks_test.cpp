@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -205,8 +207,11 @@ TEST_P(JudgeCases, GivesVerdict) {
     EXPECT_EQ(Name(verdict.page), Name(c.page));
     EXPECT_EQ(verdict.sceneChanged, c.sceneChanged);
     if (verdict.page) {
-        // A pass always shows an "ok" page, a fail never does.
+        // A pass always shows an "ok" page, a fail never does; either is one
+        // the archive is checked for.
         EXPECT_EQ(EndsWith(verdict.page, "ok.htm"), verdict.passed);
+        EXPECT_NE(std::find(std::begin(kArchiveEntries), std::end(kArchiveEntries), verdict.page),
+                  std::end(kArchiveEntries));
     } else {
         EXPECT_EQ(m_checkQueries, 0);
     }

@@ -1,7 +1,10 @@
 // The Guru page in the real window: the start, the chapter list, and the two
 // states of the check button with their faces, labels and selection.
 #include <gtest/gtest.h>
+#include <wx/filesys.h>
 #include <wx/uiaction.h>
+
+#include <memory>
 
 #include "tests/guide/guru_driver.h"
 
@@ -64,6 +67,14 @@ TEST_F(GuruPage, StartsReadingTheFirstChapter) {
     EXPECT_FALSE(guru::ShowsFace(frame.m_faceHappy));
     EXPECT_FALSE(guru::ShowsFace(frame.m_faceSad));
     EXPECT_TRUE(guru::ShowsFace(frame.m_faceNormal));
+}
+
+TEST(GuideArchive, HoldsEveryEntryTheGuideNames) {
+    wxFileSystem fileSystem;
+    for (const char* entry : kArchiveEntries) {
+        const std::unique_ptr<wxFSFile> file(fileSystem.OpenFile(ArchiveLocation(entry)));
+        EXPECT_NE(file, nullptr) << entry;
+    }
 }
 
 TEST_F(GuruPage, ChoosingAnEntryShowsItsPageOnly) {
