@@ -24,7 +24,7 @@ namespace {
 
 // The Guru pane in the 800 x 600 main window is about this wide; the height
 // is larger than the pane's so that a page needs few shots.
-constexpr int kPaneWidth = 290;
+constexpr int kPaneWidth = 275;
 constexpr int kPaneHeight = 900;
 
 std::vector<std::string> ArchiveEntries() {

@@ -19,8 +19,8 @@ if(NOT made EQUAL 0 OR NOT EXISTS ${galaxy})
 endif()
 
 # The boxes the pages show as runnable queries.
-set(open_mark "bgcolor=\"#e6eaf8\"><tr><td><tt>")
-set(close_mark "</tt></td></tr></table>")
+set(open_mark "bgcolor=\"#e6eaf8\"><tr><td>")
+set(close_mark "</td></tr></table>")
 string(LENGTH "${open_mark}" open_length)
 
 set(failures)
