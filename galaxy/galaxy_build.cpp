@@ -11,7 +11,9 @@ namespace {
 GalaxyBuildOutcome Failure(const std::string& what, const char* reason) {
     GalaxyBuildOutcome outcome;
     outcome.succeeded = false;
-    outcome.message = what + "\n" + (reason ? reason : "unknown reason");
+    outcome.message = what;
+    if (!reason) reason = "unknown reason";
+    if (*reason) outcome.message += std::string("\n") + reason;
     return outcome;
 }
 

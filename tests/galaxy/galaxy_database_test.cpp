@@ -285,6 +285,6 @@ TEST_F(GalaxyDatabase, FailingStatementsAreReportedAndLeaveNoOpenTransaction) {
 
     sqlite3* before = m_db;
     outcome = RebuildGalaxyFile(m_db, Path("orbitra.db"), 7, nullptr);
-    EXPECT_EQ(outcome.message, "Unknown galaxy mode 7\n");
+    EXPECT_EQ(outcome.message, "Unknown galaxy mode 7");
     EXPECT_EQ(m_db, before);
 }
