@@ -114,9 +114,9 @@ ModalRecorder::~ModalRecorder() { Unregister(); }
 int ModalRecorder::Enter(wxDialog* dialog) {
     Seen seen;
     seen.title = dialog->GetTitle();
-    if (auto* box = wxDynamicCast(dialog, wxMessageDialogBase)) seen.message = box->GetMessage();
+    if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) seen.message = box->GetMessage();
     // A file dialog's title is its message.
-    if (auto* files = wxDynamicCast(dialog, wxFileDialogBase)) seen.title = files->GetMessage();
+    if (auto* files = dynamic_cast<wxFileDialogBase*>(dialog)) seen.title = files->GetMessage();
     m_seen.push_back(seen);
     return m_answer ? m_answer(dialog) : wxID_OK;
 }
