@@ -12,6 +12,31 @@
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
 
+namespace {
+
+// While the galaxy is rebuilt only the progress dialog paints: the main window
+// would otherwise redraw, and the view reload its stars, from a half-built
+// database. The main window is refreshed once the run is over.
+class DialogPaintsAlone : public wxEventFilter {
+  public:
+    explicit DialogPaintsAlone(wxWindow* dialog) : m_dialog(dialog) {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~DialogPaintsAlone() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_PAINT && type != wxEVT_ERASE_BACKGROUND) return Event_Skip;
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        return window && wxGetTopLevelParent(window) == m_dialog ? Event_Skip : Event_Processed;
+    }
+
+  private:
+    wxWindow* m_dialog;
+};
+
+}  // namespace
+
 void Orbitra::OnRegenerate25k(wxCommandEvent& event) {
     RegenerateDatabase(1);
     event.Skip();
@@ -35,6 +60,7 @@ void Orbitra::RegenerateDatabase(int mode) {
     {
         // The main window takes no input until the run ends.
         wxWindowDisabler disabler(dialog);
+        DialogPaintsAlone painting(dialog);
         dialog->m_gauge->SetValue(0);
         dialog->Show(true);
         dialog->PaintNow();
@@ -45,6 +71,7 @@ void Orbitra::RegenerateDatabase(int mode) {
         dialog->Show(false);
     }
     dialog->Destroy();
+    Refresh();
     if (!outcome.succeeded)
         wxMessageBox(
             "The galaxy could not be regenerated.\n\n" + wxString::FromUTF8(outcome.message),

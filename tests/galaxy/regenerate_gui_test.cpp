@@ -2,6 +2,7 @@
 // mid-run, the new connection in use, and failures shown in a message box.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <wx/app.h>
 #include <wx/gauge.h>
 #include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
@@ -50,9 +51,10 @@ class RunWatcher : public wxEventFilter {
 
     int FilterEvent(wxEvent& event) override {
         if (event.GetEventType() == wxEVT_IDLE) ++m_idleEvents;
-        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
         auto* dialog =
-            window ? wxDynamicCast(wxGetTopLevelParent(window), RegenerationDialog) : nullptr;
+            window ? dynamic_cast<RegenerationDialog*>(wxGetTopLevelParent(window)) : nullptr;
+        if (window && !dialog && event.GetEventType() == wxEVT_PAINT) ++m_otherPaints;
         if (!dialog || !dialog->m_gauge) return Event_Skip;
         const int value = dialog->m_gauge->GetValue();
         if (event.GetEventType() == wxEVT_SHOW)
@@ -74,6 +76,7 @@ class RunWatcher : public wxEventFilter {
     int m_valueShown = -1;
     int m_valueHidden = -1;
     int m_paints = 0;
+    int m_otherPaints = 0;
     int m_idleEvents = 0;
     bool m_mainWindowDisabled = true;
     wxImage m_shot;
@@ -121,7 +124,7 @@ bool ColumnHasColour(const wxImage& image, int x, unsigned long colour) {
 
 TEST(Regenerate, DialogIsAsDeclared) {
     wxObject* made = wxCreateDynamicObject("RegenerationDialog");
-    auto* blank = wxDynamicCast(made, RegenerationDialog);
+    auto* blank = dynamic_cast<RegenerationDialog*>(made);
     ASSERT_NE(blank, nullptr);
     EXPECT_EQ(wxString(blank->GetClassInfo()->GetBaseClassName1()), "wxDialog");
     EXPECT_EQ(blank->m_gauge, nullptr);
@@ -151,6 +154,7 @@ TEST(Regenerate, Run25kPaintsItsProgressAndKeepsTheMainWindowOut) {
     EXPECT_LE(watcher.m_paints, 101);
     EXPECT_TRUE(watcher.m_mainWindowDisabled);
     EXPECT_EQ(watcher.m_idleEvents, 0) << "only painting may run during a regeneration";
+    EXPECT_EQ(watcher.m_otherPaints, 0) << "only the dialog may paint during a regeneration";
     EXPECT_TRUE(gui::MainWindow()->IsEnabled());
     EXPECT_EQ(CountStars(), "25000");
 
@@ -173,7 +177,9 @@ TEST(Regenerate, NewGalaxyIsQueriedAtOnceAndTheDialogIsGone) {
     ASSERT_EQ(frame->m_queryResult.m_rowCount, 2);
     EXPECT_EQ(frame->m_queryResult.Cell(1, 0), "1000");
     EXPECT_EQ(frame->m_queryResult.Cell(1, 1), "1000");
-    EXPECT_TRUE(gui::PumpUntil([] { return !wxWindow::FindWindowById(ID_REGENERATION_DIALOG); }));
+    // Hidden now and deleted at the next idle time.
+    wxWindow* dialog = wxWindow::FindWindowById(ID_REGENERATION_DIALOG);
+    EXPECT_TRUE(!dialog || (!dialog->IsShown() && wxTheApp->IsScheduledForDestruction(dialog)));
 }
 
 TEST(Regenerate, UndeletableFileIsReportedAndTheConnectionLeftClosed) {
@@ -201,7 +207,6 @@ TEST(Regenerate, UndeletableFileIsReportedAndTheConnectionLeftClosed) {
     SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_EQ(frame->m_queryResult.m_rowCount, 0);
     EXPECT_EQ(frame->m_resultPane->ToText().Find("Query ok"), wxNOT_FOUND);
-    gui::Pump(200);
 
     fs::remove_all(db);
     {
