@@ -18,7 +18,7 @@ namespace {
 gui::ModalRecorder::Answer ChooseFile(const std::string& dir, const std::string& name,
                                       wxString* offered) {
     return [=](wxDialog* dialog) {
-        auto* files = wxDynamicCast(dialog, wxFileDialog);
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (!files) return static_cast<int>(wxID_OK);
         *offered = files->GetFilename();
         files->SetDirectory(wxString::FromUTF8(dir));
