@@ -6,7 +6,7 @@
 struct sqlite3;
 
 class OrbitraApp : public wxApp {
-public:
+  public:
     OrbitraApp();
     bool OnInit() override;
     int OnExit() override;
@@ -14,7 +14,7 @@ public:
     // Regeneration replaces this handle; read it afresh at every use.
     sqlite3* m_db = nullptr;
 
-private:
+  private:
     wxDECLARE_CLASS(OrbitraApp);
     wxDECLARE_EVENT_TABLE();
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 class ResultTable {
-public:
+  public:
     static constexpr int kMaxColumns = 32;
     // The header row plus 1000 data rows.
     static constexpr int kMaxRows = 1001;

@@ -17,7 +17,7 @@ inline constexpr long kMainWindowStyle =
     wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX;
 
 class Orbitra : public wxFrame {
-public:
+  public:
     Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
             const wxSize& size, long style);
 
@@ -68,7 +68,7 @@ public:
     ResultTable m_queryResult;
     ResultTable m_checkResult;
 
-private:
+  private:
     // The guide's part of building the window: faces, chapters, first pages.
     void StartGuide();
     void ShowFace(const wxImage& face);
