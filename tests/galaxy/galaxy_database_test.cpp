@@ -64,6 +64,36 @@ class GalaxyDatabase : public testing::Test {
     sqlite3* m_db = nullptr;
 };
 
+// One 25k galaxy, built once, for the tests that only read it.
+class Galaxy25k : public GalaxyDatabase {
+  protected:
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/orbitra-galaxy25k-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        s_dir = new fs::path(pattern);
+        sqlite3* db = nullptr;
+        const GalaxyBuildOutcome outcome =
+            RebuildGalaxyFile(db, (*s_dir / "orbitra.db").string(), 1, nullptr);
+        sqlite3_close(db);
+        ASSERT_TRUE(outcome.succeeded) << outcome.message;
+    }
+    static void TearDownTestSuite() {
+        fs::remove_all(*s_dir);
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void SetUp() override {
+        GalaxyDatabase::SetUp();
+        ASSERT_EQ(sqlite3_open_v2(SharedPath().c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+    }
+    static std::string SharedPath() { return (*s_dir / "orbitra.db").string(); }
+
+    static fs::path* s_dir;
+};
+
+fs::path* Galaxy25k::s_dir = nullptr;
+
 std::string Command(const std::string& command) {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
@@ -99,8 +129,7 @@ TEST_F(GalaxyDatabase, StoresTheSchemaTextsByteForByte) {
                                         "sqlite_autoindex_hilight_1"}));
 }
 
-TEST_F(GalaxyDatabase, SpiralWithPlanetsAndMoons) {
-    Build(1);
+TEST_F(Galaxy25k, SpiralWithPlanetsAndMoons) {
     EXPECT_EQ(Value("select count(*) || ' ' || min(starid) || ' ' || max(starid) from stars"),
               "25000 1 25000");
     EXPECT_EQ(Value("select count(*) from hilight"), "0");
@@ -134,8 +163,7 @@ TEST_F(GalaxyDatabase, SpiralWithPlanetsAndMoons) {
               "0");
 }
 
-TEST_F(GalaxyDatabase, ValueRangesAndNinePlaceFractions) {
-    Build(1);
+TEST_F(Galaxy25k, ValueRangesAndNinePlaceFractions) {
     const std::string ranges =
         "select min(class) || ' ' || max(class) || ' ' || min(round(intensity * 225)) || ' ' || "
         "max(round(intensity * 225)) from stars";
@@ -198,14 +226,16 @@ TEST_F(GalaxyDatabase, HilightRejectsADuplicateStar) {
     EXPECT_EQ(Value("select count(*) from hilight"), "1");
 }
 
-TEST_F(GalaxyDatabase, SameModeGivesTheSameDumpWithAPinnedDigest) {
-    Build(1, "first.db");
-    Build(1, "second.db");
-    const std::string first = Command("sqlite3 " + Path("first.db") + " .dump");
+TEST_F(Galaxy25k, SameModeGivesTheSameDumpWithAPinnedDigest) {
+    sqlite3* second = nullptr;
+    const GalaxyBuildOutcome outcome = RebuildGalaxyFile(second, Path("second.db"), 1, nullptr);
+    sqlite3_close(second);
+    ASSERT_TRUE(outcome.succeeded) << outcome.message;
+    const std::string first = Command("sqlite3 " + SharedPath() + " .dump");
     ASSERT_GT(first.size(), 1000000u);
     EXPECT_EQ(Command("sqlite3 " + Path("second.db") + " .dump"), first);
     // Any drift in a single rounding of the generator changes this digest.
-    EXPECT_EQ(Command("sqlite3 " + Path("first.db") + " .dump | sha256sum"),
+    EXPECT_EQ(Command("sqlite3 " + SharedPath() + " .dump | sha256sum"),
               "25f5bb49cbabbeb959dd8bcdf38080b74b7069b9f324b8e2b747c7ad1f443a0e  -\n");
 }
 

@@ -113,21 +113,32 @@ TEST(GalaxyStream, HasSchemaTransactionAndIndexesInOrder) {
     EXPECT_EQ(run.statements[1007], "CREATE INDEX moons_planetid \nON moons (planetid)");
 }
 
-TEST(GalaxyStream, FirstRowsOfEachModeAreExact) {
+TEST(GalaxyStream, FirstStarOfEachModeIsExact) {
     // Intensity 66/450 in single precision is 0.146666676 (in double it would
     // end in ...667); the first star of a spiral has x = -0 and prints so.
     const std::string origin =
         "insert into stars (name,x,y,z,class,intensity) values "
         "('O-00000',-0.000000000,0.000000000,0.000000000,-2,0.146666676);";
-    EXPECT_EQ(Generate(kGalaxy25k).statements[5], origin);
-    EXPECT_EQ(Generate(kGalaxy10k).statements[5], origin);
-    const std::string sphere = Generate(kGalaxySphere).statements[5];
+    const auto firstStar = [](int mode) {
+        std::string row;
+        GenerateGalaxy(
+            mode,
+            [&row](const char* statement) {
+                row = statement;
+                return row.rfind("insert", 0) != 0;
+            },
+            nullptr);
+        return row;
+    };
+    EXPECT_EQ(firstStar(kGalaxy25k), origin);
+    EXPECT_EQ(firstStar(kGalaxy10k), origin);
+    const std::string sphere = firstStar(kGalaxySphere);
     EXPECT_EQ(sphere.rfind("insert into stars (name,x,y,z,class,intensity) values ('O-00000',", 0),
               0u);
     EXPECT_NE(sphere.find(",-2,0.146666676);"), std::string::npos) << sphere;
 }
 
-TEST(GalaxyStream, RowCountsPerMode) {
+TEST(GalaxyStream, RowsProgressAndShapeOfEachMode) {
     struct Case {
         int mode;
         int stars;
@@ -136,45 +147,35 @@ TEST(GalaxyStream, RowCountsPerMode) {
     for (const Case& c : {Case{kGalaxy25k, 25000, true}, Case{kGalaxy10k, 10000, false},
                           Case{kGalaxySphere, 1000, false}}) {
         const Stream run = Generate(c.mode);
+        EXPECT_EQ(GalaxyStarCount(c.mode), c.stars);
         EXPECT_EQ(CountPrefix(run.statements, "insert into stars "), c.stars) << c.mode;
         EXPECT_EQ(CountPrefix(run.statements, "insert into planets ") > 0, c.bodies) << c.mode;
         EXPECT_EQ(CountPrefix(run.statements, "insert into moons ") > 0, c.bodies) << c.mode;
-        EXPECT_EQ(GalaxyStarCount(c.mode), c.stars);
-    }
-}
 
-TEST(GalaxyStream, ProgressOncePerStarFromZeroTo99) {
-    for (int mode : {kGalaxy25k, kGalaxy10k, kGalaxySphere}) {
-        const Stream run = Generate(mode);
-        const int stars = GalaxyStarCount(mode);
-        ASSERT_EQ(static_cast<int>(run.progress.size()), stars);
-        for (int i = 0; i < stars; ++i)
-            ASSERT_EQ(run.progress[i], 100 * i / stars) << mode << " " << i;
+        // Once per star, after its bodies: 0 up to 99, never 100.
+        ASSERT_EQ(static_cast<int>(run.progress.size()), c.stars);
+        for (int i = 0; i < c.stars; ++i)
+            ASSERT_EQ(run.progress[i], 100 * i / c.stars) << c.mode << " " << i;
         EXPECT_EQ(run.progress.front(), 0);
         EXPECT_EQ(run.progress.back(), 99);
-    }
-}
 
-TEST(GalaxyStream, ShapesOfTheGalaxies) {
-    for (int mode : {kGalaxy25k, kGalaxy10k}) {
-        double reach = 0;
-        double thickness = 0;
-        for (const std::string& s : Generate(mode).statements) {
+        double reach = 0, thickness = 0, radiusError = 0;
+        for (const std::string& s : run.statements) {
             if (s.rfind("insert into stars ", 0) != 0) continue;
             const Point p = StarPoint(s);
             reach = std::max(reach, std::hypot(p.x, p.y));
             thickness = std::max(thickness, std::fabs(p.z));
+            radiusError = std::max(radiusError, std::fabs(std::hypot(p.x, p.y, p.z) - 0.5));
         }
-        EXPECT_LE(reach, 1.25) << mode;
-        EXPECT_GT(reach, 1.24) << mode;
-        EXPECT_LE(thickness, 0.15) << mode;
-    }
-    for (const std::string& s : Generate(kGalaxySphere).statements) {
-        if (s.rfind("insert into stars ", 0) != 0) continue;
-        const Point p = StarPoint(s);
-        // The length is divided out in single precision, so the radius is
-        // 0.5 to about seven places.
-        ASSERT_NEAR(std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z), 0.5, 1e-7) << s;
+        if (c.mode == kGalaxySphere) {
+            // The length is divided out in single precision, so the radius is
+            // 0.5 to about seven places.
+            EXPECT_LT(radiusError, 1e-7);
+        } else {
+            EXPECT_LE(reach, 1.25) << c.mode;
+            EXPECT_GT(reach, 1.24) << c.mode;
+            EXPECT_LE(thickness, 0.15) << c.mode;
+        }
     }
 }
 
