@@ -210,7 +210,8 @@ TEST_P(JudgeCases, GivesVerdict) {
         // A pass always shows an "ok" page, a fail never does; either is one
         // the archive is checked for.
         EXPECT_EQ(EndsWith(verdict.page, "ok.htm"), verdict.passed);
-        EXPECT_NE(std::find(std::begin(kArchiveEntries), std::end(kArchiveEntries), verdict.page),
+        const auto named = [&](const char* entry) { return Name(entry) == verdict.page; };
+        EXPECT_NE(std::find_if(std::begin(kArchiveEntries), std::end(kArchiveEntries), named),
                   std::end(kArchiveEntries));
     } else {
         EXPECT_EQ(m_checkQueries, 0);
