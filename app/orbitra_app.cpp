@@ -11,9 +11,10 @@
 
 wxIMPLEMENT_CLASS(OrbitraApp, wxApp);
 
-wxBEGIN_EVENT_TABLE(OrbitraApp, wxApp) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(OrbitraApp, wxApp)
+wxEND_EVENT_TABLE()
 
-    OrbitraApp::OrbitraApp() {
+OrbitraApp::OrbitraApp() {
     if (sqlite3_open("orbitra.db", &m_db) != SQLITE_OK) {
         ShowStartupError("Error", "Can't open orbitra.db!");
         sqlite3_close(m_db);

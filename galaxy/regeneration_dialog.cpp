@@ -6,10 +6,11 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(RegenerationDialog, wxDialog);
 
-wxBEGIN_EVENT_TABLE(RegenerationDialog, wxDialog) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(RegenerationDialog, wxDialog)
+wxEND_EVENT_TABLE()
 
-    namespace {
-    constexpr int kGaugeId = 10000;
+namespace {
+constexpr int kGaugeId = 10000;
 }
 
 RegenerationDialog::RegenerationDialog() : m_gauge(nullptr) {}

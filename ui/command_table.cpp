@@ -6,7 +6,6 @@
 #include "ui/ids.h"
 #include "ui/main_window.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(Orbitra, wxFrame)
     EVT_MENU(ID_REGENERATE_25K, Orbitra::OnRegenerate25k)
     EVT_MENU(ID_REGENERATE_10K, Orbitra::OnRegenerate10k)
@@ -31,9 +30,8 @@ wxBEGIN_EVENT_TABLE(Orbitra, wxFrame)
     EVT_BUTTON(ID_SAVE_BUTTON, Orbitra::OnSaveQuery)
     EVT_BUTTON(ID_RUN_BUTTON, Orbitra::OnRunQuery)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    void Orbitra::OnQuit(wxCommandEvent& event) {
+void Orbitra::OnQuit(wxCommandEvent& event) {
     Close(false);
     event.Skip();
 }

@@ -14,17 +14,20 @@
 
 wxIMPLEMENT_CLASS(GfxPanel, wxGLCanvas);
 
-wxBEGIN_EVENT_TABLE(GfxPanel, wxGLCanvas) EVT_PAINT(GfxPanel::OnPaint)
-    EVT_ERASE_BACKGROUND(GfxPanel::OnEraseBackground) EVT_IDLE(GfxPanel::OnIdle)
-        EVT_MOUSE_EVENTS(GfxPanel::OnMouse) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(GfxPanel, wxGLCanvas)
+    EVT_PAINT(GfxPanel::OnPaint)
+    EVT_ERASE_BACKGROUND(GfxPanel::OnEraseBackground)
+    EVT_IDLE(GfxPanel::OnIdle)
+    EVT_MOUSE_EVENTS(GfxPanel::OnMouse)
+wxEND_EVENT_TABLE()
 
-    // ---------------------------------------------------------------------------
-    // Construction and the operations other parts call
-    // ---------------------------------------------------------------------------
+// ---------------------------------------------------------------------------
+// Construction and the operations other parts call
+// ---------------------------------------------------------------------------
 
-    // Only the parent is used: the splitter sets the size, and the canvas takes
-    // the default pixel format with no border.
-    GfxPanel::GfxPanel(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, long)
+// Only the parent is used: the splitter sets the size, and the canvas takes
+// the default pixel format with no border.
+GfxPanel::GfxPanel(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, long)
     : wxGLCanvas(parent, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas") {}
 
 GfxPanel::~GfxPanel() = default;
