@@ -69,6 +69,7 @@ class RunWatcher : public wxEventFilter {
             wxRect rect = dialog->m_gauge->GetScreenRect();
             rect.Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
             if (screen.IsOk() && !rect.IsEmpty()) m_shot = screen.GetSubImage(rect);
+            m_screen = screen;
         }
         return Event_Skip;
     }
@@ -80,6 +81,7 @@ class RunWatcher : public wxEventFilter {
     int m_idleEvents = 0;
     bool m_mainWindowDisabled = true;
     wxImage m_shot;
+    wxImage m_screen;
 };
 
 unsigned long Rgb(const wxImage& image, int x, int y) {
@@ -160,6 +162,7 @@ TEST(Regenerate, Run25kPaintsItsProgressAndKeepsTheMainWindowOut) {
 
     ASSERT_TRUE(watcher.m_shot.IsOk());
     gui::SaveShot(watcher.m_shot, "regenerate_25k_gauge_mid_run");
+    gui::SaveShot(watcher.m_screen, "regenerate_25k_screen_mid_run");
     const int width = watcher.m_shot.GetWidth();
     int filled = 0;
     for (int x = 0; x < width; ++x) filled += ColumnHasColour(watcher.m_shot, x, fill);
