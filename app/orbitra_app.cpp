@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "app/engine_setup.h"
 #include "app/platform.h"
 #include "ui/main_window.h"
 
@@ -15,6 +16,7 @@ wxBEGIN_EVENT_TABLE(OrbitraApp, wxApp)
 wxEND_EVENT_TABLE()
 
 OrbitraApp::OrbitraApp() {
+    SetUpEngineForOneThread();
     if (sqlite3_open("orbitra.db", &m_db) != SQLITE_OK) {
         ShowStartupError("Error", "Can't open orbitra.db!");
         sqlite3_close(m_db);

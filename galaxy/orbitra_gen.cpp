@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/engine_setup.h"
 #include "galaxy/galaxy_build.h"
 #include "galaxy/galaxy_generator.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         std::fputs("orbitra-gen: writing the statements failed\n", stderr);
         return 1;
     }
+    SetUpEngineForOneThread();
     sqlite3* db = nullptr;
     const GalaxyBuildOutcome outcome =
         RebuildGalaxyFile(db, argv[2], static_cast<int>(mode), nullptr);
