@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void SendMenu(int id) {
-    Orbitra* frame = gui::MainWindow();
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-}
-
 std::string CountStars() {
     std::string count = "(no answer)";
     sqlite3_exec(
@@ -148,7 +141,7 @@ TEST(Regenerate, DialogIsAsDeclared) {
 TEST(Regenerate, Run25kPaintsItsProgressAndKeepsTheMainWindowOut) {
     const unsigned long fill = FillColour();
     RunWatcher watcher;
-    SendMenu(ID_REGENERATE_25K);
+    gui::SendMenu(ID_REGENERATE_25K);
 
     EXPECT_EQ(watcher.m_valueShown, 0);
     EXPECT_EQ(watcher.m_valueHidden, 99);
@@ -173,10 +166,10 @@ TEST(Regenerate, Run25kPaintsItsProgressAndKeepsTheMainWindowOut) {
 }
 
 TEST(Regenerate, NewGalaxyIsQueriedAtOnceAndTheDialogIsGone) {
-    SendMenu(ID_REGENERATE_SPHERE);
+    gui::SendMenu(ID_REGENERATE_SPHERE);
     Orbitra* frame = gui::MainWindow();
     frame->m_queryEditor->SetValue("select count(*), count(distinct name) from stars");
-    SendMenu(ID_RUN_QUERY_MENU);
+    gui::SendMenu(ID_RUN_QUERY_MENU);
     ASSERT_EQ(frame->m_queryResult.m_rowCount, 2);
     EXPECT_EQ(frame->m_queryResult.Cell(1, 0), "1000");
     EXPECT_EQ(frame->m_queryResult.Cell(1, 1), "1000");
@@ -194,7 +187,7 @@ TEST(Regenerate, UndeletableFileIsReportedAndTheConnectionLeftClosed) {
     std::ofstream(db / "keep") << "x";
     {
         gui::ModalRecorder recorder;
-        SendMenu(ID_REGENERATE_10K);
+        gui::SendMenu(ID_REGENERATE_10K);
         ASSERT_EQ(recorder.m_seen.size(), 1u);
         EXPECT_EQ(recorder.m_seen[0].title, "Error");
         EXPECT_NE(recorder.m_seen[0].message.Find("Can't delete orbitra.db\nDirectory not empty"),
@@ -207,14 +200,14 @@ TEST(Regenerate, UndeletableFileIsReportedAndTheConnectionLeftClosed) {
     // A query on the closed connection shows an error page, not a crash.
     Orbitra* frame = gui::MainWindow();
     frame->m_queryEditor->SetValue("select count(*) from stars");
-    SendMenu(ID_RUN_QUERY_MENU);
+    gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_EQ(frame->m_queryResult.m_rowCount, 0);
     EXPECT_EQ(frame->m_resultPane->ToText().Find("Query ok"), wxNOT_FOUND);
 
     fs::remove_all(db);
     {
         gui::ModalRecorder recorder;
-        SendMenu(ID_REGENERATE_SPHERE);
+        gui::SendMenu(ID_REGENERATE_SPHERE);
         EXPECT_TRUE(recorder.m_seen.empty());
     }
     ASSERT_NE(AppDatabase(), nullptr);

@@ -80,6 +80,20 @@ void Pump(int milliseconds) {
     } while (wxGetLocalTimeMillis() < end);
 }
 
+void SendMenu(int id) {
+    Orbitra* frame = MainWindow();
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->ProcessWindowEvent(event);
+}
+
+void PressButton(int id) {
+    wxWindow* button = MainWindow()->FindWindow(id);
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
 const std::string& WorkDir() { return WorkDirSlot(); }
 
 wxImage ScreenShot() {

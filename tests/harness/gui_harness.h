@@ -32,6 +32,11 @@ bool PumpUntil(Predicate done, int timeoutMs = 5000) {
     return done();
 }
 
+// The main window's menu command `id`, as choosing the item sends it.
+void SendMenu(int id);
+// The click of the main window's button `id`, as the button reports it.
+void PressButton(int id);
+
 // The test's working directory (holds orbitra.db, orbitra.dat, orbitra.ico).
 const std::string& WorkDir();
 

@@ -31,20 +31,10 @@ TEST(MainWindow, HasTitleSizeAndPanes) {
     EXPECT_EQ(notebook->GetSelection(), 0);
 }
 
-namespace {
-
-void SendMenu(Orbitra* frame, int id) {
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
-}
-
-}  // namespace
-
 TEST(MainWindow, AboutBoxes) {
     gui::ModalRecorder recorder;
-    SendMenu(gui::MainWindow(), ID_ABOUT);
-    SendMenu(gui::MainWindow(), ID_ABOUT_SQL);
+    gui::SendMenu(ID_ABOUT);
+    gui::SendMenu(ID_ABOUT_SQL);
     ASSERT_EQ(recorder.m_seen.size(), 2u);
     EXPECT_EQ(recorder.m_seen[0].title, "About Orbitra");
     EXPECT_TRUE(

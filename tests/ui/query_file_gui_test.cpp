@@ -27,12 +27,6 @@ gui::ModalRecorder::Answer ChooseFile(const std::string& dir, const std::string&
     };
 }
 
-void Press(Orbitra* frame, int id) {
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(frame->FindWindow(id));
-    frame->ProcessWindowEvent(event);
-}
-
 std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -47,7 +41,7 @@ TEST(QueryFiles, SaveThenLoadThroughTheButtons) {
     wxString offered;
     {
         gui::ModalRecorder recorder(ChooseFile(gui::WorkDir(), "saved.txt", &offered));
-        Press(frame, ID_SAVE_BUTTON);
+        gui::PressButton(ID_SAVE_BUTTON);
         ASSERT_EQ(recorder.m_seen.size(), 1u);
         EXPECT_EQ(recorder.m_seen[0].title, "Save query");
     }
@@ -57,7 +51,7 @@ TEST(QueryFiles, SaveThenLoadThroughTheButtons) {
     frame->m_queryEditor->SetValue("something else");
     {
         gui::ModalRecorder recorder(ChooseFile(gui::WorkDir(), "saved.txt", &offered));
-        Press(frame, ID_LOAD_BUTTON);
+        gui::PressButton(ID_LOAD_BUTTON);
         ASSERT_EQ(recorder.m_seen.size(), 1u);
         EXPECT_EQ(recorder.m_seen[0].title, "Load query");
     }
@@ -72,12 +66,10 @@ TEST(QueryFiles, MenuItemsReachTheSameCommands) {
     frame->m_queryEditor->SetValue("SELECT 2");
     wxString offered;
     gui::ModalRecorder recorder(ChooseFile(gui::WorkDir(), "menu.txt", &offered));
-    wxCommandEvent save(wxEVT_MENU, ID_SAVE_QUERY_MENU);
-    frame->ProcessWindowEvent(save);
+    gui::SendMenu(ID_SAVE_QUERY_MENU);
     EXPECT_EQ(Bytes(fs::path(gui::WorkDir()) / "menu.txt"), "SELECT 2");
     frame->m_queryEditor->SetValue("");
-    wxCommandEvent load(wxEVT_MENU, ID_LOAD_QUERY_MENU);
-    frame->ProcessWindowEvent(load);
+    gui::SendMenu(ID_LOAD_QUERY_MENU);
     EXPECT_EQ(frame->m_queryEditor->GetValue(), "SELECT 2");
 }
 
@@ -85,8 +77,8 @@ TEST(QueryFiles, CancelTouchesNothing) {
     Orbitra* frame = gui::MainWindow();
     frame->m_queryEditor->SetValue("unchanged");
     gui::ModalRecorder recorder([](wxDialog*) { return static_cast<int>(wxID_CANCEL); });
-    Press(frame, ID_LOAD_BUTTON);
-    Press(frame, ID_SAVE_BUTTON);
+    gui::PressButton(ID_LOAD_BUTTON);
+    gui::PressButton(ID_SAVE_BUTTON);
     EXPECT_EQ(recorder.m_seen.size(), 2u);
     EXPECT_EQ(frame->m_queryEditor->GetValue(), "unchanged");
     EXPECT_FALSE(fs::exists(fs::path(gui::WorkDir()) / "query.txt"));
@@ -97,8 +89,8 @@ TEST(QueryFiles, FailuresAreReportedAndTheEditorKept) {
     frame->m_queryEditor->SetValue("my query");
     wxString offered;
     gui::ModalRecorder recorder(ChooseFile(gui::WorkDir() + "/no/such", "file.txt", &offered));
-    Press(frame, ID_LOAD_BUTTON);
-    Press(frame, ID_SAVE_BUTTON);
+    gui::PressButton(ID_LOAD_BUTTON);
+    gui::PressButton(ID_SAVE_BUTTON);
     // Each failed dialog is followed by one message box naming file and reason.
     ASSERT_EQ(recorder.m_seen.size(), 4u);
     for (int box : {1, 3}) {
@@ -114,6 +106,6 @@ TEST(QueryFiles, NonUtf8FileLoadsAsLatin1) {
     std::ofstream(fs::path(gui::WorkDir()) / "latin1.txt", std::ios::binary) << "SELECT 'caf\xe9'";
     wxString offered;
     gui::ModalRecorder recorder(ChooseFile(gui::WorkDir(), "latin1.txt", &offered));
-    Press(frame, ID_LOAD_BUTTON);
+    gui::PressButton(ID_LOAD_BUTTON);
     EXPECT_EQ(frame->m_queryEditor->GetValue().utf8_string(), "SELECT 'café'");
 }

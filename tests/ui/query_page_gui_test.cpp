@@ -28,12 +28,6 @@ class QueryPage : public testing::Test {
     // The text the result pane renders.
     wxString ResultText() const { return m_frame->m_resultPane->ToText(); }
 
-    void SendMenu(int id) {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(m_frame);
-        m_frame->ProcessWindowEvent(event);
-    }
-
     // Puts the pointer and the keyboard focus on `window`.
     void FocusOn(wxWindow* window) {
         wxUIActionSimulator sim;
@@ -69,14 +63,14 @@ TEST_F(QueryPage, ButtonClickAndMenuItemRunTheQuery) {
     ASSERT_TRUE(gui::PumpUntil([&] { return ResultText().Contains("by button"); }));
 
     m_frame->m_queryEditor->SetValue("SELECT 'by menu'");
-    SendMenu(ID_RUN_QUERY_MENU);
+    gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_TRUE(ResultText().Contains("by menu"));
 }
 
 TEST_F(QueryPage, ErrorsShowInRedAndButtonsComeBack) {
     for (const char* sql : {"SELECT <", "SELECT * FROM no_such_table", "ROLLBACK"}) {
         m_frame->m_queryEditor->SetValue(sql);
-        SendMenu(ID_RUN_QUERY_MENU);
+        gui::SendMenu(ID_RUN_QUERY_MENU);
         EXPECT_FALSE(ResultText().empty()) << sql;
         EXPECT_EQ(m_frame->m_queryResult.m_rowCount, 0) << sql;
         EXPECT_TRUE(m_frame->m_loadButton->IsEnabled());
@@ -84,13 +78,13 @@ TEST_F(QueryPage, ErrorsShowInRedAndButtonsComeBack) {
         EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
     }
     m_frame->m_queryEditor->SetValue("SELECT <");
-    SendMenu(ID_RUN_QUERY_MENU);
+    gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_EQ(ResultText(), "near \"<\": syntax error");
 }
 
 TEST_F(QueryPage, UnicodeTravelsBothWays) {
     m_frame->m_queryEditor->SetValue(wxString::FromUTF8("SELECT 'Ångström ★' AS \"größe\""));
-    SendMenu(ID_RUN_QUERY_MENU);
+    gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_EQ(m_frame->m_queryResult.Cell(1, 0), "Ångström ★");
     EXPECT_EQ(m_frame->m_queryResult.Cell(0, 0), "größe");
     EXPECT_TRUE(ResultText().Contains(wxString::FromUTF8("Ångström ★")));
@@ -114,7 +108,7 @@ TEST_F(QueryPage, LargeResultsAreShownTruncated) {
     };
     for (const auto& c : cases) {
         m_frame->m_queryEditor->SetValue(c.sql);
-        SendMenu(ID_RUN_QUERY_MENU);
+        gui::SendMenu(ID_RUN_QUERY_MENU);
         EXPECT_EQ(m_frame->m_queryResult.m_rowCount, c.rowCount) << c.sql;
         EXPECT_EQ(m_frame->m_queryResult.m_columnCount, c.columnCount) << c.sql;
         EXPECT_TRUE(ResultText().Trim().EndsWith(c.tail)) << c.sql;
@@ -124,14 +118,14 @@ TEST_F(QueryPage, LargeResultsAreShownTruncated) {
 
 TEST_F(QueryPage, EmptyEditorRunsNothing) {
     m_frame->m_queryEditor->SetValue("");
-    SendMenu(ID_RUN_QUERY_MENU);
+    gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_EQ(ResultText(), "Query ok - no rows returned");
 }
 
 TEST_F(QueryPage, CannedStatementsReplaceTheEditorText) {
     for (const CannedStatement& canned : kCannedStatements) {
         m_frame->m_queryEditor->SetValue("something the learner typed");
-        SendMenu(canned.id);
+        gui::SendMenu(canned.id);
         EXPECT_EQ(m_frame->m_queryEditor->GetValue(), wxString::FromUTF8(canned.sql)) << canned.id;
     }
     // Nothing ran: the result pane is as it was.

@@ -14,8 +14,7 @@ TEST(Quit, ClosesTheMainWindow) {
         if (event.GetEventObject() == frame) destroyed = true;
         event.Skip();
     });
-    wxCommandEvent quit(wxEVT_MENU, ID_QUIT);
-    frame->ProcessWindowEvent(quit);
+    gui::SendMenu(ID_QUIT);
     EXPECT_TRUE(gui::PumpUntil([&] { return destroyed; }));
     // No top-level window is left, so the event loop ends.
     EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);

@@ -41,9 +41,7 @@ void OpenFreshGalaxy() {
 void RunQuery(const char* sql) {
     Orbitra* frame = gui::MainWindow();
     frame->m_queryEditor->SetValue(sql);
-    wxCommandEvent event(wxEVT_MENU, ID_RUN_QUERY_MENU);
-    event.SetEventObject(frame);
-    frame->ProcessWindowEvent(event);
+    gui::SendMenu(ID_RUN_QUERY_MENU);
 }
 
 // Waits until the view has loaded its scene and shown a few frames of it.
