@@ -5,11 +5,14 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/filesys.h>
 #include <wx/html/htmlwin.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
+#include <cctype>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "guide/archive_entries.h"
@@ -102,6 +105,76 @@ inline void RunSql(const std::string& sql, Orbitra& frame = Window()) {
     frame.m_queryEditor->SetValue(wxString::FromUTF8(sql));
     Send(frame.m_runButton, wxEVT_BUTTON);
     gui::PumpUntil([&] { return frame.m_gfxPanel->m_starVertices != nullptr; }, 5000);
+}
+
+// The text of an archive entry, as the program reads it; empty when the
+// entry cannot be opened.
+inline std::string ArchiveText(const std::string& entry) {
+    wxFileSystem fs;
+    std::unique_ptr<wxFSFile> file(fs.OpenFile(kArchivePrefix + entry));
+    if (!file) return "";
+    std::string text;
+    wxInputStream* in = file->GetStream();
+    char buffer[4096];
+    while (in->Read(buffer, sizeof buffer).LastRead() > 0) text.append(buffer, in->LastRead());
+    return text;
+}
+
+// The SQL of an example box as a learner would copy it out of the pane:
+// line breaks for <br>, other tags dropped, entities decoded.
+inline std::string ExampleText(const std::string& markup) {
+    std::string text;
+    for (size_t i = 0; i < markup.size(); ++i) {
+        if (markup[i] == '<') {
+            const size_t end = markup.find('>', i);
+            if (end == std::string::npos) break;
+            std::string tag = markup.substr(i + 1, end - i - 1);
+            for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (tag == "br" || tag == "br/" || tag == "br /") text += '\n';
+            i = end;
+            continue;
+        }
+        if (markup[i] == '&') {
+            static const struct {
+                const char* entity;
+                char character;
+            } kEntities[] = {{"&nbsp;", ' '}, {"&lt;", '<'},   {"&gt;", '>'},
+                             {"&amp;", '&'},  {"&quot;", '"'}, {"&#39;", '\''}};
+            bool decoded = false;
+            for (const auto& e : kEntities) {
+                if (markup.compare(i, std::strlen(e.entity), e.entity) == 0) {
+                    text += e.character;
+                    i += std::strlen(e.entity) - 1;
+                    decoded = true;
+                    break;
+                }
+            }
+            if (decoded) continue;
+        }
+        if (markup[i] != '\n' && markup[i] != '\r') {
+            text += markup[i];
+        } else if (!text.empty() && text.back() != ' ' && text.back() != '\n') {
+            text += ' ';  // a line break in the source is a blank in the pane
+        }
+    }
+    return text;
+}
+
+// The worked solution that a verdict page folds under `<a name="anchor">`:
+// the text of the first example box after the anchor. Empty when the page or
+// the anchor is missing, or no example box follows it.
+inline std::string WorkedSolution(const std::string& entry,
+                                  const std::string& anchor = "solution") {
+    const std::string page = ArchiveText(entry);
+    const size_t at = page.find("<a name=\"" + anchor + "\">");
+    if (at == std::string::npos) return "";
+    const std::string open = "bgcolor=\"#e6eaf8\"><tr><td>";
+    const size_t box = page.find(open, at);
+    if (box == std::string::npos) return "";
+    const size_t from = box + open.size();
+    const size_t to = page.find("</td></tr></table>", from);
+    if (to == std::string::npos) return "";
+    return ExampleText(page.substr(from, to - from));
 }
 
 }  // namespace guru
