@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -26,6 +27,28 @@ std::string& WorkDirSlot() {
     return dir;
 }
 
+// Recorders alive now; a modal dialog shown while there is none is a fault.
+int& LiveRecorders() {
+    static int count = 0;
+    return count;
+}
+
+// Answers every modal dialog that no recorder expects: a dialog that nobody
+// closes would block the test until its timeout, so it fails the running test
+// at once and is cancelled instead of shown.
+class UnexpectedDialogGuard : public wxModalDialogHook {
+  protected:
+    int Enter(wxDialog* dialog) override {
+        if (LiveRecorders() > 0) return wxID_NONE;
+        wxString text;
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog)) text = box->GetMessage();
+        ADD_FAILURE() << "unexpected modal dialog \"" << dialog->GetTitle().utf8_string()
+                      << "\": " << text.utf8_string();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 // The real application, with the test run started from its first idle event.
 class TestApp : public OrbitraApp {
   public:
@@ -38,9 +61,15 @@ class TestApp : public OrbitraApp {
         });
         // Log messages go to the test's output, never into a modal box.
         delete wxLog::SetActiveTarget(new wxLogStderr);
+        m_dialogGuard.Register();
         OrbitraApp::OnInit();
         Bind(wxEVT_IDLE, &TestApp::OnFirstIdle, this);
         return true;
+    }
+
+    int OnExit() override {
+        m_dialogGuard.Unregister();
+        return OrbitraApp::OnExit();
     }
 
     int m_result = 1;
@@ -48,22 +77,42 @@ class TestApp : public OrbitraApp {
   private:
     void OnFirstIdle(wxIdleEvent&) {
         Unbind(wxEVT_IDLE, &TestApp::OnFirstIdle, this);
-        gui::Pump(300);
+        // The tests start on a window that is on the screen and laid out.
+        gui::PumpUntil([] {
+            const Orbitra* frame = gui::MainWindow();
+            return frame && frame->IsShownOnScreen() && frame->m_queryEditor->GetSize().y > 0;
+        });
+        gui::Pump(100);
         m_result = RUN_ALL_TESTS();
         for (wxWindow* top : wxTopLevelWindows) top->Destroy();
         ExitMainLoop();
     }
+
+    UnexpectedDialogGuard m_dialogGuard;
 };
 
+// The working directory goes under $TMPDIR (else /tmp) and is removed when
+// the test program ends, galaxy and screenshots included.
+fs::path TempRoot() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? fs::path(tmp) : fs::path("/tmp");
+}
+
 void PrepareWorkDir() {
-    char pattern[] = "/tmp/orbitra-gui-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    std::string pattern = (TempRoot() / "orbitra-gui-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     WorkDirSlot() = pattern;
     for (const char* name : {"orbitra.dat", "orbitra.ico"}) {
         const fs::path source = fs::path(ORBITRA_RUN_DIR) / name;
         if (fs::exists(source)) fs::copy_file(source, fs::path(pattern) / name);
     }
     fs::current_path(pattern);
+}
+
+void RemoveWorkDir() {
+    std::error_code ignored;
+    fs::current_path(TempRoot(), ignored);
+    fs::remove_all(WorkDirSlot(), ignored);
 }
 
 }  // namespace
@@ -121,9 +170,15 @@ std::string SaveShot(const wxImage& image, const std::string& name) {
     return path;
 }
 
-ModalRecorder::ModalRecorder(Answer answer) : m_answer(std::move(answer)) { Register(); }
+ModalRecorder::ModalRecorder(Answer answer) : m_answer(std::move(answer)) {
+    ++LiveRecorders();
+    Register();
+}
 
-ModalRecorder::~ModalRecorder() { Unregister(); }
+ModalRecorder::~ModalRecorder() {
+    Unregister();
+    --LiveRecorders();
+}
 
 int ModalRecorder::Enter(wxDialog* dialog) {
     Seen seen;
@@ -142,6 +197,7 @@ int main(int argc, char** argv) {
     PrepareWorkDir();
     wxApp::SetInitializerFunction([]() -> wxAppConsole* { return new TestApp; });
     wxEntry(argc, argv);
+    RemoveWorkDir();
     // wxEntry deletes the application; its result was kept by the test run.
     return ::testing::UnitTest::GetInstance()->Failed() ? 1 : 0;
 }
