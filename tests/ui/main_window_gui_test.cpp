@@ -1,28 +1,130 @@
-// The main window under a real display: layout, keys, buttons and menus.
+// The main window under a real display: its size, layout, menu bar and the
+// commands reached through the menu bar's own items.
 #include <gtest/gtest.h>
+#include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/html/htmlwin.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/harness/gui_harness.h"
-#include "ui/canned_statements.h"
-#include "ui/ids.h"
 #include "ui/main_window.h"
+
+namespace {
+
+// One line per entry of the menu bar: the path of labels as the toolkit holds
+// them (mnemonics and accelerators included), the id, the kind, and the
+// accelerator and help text when there are any.
+void DescribeMenu(const wxMenu* menu, const std::string& path, std::vector<std::string>& lines) {
+    for (const wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->IsSeparator()) {
+            lines.push_back(path + " | (separator)");
+            continue;
+        }
+        const std::string label = item->GetItemLabel().utf8_string();
+        std::string line = path + " | " + label + " | " + std::to_string(item->GetId());
+        if (item->IsSubMenu()) {
+            line += " | submenu";
+        } else {
+            line += item->GetKind() == wxITEM_NORMAL ? " | item" : " | other kind";
+        }
+        const std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+        if (accel) line += " | accel " + accel->ToString().utf8_string();
+        if (!item->GetHelp().empty()) line += " | help " + item->GetHelp().utf8_string();
+        lines.push_back(line);
+        if (item->IsSubMenu()) DescribeMenu(item->GetSubMenu(), path + " / " + label, lines);
+    }
+}
+
+std::vector<std::string> DescribeMenuBar(const wxMenuBar* bar) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        const std::string title = bar->GetMenuLabel(i).utf8_string();
+        lines.push_back("menu " + title);
+        DescribeMenu(bar->GetMenu(i), title, lines);
+    }
+    return lines;
+}
+
+// The item reached by a path of labels (without mnemonics) from a menu title.
+wxMenuItem* FindItem(const std::vector<wxString>& path) {
+    const wxMenuBar* bar = gui::MainWindow()->GetMenuBar();
+    const int index = bar->FindMenu(path.front());
+    if (index == wxNOT_FOUND) return nullptr;
+    const wxMenu* menu = bar->GetMenu(index);
+    wxMenuItem* found = nullptr;
+    for (size_t step = 1; step < path.size() && menu; ++step) {
+        found = nullptr;
+        for (wxMenuItem* item : menu->GetMenuItems()) {
+            if (!item->IsSeparator() && item->GetItemLabelText() == path[step]) found = item;
+        }
+        if (!found) return nullptr;
+        menu = found->GetSubMenu();
+    }
+    return found;
+}
+
+// Chooses the item as its activation in the menu does: the menu sends the
+// item's own id to the window it belongs to.
+bool Choose(const std::vector<wxString>& path) {
+    wxMenuItem* item = FindItem(path);
+    if (!item) return false;
+    item->GetMenu()->SendEvent(item->GetId());
+    return true;
+}
+
+std::string Join(const std::vector<wxString>& path) {
+    std::string text;
+    for (const wxString& step : path) text += (text.empty() ? "" : " / ") + step.utf8_string();
+    return text;
+}
+
+wxNotebook* Notebook() { return wxDynamicCast(gui::MainWindow()->FindWindow(10004), wxNotebook); }
+
+void ShowPage(int page) {
+    Notebook()->SetSelection(page);
+    gui::PumpUntil([&] { return Notebook()->GetCurrentPage()->IsShownOnScreen(); });
+    gui::Pump(100);
+}
+
+// The page's static text showing `label`.
+wxStaticText* Caption(wxWindow* page, const wxString& label) {
+    for (wxWindow* child : page->GetChildren()) {
+        auto* text = dynamic_cast<wxStaticText*>(child);
+        if (text && text->GetLabel() == label) return text;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 TEST(MainWindow, HasTitleSizeAndPanes) {
     Orbitra* frame = gui::MainWindow();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetTitle(), "Orbitra 0.9.09");
     EXPECT_EQ(frame->GetId(), 10000);
-    auto* splitter = wxDynamicCast(frame->FindWindow(ID_SPLITTER), wxSplitterWindow);
+    // As created; no window manager runs under the test display, so the
+    // frame's outer size is the size it was created with.
+    EXPECT_EQ(frame->GetSize(), wxSize(800, 600));
+    const long style = frame->GetWindowStyleFlag();
+    for (long flag :
+         {wxCAPTION, wxRESIZE_BORDER, wxSYSTEM_MENU, wxMINIMIZE_BOX, wxMAXIMIZE_BOX, wxCLOSE_BOX}) {
+        EXPECT_TRUE(style & flag) << std::hex << flag;
+    }
+    EXPECT_FALSE(style & wxCLIP_CHILDREN);
+    auto* splitter = wxDynamicCast(frame->FindWindow(10002), wxSplitterWindow);
     ASSERT_NE(splitter, nullptr);
     EXPECT_EQ(splitter->GetSashPosition(), 500);
-    auto* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxNotebook);
+    wxNotebook* notebook = Notebook();
     ASSERT_NE(notebook, nullptr);
     ASSERT_EQ(notebook->GetPageCount(), 3u);
     EXPECT_EQ(notebook->GetPageText(0), "Guru");
@@ -31,22 +133,167 @@ TEST(MainWindow, HasTitleSizeAndPanes) {
     EXPECT_EQ(notebook->GetSelection(), 0);
 }
 
-TEST(MainWindow, AboutBoxes) {
+TEST(MainWindow, MenuBarHoldsTheMenusAsListed) {
+    const wxMenuBar* bar = gui::MainWindow()->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const std::vector<std::string> expected = {
+        "menu &File",
+        "&File | Radical operations | 10009 | submenu",
+        "&File / Radical operations | Regenerate database (25k) | 10010 | item",
+        "&File / Radical operations | Regenerate database (10k) | 10016 | item",
+        "&File / Radical operations | Regenerate database (1k sphere) | 10017 | item",
+        "&File | (separator)",
+        "&File | &Save query.. | 10035 | item",
+        "&File | &Load query.. | 10036 | item",
+        "&File | (separator)",
+        "&File | &Quit | 10001 | item",
+        "menu SQL",
+        "SQL | About SQL.. | 10012 | item",
+        "SQL | (separator)",
+        "SQL | Information | 10022 | submenu",
+        "SQL / Information | Get info about tables | 10014 | item",
+        "SQL / Information | Count stars | 10013 | item",
+        "SQL / Information | Count of planets per star | 10026 | item",
+        "SQL / Information | Highest number of planets for a star | 10027 | item",
+        "SQL | Hilights | 10023 | submenu",
+        "SQL / Hilights | Reset hilighted state | 10015 | item",
+        "SQL / Hilights | Hilight all stars with planets that have moons | 10021 | item",
+        "SQL | Alter geometry | 10024 | submenu",
+        "SQL / Alter geometry | Shrink the galaxy | 10018 | item",
+        "SQL / Alter geometry | Turn galaxy | 10025 | item",
+        "SQL | (separator)",
+        "SQL | &Run query\tF5 | 10034 | item | accel F5",
+        "menu &Help",
+        "&Help | About.. | 10011 | item",
+    };
+    EXPECT_EQ(DescribeMenuBar(bar), expected);
+}
+
+TEST(MainWindow, AboutBoxesShowTheirTexts) {
     gui::ModalRecorder recorder;
-    gui::SendMenu(ID_ABOUT);
-    gui::SendMenu(ID_ABOUT_SQL);
+    ASSERT_TRUE(Choose({"Help", "About.."}));
+    ASSERT_TRUE(Choose({"SQL", "About SQL.."}));
     ASSERT_EQ(recorder.m_seen.size(), 2u);
     EXPECT_EQ(recorder.m_seen[0].title, "About Orbitra");
     EXPECT_TRUE(
         recorder.m_seen[0].message.StartsWith("Orbitra\n\nFictional galaxy SQL application\n\n"));
     EXPECT_EQ(recorder.m_seen[1].title, "About SQL");
+    EXPECT_EQ(recorder.m_seen[1].message,
+              "Orbitra lets you modify the fictional galaxy using SQL statements.\n\n"
+              "The commands in this menu change the SQL query field.\n\n"
+              "(Note that if you manage to destroy the galaxy, you can always\n"
+              "regenerate it under the 'file' menu)");
+}
+
+TEST(MainWindow, CannedStatementsFromTheSqlMenuReplaceTheEditorText) {
+    Orbitra* frame = gui::MainWindow();
+    ShowPage(1);
+    const wxString resultBefore = frame->m_resultPane->ToText();
+    const struct {
+        std::vector<wxString> item;
+        const char* sql;
+    } cases[] = {
+        {{"SQL", "Information", "Get info about tables"},
+         "SELECT sql FROM sqlite_master WHERE type='table'"},
+        {{"SQL", "Information", "Count stars"}, "SELECT COUNT() FROM stars"},
+        {{"SQL", "Information", "Count of planets per star"},
+         "SELECT stars.starid AS starid, \n"
+         "COUNT(planets.planetid) AS planet_count \n"
+         "FROM planets, stars \n"
+         "WHERE stars.starid=planets.starid \n"
+         "GROUP BY stars.starid \n"},
+        {{"SQL", "Information", "Highest number of planets for a star"},
+         "SELECT MAX(planet_count) from (SELECT stars.starid AS starid, \n"
+         "COUNT(planets.planetid) AS planet_count \n"
+         "FROM planets, stars \n"
+         "WHERE stars.starid=planets.starid \n"
+         "GROUP BY stars.starid) \n"},
+        {{"SQL", "Hilights", "Reset hilighted state"}, "DELETE FROM hilight"},
+        {{"SQL", "Hilights", "Hilight all stars with planets that have moons"},
+         "INSERT INTO \n"
+         "hilight (starid) \n"
+         "SELECT DISTINCT \n"
+         "stars.starid FROM \n"
+         "stars,planets,moons \n"
+         "WHERE \n"
+         "moons.planetid=planets.planetid \n"
+         "AND planets.starid=stars.starid \n"},
+        {{"SQL", "Alter geometry", "Shrink the galaxy"},
+         "UPDATE stars SET \nx=x*0.5, \ny=y*0.5, \nz=z*0.5"},
+        {{"SQL", "Alter geometry", "Turn galaxy"}, "UPDATE stars SET \nx=z, \nz=x \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Join(c.item));
+        frame->m_queryEditor->SetValue("something the learner typed");
+        ASSERT_TRUE(Choose(c.item));
+        EXPECT_EQ(frame->m_queryEditor->GetValue().utf8_string(), c.sql);
+    }
+    // Nothing ran: the result pane is as it was.
+    EXPECT_EQ(frame->m_resultPane->ToText(), resultBefore);
+}
+
+TEST(MainWindow, QueryPageShowsGreyResultPaneCentredCaptionsAndButtonsInOrder) {
+    Orbitra* frame = gui::MainWindow();
+    ShowPage(1);
+    wxWindow* page = frame->FindWindow(10005);
+    ASSERT_NE(page, nullptr);
+    wxWindow* pane = frame->FindWindow(10007);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetBackgroundColour().GetAsString(wxC2S_CSS_SYNTAX).utf8_string(),
+              "rgb(192, 192, 192)");
+    gui::PumpUntil([&] { return pane->IsShownOnScreen(); });
+    gui::Pump(200);
+    const wxImage shot = gui::WindowShot(pane);
+    ASSERT_TRUE(shot.IsOk());
+    const int cx = shot.GetWidth() / 2, cy = shot.GetHeight() / 2;
+    EXPECT_EQ(wxColour(shot.GetRed(cx, cy), shot.GetGreen(cx, cy), shot.GetBlue(cx, cy))
+                  .GetAsString(wxC2S_CSS_SYNTAX)
+                  .utf8_string(),
+              "rgb(192, 192, 192)");
+
+    // The buttons, left to right, right-aligned: each has a border of 5, the
+    // row another 5 and the page's column 1 on the right.
+    const struct {
+        int id;
+        const char* label;
+    } buttons[] = {{10032, "Load.."}, {10033, "Save.."}, {10008, "Run Query"}};
+    wxRect previous;
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.label);
+        auto* button = wxDynamicCast(frame->FindWindow(b.id), wxButton);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetLabel(), b.label);
+        const wxRect rect = button->GetRect();
+        if (!previous.IsEmpty()) {
+            EXPECT_EQ(rect.GetLeft(), previous.GetRight() + 1 + 10);
+            EXPECT_EQ(rect.GetTop(), previous.GetTop());
+        }
+        previous = rect;
+    }
+    EXPECT_EQ(previous.GetRight() + 1, page->GetClientSize().x - 1 - 5 - 5);
+
+    // Both captions stay centred in the page's column as it widens.
+    const wxSize before = frame->GetSize();
+    for (int grow : {0, 160}) {
+        frame->SetSize(wxSize(before.x + grow, before.y));
+        gui::PumpUntil([&] { return page->GetClientSize().x > 0; });
+        gui::Pump(150);
+        const int columnCentre2 = page->GetClientSize().x;  // twice the centre
+        for (const char* label : {"Query Result", "Query Editor"}) {
+            SCOPED_TRACE(std::string(label) + " grown by " + std::to_string(grow));
+            wxStaticText* caption = Caption(page, label);
+            ASSERT_NE(caption, nullptr);
+            const wxRect rect = caption->GetRect();
+            EXPECT_NEAR(2 * rect.GetLeft() + rect.GetWidth(), columnCentre2, 2);
+        }
+    }
+    frame->SetSize(before);
+    gui::Pump(100);
 }
 
 TEST(MainWindow, GuruPageGivesSpareRoomToTheGuruPane) {
     Orbitra* frame = gui::MainWindow();
-    auto* notebook = wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxNotebook);
-    notebook->SetSelection(0);
-    gui::Pump(100);
+    ShowPage(0);
     const wxSize before = frame->GetSize();
     const wxRect face = frame->m_facePicture->GetRect();
     const wxRect list = frame->m_chapterList->GetRect();

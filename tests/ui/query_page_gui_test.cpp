@@ -8,7 +8,6 @@
 #include <wx/uiaction.h>
 
 #include "tests/harness/gui_harness.h"
-#include "ui/canned_statements.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
 
@@ -120,16 +119,6 @@ TEST_F(QueryPage, EmptyEditorRunsNothing) {
     m_frame->m_queryEditor->SetValue("");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_EQ(ResultText(), "Query ok - no rows returned");
-}
-
-TEST_F(QueryPage, CannedStatementsReplaceTheEditorText) {
-    for (const CannedStatement& canned : kCannedStatements) {
-        m_frame->m_queryEditor->SetValue("something the learner typed");
-        gui::SendMenu(canned.id);
-        EXPECT_EQ(m_frame->m_queryEditor->GetValue(), wxString::FromUTF8(canned.sql)) << canned.id;
-    }
-    // Nothing ran: the result pane is as it was.
-    EXPECT_EQ(ResultText(), "");
 }
 
 TEST_F(QueryPage, ResizingKeepsTheSashAndSharesTheHeight) {
