@@ -4,20 +4,33 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 
-# Debian packages the build, the program and the tests need.
-PACKAGES := build-essential cmake pkg-config clang-format \
-	libwxgtk3.2-dev libgtk-3-dev libsqlite3-dev sqlite3 \
+# Debian packages that building and running the program need. The guide
+# archive's faces and the icon are rendered at build time with rsvg-convert
+# (librsvg2-bin) and convert (imagemagick).
+RUN_PACKAGES := build-essential cmake pkg-config \
+	libwxgtk3.2-dev libgtk-3-dev libsqlite3-dev \
 	libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri \
-	libgtest-dev libbenchmark-dev time \
-	xvfb xauth x11-utils xdotool desktop-file-utils imagemagick librsvg2-bin fonts-dejavu-core
+	imagemagick librsvg2-bin fonts-dejavu-core
+# What only the tests, the benchmarks and the developer's tools add.
+DEV_PACKAGES := clang-format libgtest-dev libbenchmark-dev sqlite3 time \
+	xvfb xauth x11-utils xdotool desktop-file-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_DIR := $(BUILD_DIR)/run
 XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: run test bench deps build install screenshot clean
+# `make run` builds the program, the generator and the archive, nothing else.
+# A new build folder is configured without tests and benchmarks, so that
+# neither GoogleTest nor Google Benchmark is needed; a folder that `make test`
+# has configured keeps them, so switching between the two rebuilds nothing.
+PROGRAM_TARGETS := orbitra orbitra-gen orbitra_run_dir
+PROGRAM_CONFIG := $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,\
+	-DORBITRA_BUILD_TESTS=OFF -DORBITRA_BUILD_BENCHMARKS=OFF)
+DEV_CONFIG := -DORBITRA_BUILD_TESTS=ON -DORBITRA_BUILD_BENCHMARKS=ON
 
-run: build
+.PHONY: run test bench deps deps-program build program install screenshot clean
+
+run: program
 	@if [ ! -e $(RUN_DIR)/orbitra.db ] && [ -x $(BUILD_DIR)/bin/orbitra-gen ]; then \
 		echo "Seeding a 25k galaxy in $(RUN_DIR)/orbitra.db"; \
 		$(BUILD_DIR)/bin/orbitra-gen 1 $(RUN_DIR)/orbitra.db; \
@@ -30,8 +43,9 @@ test: build
 bench: build
 	cd $(BUILD_DIR) && $(XVFB) cmake --build . --target run_benchmarks
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs those of the packages $(1) that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	done); \
 	if [ -n "$$missing" ]; then \
@@ -39,16 +53,41 @@ deps:
 		$(SUDO) apt-get update -qq && \
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps-program:
+	$(call install_missing,$(RUN_PACKAGES))
+
+deps:
+	$(call install_missing,$(RUN_PACKAGES) $(DEV_PACKAGES))
+
+program: deps-program
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(PROGRAM_CONFIG) $(CMAKE_ARGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAM_TARGETS)
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(DEV_CONFIG) $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-install: build
+install: program
 	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
 
 screenshot: build
 	bash dist/screenshot.sh $(BUILD_DIR) docs/screenshot.png
 
+# Removes the build but keeps the learner's work: run/ is the program's working
+# directory, holding their galaxy orbitra.db and the queries they saved there,
+# so only the files the build put in it go. A folder holding a CMakeLists.txt is
+# a source tree, never a build, and is left alone.
 clean:
-	rm -rf $(BUILD_DIR)
+	@if [ -e "$(BUILD_DIR)/CMakeLists.txt" ]; then \
+		echo "$(BUILD_DIR) holds a CMakeLists.txt: not a build folder, nothing removed" >&2; \
+		exit 1; \
+	fi
+	@if [ -d "$(BUILD_DIR)" ]; then \
+		find "$(BUILD_DIR)" -mindepth 1 -maxdepth 1 ! -name run -exec rm -rf {} +; \
+		rm -f "$(RUN_DIR)/orbitra.dat" "$(RUN_DIR)/orbitra.ico"; \
+		rmdir "$(RUN_DIR)" 2>/dev/null; \
+		rmdir "$(BUILD_DIR)" 2>/dev/null; \
+		if [ -d "$(RUN_DIR)" ]; then echo "Kept your galaxy and files in $(RUN_DIR)/"; fi; \
+	fi
