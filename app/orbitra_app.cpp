@@ -33,8 +33,9 @@ bool OrbitraApp::OnInit() {
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxGIFHandler);
-    Orbitra* frame = new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra 0.9.09"),
-                                 wxDefaultPosition, wxSize(800, 600), kMainWindowStyle);
+    Orbitra* frame =
+        new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra 0.9.09"), wxDefaultPosition,
+                    wxSize(800, 600), kMainWindowStyle, WindowAccess());
     frame->Show(true);
     return true;
 }
@@ -45,6 +46,17 @@ int OrbitraApp::OnExit() {
     return wxApp::OnExit();
 }
 
-sqlite3*& AppDatabaseSlot() { return static_cast<OrbitraApp*>(wxTheApp)->m_db; }
+sqlite3* OrbitraApp::Connection() const { return m_db; }
 
-sqlite3* AppDatabase() { return AppDatabaseSlot(); }
+void OrbitraApp::ReplaceConnection(sqlite3* fresh) {
+    // A handle with unfinished statements is closed once they are finalised.
+    if (m_db != fresh) sqlite3_close_v2(m_db);
+    m_db = fresh;
+}
+
+// The window asks the application each time, so it always sees the handle a
+// regeneration left.
+DatabaseAccess OrbitraApp::WindowAccess() {
+    return DatabaseAccess{[] { return wxGetApp().Connection(); },
+                          [](sqlite3* fresh) { wxGetApp().ReplaceConnection(fresh); }};
+}

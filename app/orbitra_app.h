@@ -3,6 +3,8 @@
 
 #include <wx/app.h>
 
+#include "ui/database_access.h"
+
 struct sqlite3;
 
 class OrbitraApp : public wxApp {
@@ -11,16 +13,20 @@ class OrbitraApp : public wxApp {
     bool OnInit() override;
     int OnExit() override;
 
+    // The connection as it is now (may be null after a failed regeneration).
+    sqlite3* Connection() const;
+    // Keeps `fresh` (possibly null) as the connection and closes the previous
+    // one unless it is `fresh`.
+    void ReplaceConnection(sqlite3* fresh);
+    // The main window's way to the connection, through this application.
+    DatabaseAccess WindowAccess();
+
+  private:
     // Regeneration replaces this handle; read it afresh at every use.
     sqlite3* m_db = nullptr;
 
-  private:
     wxDECLARE_CLASS(OrbitraApp);
     wxDECLARE_EVENT_TABLE();
 };
 
-// The application's connection as it is now (may be null after a failed
-// regeneration).
-sqlite3* AppDatabase();
-// Where a regeneration stores the new connection.
-sqlite3*& AppDatabaseSlot();
+wxDECLARE_APP(OrbitraApp);

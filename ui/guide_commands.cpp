@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "app/orbitra_app.h"
 #include "guide/archive_pages.h"
 #include "guide/chapter_checks.h"
 #include "guide/chapters.h"
@@ -36,7 +35,6 @@ void Orbitra::StartGuide() {
     m_chapterList->SetSelection(0);
     wxCommandEvent first;
     OnChapterChosen(first);
-    ShowArchivePage(m_referencePane, kIndexPage);
 }
 
 void Orbitra::ShowFace(const wxImage& face) {
@@ -85,9 +83,9 @@ void Orbitra::OnDoneButton(wxCommandEvent& event) {
 bool Orbitra::JudgeChapter(int index) {
     const Verdict verdict =
         JudgeExercise(index, m_queryResult, m_checkResult, m_gfxPanel->GetStarCount(),
-                      [](const char* sql, ResultTable& into) {
+                      [this](const char* sql, ResultTable& into) {
                           // Read afresh: a regeneration replaces the connection.
-                          RunCheckQuery(AppDatabase(), sql, into);
+                          RunCheckQuery(m_database.current(), sql, into);
                       });
     if (verdict.sceneChanged) m_gfxPanel->InvalidateScene();
     if (verdict.page != nullptr) ShowArchivePage(m_guruPane, verdict.page);

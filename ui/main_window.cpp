@@ -16,6 +16,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <utility>
+
+#include "guide/archive_entries.h"
+#include "guide/archive_pages.h"
 #include "ui/ids.h"
 #include "view/gfx_panel.h"
 
@@ -73,7 +77,8 @@ wxMenu* BuildHelpMenu() {
 }  // namespace
 
 Orbitra::Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                 const wxSize& size, long style) {
+                 const wxSize& size, long style, DatabaseAccess database)
+    : m_database(std::move(database)) {
     Create(parent, id, caption, pos, size, style);
 }
 
@@ -101,6 +106,7 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
         if (icon.IsOk()) SetIcon(icon);
     }
     StartGuide();
+    ShowArchivePage(m_referencePane, kIndexPage);
     return true;
 }
 
@@ -115,6 +121,7 @@ void Orbitra::BuildControls() {
                                           wxSP_3DSASH | wxSP_LIVE_UPDATE | wxNO_BORDER);
     m_gfxPanel = new GfxPanel(splitter, ID_GFX_PANEL, wxDefaultPosition, wxDefaultSize,
                               wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
+    m_gfxPanel->SetConnectionSource(m_database.current);
     auto* notebook = new wxNotebook(splitter, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0);
 
     // "Guru" page.

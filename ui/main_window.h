@@ -5,6 +5,7 @@
 #include <wx/image.h>
 
 #include "query/result_table.h"
+#include "ui/database_access.h"
 
 class GfxPanel;
 class wxStaticBitmap;
@@ -18,14 +19,15 @@ inline constexpr long kMainWindowStyle =
 
 class Orbitra : public wxFrame {
   public:
+    // `database` is how every command reaches the galaxy connection.
     Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-            const wxSize& size, long style);
+            const wxSize& size, long style, DatabaseAccess database);
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
     void BuildControls();
 
-    // Application shell (ui/).
+    // Application shell (command_table.cpp, query_file_commands.cpp).
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnAboutSql(wxCommandEvent& event);
@@ -33,17 +35,17 @@ class Orbitra : public wxFrame {
     void OnLoadQuery(wxCommandEvent& event);
     void OnSaveQuery(wxCommandEvent& event);
 
-    // Query runner (query/).
+    // Query runner (query_commands.cpp).
     void OnRunQuery(wxCommandEvent& event);
     void OnRunQueryMenu(wxCommandEvent& event);
 
-    // Galaxy generation (galaxy/).
+    // Galaxy generation (regenerate_commands.cpp).
     void OnRegenerate25k(wxCommandEvent& event);
     void OnRegenerate10k(wxCommandEvent& event);
     void OnRegenerateSphere(wxCommandEvent& event);
     void RegenerateDatabase(int mode);
 
-    // Tutorial guide (guide/).
+    // Tutorial guide (guide_commands.cpp).
     void OnChapterChosen(wxCommandEvent& event);
     void OnDoneButton(wxCommandEvent& event);
     bool JudgeChapter(int index);
@@ -69,8 +71,10 @@ class Orbitra : public wxFrame {
     ResultTable m_checkResult;
 
   private:
-    // The guide's part of building the window: faces, chapters, first pages.
+    // The guide's part of building the window: faces, chapters, first page.
     void StartGuide();
+
+    DatabaseAccess m_database;
     void ShowFace(const wxImage& face);
 
     wxDECLARE_CLASS(Orbitra);

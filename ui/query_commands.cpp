@@ -3,7 +3,6 @@
 #include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
 
-#include "app/orbitra_app.h"
 #include "query/query_runner.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
@@ -13,7 +12,7 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     m_saveButton->Enable(false);
     m_runButton->Enable(false);
     const QueryOutcome outcome =
-        RunQuery(AppDatabase(), m_queryEditor->GetValue().utf8_string(), m_queryResult);
+        RunQuery(m_database.current(), m_queryEditor->GetValue().utf8_string(), m_queryResult);
     m_resultPane->SetPage(wxString::FromUTF8(outcome.page.data(), outcome.page.size()));
     if (outcome.succeeded) m_gfxPanel->InvalidateScene();
     m_loadButton->Enable(true);

@@ -5,7 +5,6 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-#include "app/orbitra_app.h"
 #include "galaxy/galaxy_build.h"
 #include "galaxy/regeneration_dialog.h"
 #include "ui/ids.h"
@@ -64,8 +63,13 @@ void Orbitra::RegenerateDatabase(int mode) {
         dialog->m_gauge->SetValue(0);
         dialog->Show(true);
         dialog->PaintNow();
-        outcome = RebuildGalaxyFile(AppDatabaseSlot(), "orbitra.db", mode,
+        // The old connection is closed before its file is deleted; the
+        // rebuild then finds nothing to close and hands back the new one.
+        m_database.replace(nullptr);
+        sqlite3* db = nullptr;
+        outcome = RebuildGalaxyFile(db, "orbitra.db", mode,
                                     [dialog](int percent) { dialog->ShowProgress(percent); });
+        m_database.replace(db);
         // Even a failed run has changed the database the view shows.
         m_gfxPanel->InvalidateScene();
         dialog->Show(false);

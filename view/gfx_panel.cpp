@@ -7,8 +7,8 @@
 #include <wx/utils.h>
 
 #include <new>
+#include <utility>
 
-#include "app/orbitra_app.h"
 #include "app/platform.h"
 #include "view/view_geometry.h"
 
@@ -36,7 +36,11 @@ void GfxPanel::InvalidateScene() { ::InvalidateScene(*this); }
 
 int GfxPanel::GetStarCount() const { return m_starCount; }
 
-void GfxPanel::LoadScene() { ::LoadScene(*this, AppDatabase()); }
+void GfxPanel::SetConnectionSource(std::function<sqlite3*()> source) {
+    m_connection = std::move(source);
+}
+
+void GfxPanel::LoadScene() { ::LoadScene(*this, m_connection ? m_connection() : nullptr); }
 
 // ---------------------------------------------------------------------------
 // Events

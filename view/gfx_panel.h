@@ -4,6 +4,7 @@
 
 #include <wx/glcanvas.h>
 
+#include <functional>
 #include <memory>
 
 #include "view/galaxy_scene.h"
@@ -13,6 +14,9 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     GfxPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
     ~GfxPanel();
 
+    // Where every scene load reads the connection; asked afresh at each load,
+    // since a regeneration replaces it. Without one the scene loads empty.
+    void SetConnectionSource(std::function<sqlite3*()> source);
     // Makes the next paint read the database again; requests no redraw.
     void InvalidateScene();
     // Stars counted by the last load, at most kMaxStars.
@@ -35,6 +39,7 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // wx 3.2 wants an explicit context; created at the first paint, when the
     // window has its visual.
     std::unique_ptr<wxGLContext> m_context;
+    std::function<sqlite3*()> m_connection;
 
     wxDECLARE_CLASS(GfxPanel);
     wxDECLARE_EVENT_TABLE();

@@ -33,8 +33,7 @@ void Frame(benchmark::State& state, sqlite3* db) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxDefaultSize);
     frame->SetClientSize(500, 575);
     auto* panel = new GfxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
-    // Loaded before the first paint, so the canvas never asks the application
-    // for its connection.
+    // Loaded before the first paint; the canvas has no connection source.
     LoadScene(*panel, db);
     sqlite3_close(db);
     frame->Show();

@@ -25,7 +25,7 @@ namespace {
 std::string CountStars() {
     std::string count = "(no answer)";
     sqlite3_exec(
-        AppDatabase(), "select count(*) from stars",
+        wxGetApp().Connection(), "select count(*) from stars",
         [](void* out, int, char** row, char**) {
             *static_cast<std::string*>(out) = row[0];
             return 0;
@@ -194,7 +194,7 @@ TEST(Regenerate, UndeletableFileIsReportedAndTheConnectionLeftClosed) {
                   wxNOT_FOUND)
             << recorder.m_seen[0].message;
     }
-    EXPECT_EQ(AppDatabase(), nullptr);
+    EXPECT_EQ(wxGetApp().Connection(), nullptr);
     EXPECT_TRUE(gui::MainWindow()->IsEnabled());
 
     // A query on the closed connection shows an error page, not a crash.
@@ -210,6 +210,6 @@ TEST(Regenerate, UndeletableFileIsReportedAndTheConnectionLeftClosed) {
         gui::SendMenu(ID_REGENERATE_SPHERE);
         EXPECT_TRUE(recorder.m_seen.empty());
     }
-    ASSERT_NE(AppDatabase(), nullptr);
+    ASSERT_NE(wxGetApp().Connection(), nullptr);
     EXPECT_EQ(CountStars(), "1000");
 }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "app/orbitra_app.h"
 #include "tests/guide/guru_driver.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +32,7 @@ class SecondWindow : public testing::Test {
     void Build() {
         m_previousLog = wxLog::SetActiveTarget(&m_log);
         m_frame = new Orbitra(nullptr, wxID_ANY, "second", wxDefaultPosition, wxSize(800, 600),
-                              kMainWindowStyle);
+                              kMainWindowStyle, wxGetApp().WindowAccess());
         m_frame->Show();
         gui::Pump(200);
     }

@@ -117,6 +117,10 @@ void RemoveWorkDir() {
 
 }  // namespace
 
+// The test programs have no program entry point of their own: the one
+// application accessor, over the test application derived from the real one.
+OrbitraApp& wxGetApp() { return *static_cast<OrbitraApp*>(wxApp::GetInstance()); }
+
 namespace gui {
 
 Orbitra* MainWindow() { return dynamic_cast<Orbitra*>(wxTheApp->GetTopWindow()); }

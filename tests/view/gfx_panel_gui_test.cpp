@@ -27,13 +27,14 @@ GfxPanel* Panel() { return gui::MainWindow()->m_gfxPanel; }
 // The harness opened the database before the tests run, so a generated galaxy
 // is swapped in under the application's connection.
 void OpenFreshGalaxy() {
-    sqlite3_close(AppDatabaseSlot());
-    AppDatabaseSlot() = nullptr;
+    wxGetApp().ReplaceConnection(nullptr);
     const std::string file = gui::WorkDir() + "/orbitra.db";
     std::remove(file.c_str());
     const std::string command = std::string(ORBITRA_BIN_DIR "/orbitra-gen 1 ") + file;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &AppDatabaseSlot()), SQLITE_OK);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    wxGetApp().ReplaceConnection(db);
     Panel()->InvalidateScene();
 }
 
