@@ -8,8 +8,6 @@
 #include <wx/html/htmlwin.h>
 #include <wx/icon.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
-#include <wx/sysopt.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "guide/archive_pages.h"
 #include "tests/harness/gui_harness.h"
 
 namespace {
@@ -57,27 +56,10 @@ double InkShare(const wxImage& shot) {
     return pixels ? double(ink) / pixels : 0.0;
 }
 
-// Read as the program reads the archive: the desktop's MIME database may type
-// ".htm" as XHTML, which the HTML window would show as plain text.
-void ReadLikeTheProgram() { wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1); }
-
-// A ZIP entry's stream cannot seek, which telling a picture's format needs.
-wxImage DecodeEntry(const std::string& name) {
-    wxFileSystem fs;
-    std::unique_ptr<wxFSFile> file(fs.OpenFile("file:orbitra.dat#zip:" + name));
-    wxImage image;
-    if (!file) return image;
-    wxMemoryOutputStream copy;
-    copy.Write(*file->GetStream());
-    wxMemoryInputStream picture(copy);
-    image.LoadFile(picture, wxBITMAP_TYPE_ANY, -1);
-    return image;
-}
-
 class PageFrame {
   public:
     PageFrame() : m_frame(new wxFrame(nullptr, wxID_ANY, "pages")) {
-        ReadLikeTheProgram();
+        PrepareArchiveReading();
         m_html = new wxHtmlWindow(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER);
         m_frame->SetClientSize(kPaneWidth, kPaneHeight);
@@ -132,11 +114,12 @@ TEST(ArchivePages, EveryPageLoadsWithItsHeadingAndInk) {
 }
 
 TEST(ArchivePages, FacesAreThreeDistinctPicturesOf128) {
-    ReadLikeTheProgram();
+    PrepareArchiveReading();
+    wxFileSystem fileSystem;
     std::vector<wxImage> faces;
     for (const char* name : {"normal.jpg", "happy.jpg", "sad.jpg"}) {
         SCOPED_TRACE(name);
-        const wxImage face = DecodeEntry(name);
+        const wxImage face = LoadArchiveImage(fileSystem, name);
         ASSERT_TRUE(face.IsOk());
         EXPECT_EQ(face.GetWidth(), 128);
         EXPECT_EQ(face.GetHeight(), 128);
