@@ -10,10 +10,6 @@ namespace {
 
 constexpr const char* kWildcard = "txt files (*.txt)|*.txt";
 
-wxString DialogPath(const wxFileDialog& dialog) {
-    return dialog.GetDirectory() + "/" + dialog.GetFilename();
-}
-
 void ReportFileError(wxWindow* parent, const wxString& what, const wxString& path,
                      const std::string& reason) {
     wxMessageBox(what + " \"" + path + "\":\n" + wxString::FromUTF8(reason.c_str()),
@@ -34,7 +30,9 @@ void Orbitra::OnLoadQuery(wxCommandEvent& event) {
     wxFileDialog dialog(this, wxGetTranslation("Load query"), "", "query.txt", kWildcard,
                         wxFD_OPEN);
     if (dialog.ShowModal() == wxID_OK) {
-        const wxString path = DialogPath(dialog);
+        // The full path: a path typed into the name field names another
+        // folder than the one the dialog shows.
+        const wxString path = dialog.GetPath();
         std::string text;
         std::string error;
         if (ReadQueryFile(path.fn_str(), text, error)) {
@@ -50,7 +48,7 @@ void Orbitra::OnSaveQuery(wxCommandEvent& event) {
     wxFileDialog dialog(this, wxGetTranslation("Save query"), "", "query.txt", kWildcard,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() == wxID_OK) {
-        const wxString path = DialogPath(dialog);
+        const wxString path = dialog.GetPath();
         std::string error;
         if (!WriteQueryFile(path.fn_str(), m_queryEditor->GetValue().utf8_string(), error)) {
             ReportFileError(this, "Can't write the query file", path, error);

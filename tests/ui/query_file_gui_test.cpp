@@ -1,10 +1,18 @@
-// "Load.." and "Save.." with the file dialog answered by the test.
+// "Load.." and "Save.." through the real file dialog, with the path typed
+// into it as a learner types it.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "tests/harness/gui_harness.h"
 #include "ui/ids.h"
@@ -14,17 +22,59 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers the file dialog with `name` in `dir`, remembering the name offered.
-gui::ModalRecorder::Answer ChooseFile(const std::string& dir, const std::string& name,
-                                      wxString* offered) {
+// What the learner met in the file dialog.
+struct Shown {
+    wxString offered;  // the file name in the dialog when it opened
+    wxString wildcard;
+    bool overwritePrompt = false;
+};
+
+// Lets the real file dialog show and types `path` into it: into the name
+// field of a save dialog, into the location field (Ctrl+L) of a load dialog,
+// then Enter. Message boxes that follow are answered OK.
+gui::ModalRecorder::Answer TypePath(const std::string& path, Shown* shown) {
+    auto typedInto = std::make_shared<wxDialog*>(nullptr);
     return [=](wxDialog* dialog) {
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (!files) return static_cast<int>(wxID_OK);
-        *offered = files->GetFilename();
-        files->SetDirectory(wxString::FromUTF8(dir));
-        files->SetFilename(wxString::FromUTF8(name));
-        return static_cast<int>(wxID_OK);
+        // The toolkit's file dialog and its base dialog both announce the one
+        // dialog; it is typed into once.
+        if (*typedInto == files) return static_cast<int>(wxID_NONE);
+        *typedInto = files;
+        shown->offered = files->GetFilename();
+        shown->wildcard = files->GetWildcard();
+        shown->overwritePrompt = files->HasFlag(wxFD_OVERWRITE_PROMPT);
+        const bool save = files->HasFlag(wxFD_SAVE);
+        wxTheApp->CallAfter([files, path, save] {
+            gui::PumpUntil([files] { return files->IsShownOnScreen(); });
+            gui::Pump(300);
+            wxUIActionSimulator sim;
+            sim.Char(save ? 'a' : 'l', wxMOD_CONTROL);
+            gui::Pump(200);
+            sim.Text(path.c_str());
+            // The location field checks the typed path in the background
+            // and takes Enter only once it has.
+            bool closed = false;
+            for (int attempt = 0; attempt < 10 && !closed; ++attempt) {
+                gui::Pump(300);
+                sim.Char(WXK_RETURN);
+                closed = gui::PumpUntil([files] { return !files->IsShown(); }, 500);
+            }
+            if (!closed) {
+                ADD_FAILURE() << "the file dialog did not take the typed path " << path;
+                files->EndModal(wxID_CANCEL);
+            }
+        });
+        return static_cast<int>(wxID_NONE);
     };
+}
+
+// The message boxes among what the recorder saw.
+std::vector<wxString> Messages(const gui::ModalRecorder& recorder) {
+    std::vector<wxString> messages;
+    for (const auto& seen : recorder.m_seen)
+        if (!seen.message.empty()) messages.push_back(seen.title + ": " + seen.message);
+    return messages;
 }
 
 std::string Bytes(const fs::path& path) {
@@ -32,44 +82,83 @@ std::string Bytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Writes stop at a file size limit as they would on a full disk.
+class SizeLimit {
+  public:
+    explicit SizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~SizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+
+  private:
+    rlimit m_old;
+};
+
 }  // namespace
 
-TEST(QueryFiles, SaveThenLoadThroughTheButtons) {
+TEST(QueryFiles, TypedFullPathIsTheFileUsedAndTheDialogsAreAsShown) {
     Orbitra* frame = gui::MainWindow();
-    const std::string text = "SELECT 'Ångström ★'\nFROM stars";
-    frame->m_queryEditor->SetValue(wxString::FromUTF8(text));
-    wxString offered;
+    const fs::path work = gui::WorkDir();
+    const fs::path elsewhere = work / "elsewhere";
+    fs::create_directories(elsewhere);
+    // Files of the same names in the folder the dialog shows stay as they are.
+    std::ofstream(work / "victim.txt") << "SELECT 'working directory copy'";
+    std::ofstream(elsewhere / "typed.txt") << "SELECT 'Ångström ★'\nFROM stars";
+    std::ofstream(work / "typed.txt") << "SELECT 'wrong file'";
+
+    frame->m_queryEditor->SetValue(wxString::FromUTF8("SELECT 'saved ★'"));
+    Shown save;
     {
-        gui::ModalRecorder recorder(ChooseFile(gui::WorkDir(), "saved.txt", &offered));
+        gui::ModalRecorder recorder(TypePath((elsewhere / "victim.txt").string(), &save));
         gui::PressButton(ID_SAVE_BUTTON);
-        ASSERT_EQ(recorder.m_seen.size(), 1u);
+        EXPECT_EQ(Messages(recorder), std::vector<wxString>{});
+        ASSERT_FALSE(recorder.m_seen.empty());
         EXPECT_EQ(recorder.m_seen[0].title, "Save query");
     }
-    EXPECT_EQ(offered, "query.txt");
-    EXPECT_EQ(Bytes(fs::path(gui::WorkDir()) / "saved.txt"), text);
+    EXPECT_EQ(Bytes(elsewhere / "victim.txt"), "SELECT 'saved ★'");
+    EXPECT_EQ(Bytes(work / "victim.txt"), "SELECT 'working directory copy'");
+    EXPECT_EQ(save.offered, "query.txt");
+    EXPECT_EQ(save.wildcard, "txt files (*.txt)|*.txt");
+    EXPECT_TRUE(save.overwritePrompt);
 
-    frame->m_queryEditor->SetValue("something else");
+    Shown load;
     {
-        gui::ModalRecorder recorder(ChooseFile(gui::WorkDir(), "saved.txt", &offered));
+        gui::ModalRecorder recorder(TypePath((elsewhere / "typed.txt").string(), &load));
         gui::PressButton(ID_LOAD_BUTTON);
-        ASSERT_EQ(recorder.m_seen.size(), 1u);
+        EXPECT_EQ(Messages(recorder), std::vector<wxString>{});
+        ASSERT_FALSE(recorder.m_seen.empty());
         EXPECT_EQ(recorder.m_seen[0].title, "Load query");
     }
-    EXPECT_EQ(offered, "query.txt");
-    EXPECT_EQ(frame->m_queryEditor->GetValue().utf8_string(), text);
+    EXPECT_EQ(frame->m_queryEditor->GetValue().utf8_string(), "SELECT 'Ångström ★'\nFROM stars");
+    EXPECT_EQ(load.offered, "query.txt");
+    EXPECT_EQ(load.wildcard, "txt files (*.txt)|*.txt");
+    EXPECT_FALSE(load.overwritePrompt);
     // The working directory is never changed by a dialog.
-    EXPECT_EQ(fs::current_path(), fs::path(gui::WorkDir()));
+    EXPECT_EQ(fs::current_path(), work);
 }
 
 TEST(QueryFiles, MenuItemsReachTheSameCommands) {
     Orbitra* frame = gui::MainWindow();
     frame->m_queryEditor->SetValue("SELECT 2");
-    wxString offered;
-    gui::ModalRecorder recorder(ChooseFile(gui::WorkDir(), "menu.txt", &offered));
-    gui::SendMenu(ID_SAVE_QUERY_MENU);
-    EXPECT_EQ(Bytes(fs::path(gui::WorkDir()) / "menu.txt"), "SELECT 2");
+    const fs::path file = fs::path(gui::WorkDir()) / "menu.txt";
+    Shown shown;
+    {
+        gui::ModalRecorder recorder(TypePath(file.string(), &shown));
+        gui::SendMenu(ID_SAVE_QUERY_MENU);
+    }
+    EXPECT_EQ(Bytes(file), "SELECT 2");
     frame->m_queryEditor->SetValue("");
-    gui::SendMenu(ID_LOAD_QUERY_MENU);
+    {
+        gui::ModalRecorder recorder(TypePath(file.string(), &shown));
+        gui::SendMenu(ID_LOAD_QUERY_MENU);
+    }
     EXPECT_EQ(frame->m_queryEditor->GetValue(), "SELECT 2");
 }
 
@@ -84,28 +173,39 @@ TEST(QueryFiles, CancelTouchesNothing) {
     EXPECT_FALSE(fs::exists(fs::path(gui::WorkDir()) / "query.txt"));
 }
 
-TEST(QueryFiles, FailuresAreReportedAndTheEditorKept) {
+TEST(QueryFiles, FailuresAreReportedByNameAndTheEditorKept) {
     Orbitra* frame = gui::MainWindow();
-    frame->m_queryEditor->SetValue("my query");
-    wxString offered;
-    gui::ModalRecorder recorder(ChooseFile(gui::WorkDir() + "/no/such", "file.txt", &offered));
-    gui::PressButton(ID_LOAD_BUTTON);
-    gui::PressButton(ID_SAVE_BUTTON);
-    // Each failed dialog is followed by one message box naming file and reason.
-    ASSERT_EQ(recorder.m_seen.size(), 4u);
-    for (int box : {1, 3}) {
-        EXPECT_EQ(recorder.m_seen[box].title, "Error");
-        EXPECT_TRUE(recorder.m_seen[box].message.Contains("no/such/file.txt\""));
-        EXPECT_TRUE(recorder.m_seen[box].message.Contains("No such file or directory"));
+    const fs::path pipe = fs::path(gui::WorkDir()) / "pipe.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path big = fs::path(gui::WorkDir()) / "big.txt";
+    frame->m_queryEditor->SetValue(wxString(5000, 'x'));
+    Shown shown;
+    {
+        // A load of a FIFO is refused at once instead of waiting for a writer.
+        gui::ModalRecorder recorder(TypePath(pipe.string(), &shown));
+        gui::PressButton(ID_LOAD_BUTTON);
+        EXPECT_EQ(Messages(recorder),
+                  std::vector<wxString>{"Error: Can't read the query file \"" + pipe.string() +
+                                        "\":\nNot a regular file but a named pipe"});
     }
-    EXPECT_EQ(frame->m_queryEditor->GetValue(), "my query");
+    {
+        gui::ModalRecorder recorder(TypePath(big.string(), &shown));
+        SizeLimit limit(1024);
+        gui::PressButton(ID_SAVE_BUTTON);
+        EXPECT_EQ(Messages(recorder), std::vector<wxString>{"Error: Can't write the query file \"" +
+                                                            big.string() + "\":\nFile too large"});
+    }
+    EXPECT_FALSE(fs::exists(big));
+    EXPECT_EQ(frame->m_queryEditor->GetValue(), wxString(5000, 'x'));
+    fs::remove(pipe);
 }
 
 TEST(QueryFiles, NonUtf8FileLoadsAsLatin1) {
     Orbitra* frame = gui::MainWindow();
-    std::ofstream(fs::path(gui::WorkDir()) / "latin1.txt", std::ios::binary) << "SELECT 'caf\xe9'";
-    wxString offered;
-    gui::ModalRecorder recorder(ChooseFile(gui::WorkDir(), "latin1.txt", &offered));
+    const fs::path file = fs::path(gui::WorkDir()) / "latin1.txt";
+    std::ofstream(file, std::ios::binary) << "SELECT 'caf\xe9'";
+    Shown shown;
+    gui::ModalRecorder recorder(TypePath(file.string(), &shown));
     gui::PressButton(ID_LOAD_BUTTON);
     EXPECT_EQ(frame->m_queryEditor->GetValue().utf8_string(), "SELECT 'café'");
 }

@@ -3,11 +3,16 @@
 #include "ui/query_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -63,7 +68,9 @@ TEST_F(QueryFile, LoadingStopsAtTheFirstNul) {
     EXPECT_EQ(text, "SELECT 1");
 }
 
-TEST_F(QueryFile, FailuresGiveTheSystemsReasonAndKeepTheText) {
+TEST_F(QueryFile, FailuresGiveTheReasonAndKeepTheText) {
+    ASSERT_EQ(mkfifo(PathOf("pipe.txt").c_str(), 0600), 0);
+    std::ofstream(PathOf("plain.txt")) << "x";
     struct {
         const char* what;
         std::string path;
@@ -74,14 +81,87 @@ TEST_F(QueryFile, FailuresGiveTheSystemsReasonAndKeepTheText) {
         {"directory read", m_dir.string(), false, "Is a directory"},
         {"directory write", m_dir.string(), true, "Is a directory"},
         {"missing folder", PathOf("no/such/dir.txt"), true, "No such file or directory"},
-        {"full device", "/dev/full", true, "No space left on device"},
+        {"folder is a file", PathOf("plain.txt/q.txt"), true, "Not a directory"},
+        {"FIFO read", PathOf("pipe.txt"), false, "Not a regular file but a named pipe"},
+        {"FIFO write", PathOf("pipe.txt"), true, "Not a regular file but a named pipe"},
+        {"device read", "/dev/zero", false, "Not a regular file but a character device"},
+        {"device write", "/dev/full", true, "Not a regular file but a character device"},
     };
+    // Opening a FIFO with no writer waits for one: the alarm interrupts such a
+    // wait so that the case fails instead of hanging.
+    struct sigaction alarm {};
+    alarm.sa_handler = [](int) {};
+    sigaction(SIGALRM, &alarm, nullptr);
     for (const auto& c : cases) {
         std::string text = "kept", error;
+        ::alarm(2);
         const bool ok = c.write ? WriteQueryFile(c.path.c_str(), "SELECT 1", error)
                                 : ReadQueryFile(c.path.c_str(), text, error);
+        ::alarm(0);
         EXPECT_FALSE(ok) << c.what;
         EXPECT_EQ(error, c.reason) << c.what;
         EXPECT_EQ(text, "kept") << c.what;
     }
+    signal(SIGALRM, SIG_DFL);
+    EXPECT_TRUE(fs::is_fifo(PathOf("pipe.txt")));
+}
+
+// Writes stop at a file size limit as they would on a full disk.
+class SizeLimit {
+  public:
+    explicit SizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~SizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+
+  private:
+    rlimit m_old;
+};
+
+TEST_F(QueryFile, FailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
+    const std::string old = PathOf("old.txt");
+    std::ofstream(old) << "SELECT 'my old query'";
+    const std::string longText(100000, 'x');
+    struct {
+        const char* what;
+        std::string path;
+        const char* error;
+    } cases[] = {
+        {"over an existing file", old, "File too large\nThe file was left as it was."},
+        {"a new file", PathOf("new.txt"), "File too large"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        bool ok = true;
+        {
+            SizeLimit limit(4096);
+            ok = WriteQueryFile(c.path.c_str(), longText, error);
+        }
+        EXPECT_FALSE(ok) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"old.txt"}) << c.what;
+        EXPECT_EQ(Bytes(old), "SELECT 'my old query'") << c.what;
+    }
+}
+
+TEST_F(QueryFile, SavingKeepsTheFilesModeAndItsLinks) {
+    const std::string target = PathOf("target.txt");
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms(0640));
+    fs::create_symlink(target, PathOf("link.txt"));
+    std::string error;
+    ASSERT_TRUE(WriteQueryFile(PathOf("link.txt").c_str(), "new", error)) << error;
+    EXPECT_TRUE(fs::is_symlink(PathOf("link.txt")));
+    EXPECT_EQ(Bytes(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
 }
