@@ -4,36 +4,18 @@
 // guessing, which turns a forgotten </table> into a page whose second half
 // sits inside the last cell; these checks refuse such pages.
 #include <gtest/gtest.h>
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
 
 #include <cctype>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "archive_reader.h"
+
 namespace {
 
 const std::set<std::string> kVoidTags = {"br", "hr", "img", "meta"};
-
-std::map<std::string, std::string> ReadPages(const std::string& archive) {
-    std::map<std::string, std::string> pages;
-    wxFFileInputStream file(archive);
-    if (!file.IsOk()) return pages;
-    wxZipInputStream zip(file);
-    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
-         entry.reset(zip.GetNextEntry())) {
-        const std::string name = entry->GetName().ToStdString();
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".htm") != 0) continue;
-        std::string text;
-        char buffer[4096];
-        while (zip.Read(buffer, sizeof buffer).LastRead() > 0) text.append(buffer, zip.LastRead());
-        pages[name] = text;
-    }
-    return pages;
-}
 
 // The first markup fault of `page`, or an empty text: tags that close what
 // is not open, tags left open, a "<" or "&" that is not markup.
@@ -104,7 +86,7 @@ TEST(ArchiveMarkup, FaultFinderCatchesTheUsualSlips) {
 
 TEST(ArchiveMarkup, EveryPageIsWellFormedWithATitle) {
     const std::string archive = std::string(ORBITRA_RUN_DIR) + "/orbitra.dat";
-    const std::map<std::string, std::string> pages = ReadPages(archive);
+    const std::map<std::string, std::string> pages = guide_pages::ReadArchivePages(archive);
     ASSERT_FALSE(pages.empty()) << "no pages in " << archive;
     for (const auto& [name, text] : pages) {
         SCOPED_TRACE(name);

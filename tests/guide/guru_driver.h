@@ -10,12 +10,12 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
-#include <cctype>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "guide/archive_entries.h"
+#include "tests/assets/page_markup.h"
 #include "tests/harness/gui_harness.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
@@ -120,61 +120,12 @@ inline std::string ArchiveText(const std::string& entry) {
     return text;
 }
 
-// The SQL of an example box as a learner would copy it out of the pane:
-// line breaks for <br>, other tags dropped, entities decoded.
-inline std::string ExampleText(const std::string& markup) {
-    std::string text;
-    for (size_t i = 0; i < markup.size(); ++i) {
-        if (markup[i] == '<') {
-            const size_t end = markup.find('>', i);
-            if (end == std::string::npos) break;
-            std::string tag = markup.substr(i + 1, end - i - 1);
-            for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (tag == "br" || tag == "br/" || tag == "br /") text += '\n';
-            i = end;
-            continue;
-        }
-        if (markup[i] == '&') {
-            static const struct {
-                const char* entity;
-                char character;
-            } kEntities[] = {{"&nbsp;", ' '}, {"&lt;", '<'},   {"&gt;", '>'},
-                             {"&amp;", '&'},  {"&quot;", '"'}, {"&#39;", '\''}};
-            bool decoded = false;
-            for (const auto& e : kEntities) {
-                if (markup.compare(i, std::strlen(e.entity), e.entity) == 0) {
-                    text += e.character;
-                    i += std::strlen(e.entity) - 1;
-                    decoded = true;
-                    break;
-                }
-            }
-            if (decoded) continue;
-        }
-        if (markup[i] != '\n' && markup[i] != '\r') {
-            text += markup[i];
-        } else if (!text.empty() && text.back() != ' ' && text.back() != '\n') {
-            text += ' ';  // a line break in the source is a blank in the pane
-        }
-    }
-    return text;
-}
-
 // The worked solution that a verdict page folds under `<a name="anchor">`:
 // the text of the first example box after the anchor. Empty when the page or
 // the anchor is missing, or no example box follows it.
 inline std::string WorkedSolution(const std::string& entry,
                                   const std::string& anchor = "solution") {
-    const std::string page = ArchiveText(entry);
-    const size_t at = page.find("<a name=\"" + anchor + "\">");
-    if (at == std::string::npos) return "";
-    const std::string open = "bgcolor=\"#e6eaf8\"><tr><td>";
-    const size_t box = page.find(open, at);
-    if (box == std::string::npos) return "";
-    const size_t from = box + open.size();
-    const size_t to = page.find("</td></tr></table>", from);
-    if (to == std::string::npos) return "";
-    return ExampleText(page.substr(from, to - from));
+    return guide_pages::ExampleAfterAnchor(ArchiveText(entry), anchor);
 }
 
 }  // namespace guru
