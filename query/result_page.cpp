@@ -1,9 +1,106 @@
 #include "query/result_page.h"
 
+namespace {
+
+// The length of the UTF-8 sequence at `p`, and whether it is whole and valid;
+// an invalid one is as long as its longest valid beginning, at least 1.
+struct Sequence {
+    std::size_t length;
+    bool valid;
+};
+
+Sequence SequenceAt(const unsigned char* p, const unsigned char* end) {
+    const unsigned lead = p[0];
+    if (lead < 0x80) return {1, true};
+    std::size_t length = 0;
+    // The bounds of the second byte rule out overlong forms, surrogates and
+    // code points beyond U+10FFFF.
+    unsigned low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return {1, false};
+    }
+    std::size_t i = 1;
+    for (; i < length && p + i < end; ++i) {
+        const unsigned byte = p[i];
+        const bool fits = i == 1 ? byte >= low && byte <= high : (byte & 0xC0) == 0x80;
+        if (!fits) return {i, false};
+    }
+    return {i, i == length};
+}
+
+// How much of a long cell to show: at most kMaxShownCellBytes, never inside a
+// character, a tag (the stored "<br>") or an entity ("&amp;").
+std::size_t ShownLength(const std::string& cell) {
+    std::size_t cut = kMaxShownCellBytes;
+    // A character is at most four bytes; further back the text is no UTF-8
+    // anyway and is repaired as it stands.
+    for (int i = 0; i < 3 && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80; ++i) --cut;
+    const std::size_t open = cell.find_last_of("<&", cut - 1);
+    if (open != std::string::npos) {
+        const char close = cell[open] == '<' ? '>' : ';';
+        const std::size_t closed = cell.find(close, open);
+        if (closed == std::string::npos || closed >= cut) cut = open;
+    }
+    return cut;
+}
+
+void AppendCell(std::string& page, const std::string& cell) {
+    if (cell.size() <= kMaxShownCellBytes) {
+        page += cell;
+        return;
+    }
+    page.append(cell, 0, ShownLength(cell));
+    page += kValueCutNote;
+}
+
+}  // namespace
+
+void MakeValidUtf8(std::string& text) {
+    const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = begin + text.size();
+    const unsigned char* p = begin;
+    // Valid text, the usual case, is left as it is without a copy.
+    while (p < end) {
+        const Sequence sequence = SequenceAt(p, end);
+        if (!sequence.valid) break;
+        p += sequence.length;
+    }
+    if (p == end) return;
+    std::string repaired(text, 0, static_cast<std::size_t>(p - begin));
+    while (p < end) {
+        const Sequence sequence = SequenceAt(p, end);
+        if (sequence.valid) {
+            repaired.append(reinterpret_cast<const char*>(p), sequence.length);
+        } else {
+            repaired += "\xEF\xBF\xBD";
+        }
+        p += sequence.length;
+    }
+    text.swap(repaired);
+}
+
 std::string BuildErrorPage(const char* error) {
     std::string page = "<html><body bgcolor=#c0c0c0><font color=red>";
     if (error) AppendEscaped(page, error, false);
     page += "</font></body></html>";
+    MakeValidUtf8(page);
+    return page;
+}
+
+std::string BuildStoppedPage(const char* error) {
+    std::string page = BuildErrorPage(error);
+    page.insert(page.size() - std::string("</body></html>").size(),
+                std::string("<br>") + kStoppedNotice);
     return page;
 }
 
@@ -14,7 +111,7 @@ bool IsNumericCell(const std::string& text) {
     return true;
 }
 
-std::string BuildTablePage(const ResultTable& table) {
+std::string BuildTablePage(const ResultTable& table, bool statementsSkipped) {
     std::string page = "<html><body bgcolor=#c0c0c0><table border=0 cellpadding=0 cellspacing=2>";
     page.reserve(64 * (table.m_rowCount + 1) * (table.m_columnCount + 1));
     for (int r = 0; r < table.m_rowCount; ++r) {
@@ -33,7 +130,7 @@ std::string BuildTablePage(const ResultTable& table) {
                 page += "</b></td>";
             } else {
                 page += IsNumericCell(cell) ? "<td align=right>" : "<td>";
-                page += cell;
+                AppendCell(page, cell);
                 page += "</td>";
             }
         }
@@ -41,6 +138,13 @@ std::string BuildTablePage(const ResultTable& table) {
     }
     page += "</table><br clear=all>";
     page += table.m_notice;
+    if (statementsSkipped) {
+        page += "<br>";
+        page += kStatementsSkippedNotice;
+    }
     page += "</body></html>";
+    // Cells hold the engine's bytes, which need not be UTF-8 (blobs, Latin-1
+    // text); the page shows each stray byte as U+FFFD.
+    MakeValidUtf8(page);
     return page;
 }

@@ -1,16 +1,36 @@
-// HTML pages of the result pane.
+// HTML pages of the result pane. Every page is valid UTF-8, whatever bytes
+// the cells hold, because the window converts it as UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "query/result_table.h"
 
 inline constexpr const char* kNoRowsPage =
     "<html><body bgcolor=#c0c0c0>Query ok - no rows returned</body></html>";
+// Under the truncation notice, when the row limit left statements unrun.
+inline constexpr const char* kStatementsSkippedNotice =
+    "The statements after this result were not run.";
+// Under the engine's text when the learner stopped the query.
+inline constexpr const char* kStoppedNotice = "The query was stopped with Esc.";
+
+// A data cell shows at most this many bytes of its text, then kValueCutNote;
+// the stored cell keeps the whole value.
+inline constexpr std::size_t kMaxShownCellBytes = 4000;
+inline constexpr const char* kValueCutNote = "<font color=red>... [value cut]</font>";
 
 // The engine's error text in red; `error` may be null.
 std::string BuildErrorPage(const char* error);
-// The stored rows as a banded table, followed by the table's notice.
-std::string BuildTablePage(const ResultTable& table);
+// The error page of a query stopped by the learner, with kStoppedNotice.
+std::string BuildStoppedPage(const char* error);
+// The stored rows as a banded table, followed by the table's notice and, when
+// `statementsSkipped`, kStatementsSkippedNotice.
+std::string BuildTablePage(const ResultTable& table, bool statementsSkipped = false);
 // True when every character is a decimal digit or '-' (so the empty text is).
 bool IsNumericCell(const std::string& text);
+
+// Replaces every byte sequence of `text` that is not UTF-8 (a stray byte, a
+// cut or overlong sequence, a surrogate, a code point beyond U+10FFFF) by
+// U+FFFD, one for each maximal part of a sequence; valid text is unchanged.
+void MakeValidUtf8(std::string& text);

@@ -1,6 +1,7 @@
 // The rows of one SQL execution, held as text in a fixed grid.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class ResultTable {
     void ResetCounts();
 
     // Row callback for sqlite3_exec; `table` is the ResultTable to fill.
+    // Returns 1 to stop at the row limit, and also when a value cannot be
+    // stored for want of memory: a stop before the table is full is that.
+    // A call without values (an empty result) stores nothing.
     static int CollectRow(void* table, int columnCount, char** values, char** names);
 
     const std::string& Cell(int row, int column) const {
@@ -33,6 +37,11 @@ class ResultTable {
     // Row-major, allocated once with the table and never resized.
     std::vector<std::string> m_cells;
     std::string m_notice;
+
+  private:
+    // Cells holding more than this give their memory back when cleared.
+    static constexpr std::size_t kKeptCellCapacity = 4096;
+    static int StoreRow(ResultTable& table, int columnCount, char** values, char** names);
 };
 
 // Appends `text` with '&', '<' and '>' escaped, so that engine text shows as

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <new>
 
+#include "query/run_watch.h"
+
 const unsigned char kStarClassColours[kStarClassCount][3] = {
     {255, 209, 209}, {255, 244, 219}, {255, 251, 234}, {255, 255, 255}, {229, 255, 255},
     {219, 255, 255}, {209, 255, 255}, {219, 241, 255}, {207, 232, 251}, {214, 230, 255},
@@ -27,6 +29,9 @@ constexpr const char* kCountQuery = "select count() from stars";
 constexpr const char* kStarQuery =
     "select x,y,z,class,intensity,hilight.starid*0+1 as light from stars LEFT JOIN hilight ON "
     "stars.starid=hilight.starid";
+// The stars without their highlight, for when hilight cannot be read (the
+// learner dropped or renamed it): the stars are still there.
+constexpr const char* kUnlitStarQuery = "select x,y,z,class,intensity,NULL as light from stars";
 constexpr const char* kSelectionQuery =
     "select stars.starid, class from stars,hilight where stars.starid=hilight.starid";
 // Ordered by planet so that the rows of one planet always come together.
@@ -34,6 +39,12 @@ constexpr const char* kSystemQuery =
     "select planets.orbitdistance, planets.color, moons.orbitdistance, moons.color from planets "
     "LEFT JOIN moons ON moons.planetid=planets.planetid where planets.starid=%d "
     "order by planets.planetid";
+
+// A well-formed load of the largest galaxy takes under a million engine
+// steps; a runaway one (a recursive view named stars) ends after twenty
+// million, about half a second, or after five seconds of slow steps.
+constexpr long long kLoadSteps = 20'000'000;
+constexpr int kLoadMilliseconds = 5000;
 
 constexpr int kGoOn = 0;
 constexpr int kStop = 1;
@@ -91,11 +102,13 @@ void StarRowColour(int starClass, float intensity, int light, float rgba[4]) {
 }
 
 int ReadStarCount(void* context, int, char** values, char**) {
+    if (!values) return kGoOn;  // an empty result, reported as such by a pragma
     SceneOf(context).m_starCount = std::clamp(IntOf(values[0]), 0, kMaxStars);
     return kGoOn;
 }
 
 int ReadStarRow(void* context, int, char** values, char**) {
+    if (!values) return kGoOn;  // an empty result, reported as such by a pragma
     GalaxyScene& scene = SceneOf(context);
     if (scene.m_loadedStars >= scene.m_starCount) return kStop;
     float* vertex = &scene.m_starVertices[scene.m_loadedStars * 3];
@@ -108,6 +121,7 @@ int ReadStarRow(void* context, int, char** values, char**) {
 }
 
 int ReadSelection(void* context, int, char** values, char**) {
+    if (!values) return kGoOn;  // an empty result, reported as such by a pragma
     GalaxyScene& scene = SceneOf(context);
     scene.m_selectedStar = IntOf(values[0]);
     scene.m_selectedClass = IntOf(values[1]);
@@ -116,6 +130,7 @@ int ReadSelection(void* context, int, char** values, char**) {
 }
 
 int ReadSystemRow(void* context, int, char** values, char**) {
+    if (!values) return kGoOn;  // an empty result, reported as such by a pragma
     GalaxyScene& scene = SceneOf(context);
     const float orbit = FloatOf(values[0]);
     // Successive planets on the same orbit are taken as one planet.
@@ -135,23 +150,53 @@ int ReadSystemRow(void* context, int, char** values, char**) {
 
 float* AllocateFloats(std::size_t count) { return new (std::nothrow) float[count]; }
 
-void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
+namespace {
+
+// The four statements in order; `run` executes one with its reader and
+// returns the engine's result. Stops early once a statement went over the
+// budget (it fails as interrupted, as does every later one).
+template <typename Run>
+void ReadScene(GalaxyScene& scene, const Run& run, FloatArrayAllocator allocate) {
     scene.m_starCount = 0;
-    if (db) sqlite3_exec(db, kCountQuery, ReadStarCount, &scene, nullptr);
+    if (run(kCountQuery, ReadStarCount) == SQLITE_INTERRUPT) return;
     AllocateStarArrays(scene, allocate);
 
     scene.m_loadedStars = 0;
-    if (db) sqlite3_exec(db, kStarQuery, ReadStarRow, &scene, nullptr);
+    int rc = run(kStarQuery, ReadStarRow);
+    if (rc != SQLITE_OK && rc != SQLITE_ABORT && rc != SQLITE_INTERRUPT) {
+        scene.m_loadedStars = 0;
+        rc = run(kUnlitStarQuery, ReadStarRow);
+    }
+    if (rc == SQLITE_INTERRUPT) return;
 
     scene.m_selectedStar = 0;
-    if (db) sqlite3_exec(db, kSelectionQuery, ReadSelection, &scene, nullptr);
+    if (run(kSelectionQuery, ReadSelection) == SQLITE_INTERRUPT) return;
     if (scene.m_selectedStar == 0) return;
 
     scene.m_planetCount = 0;
     std::fill(std::begin(scene.m_moonCount), std::end(scene.m_moonCount), 0);
     char query[320];
     std::snprintf(query, sizeof query, kSystemQuery, scene.m_selectedStar);
-    sqlite3_exec(db, query, ReadSystemRow, &scene, nullptr);
+    run(query, ReadSystemRow);
+}
+
+}  // namespace
+
+void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
+    // The learner can make any of these statements endless (a recursive view
+    // named stars); bounded, the paint that runs them always ends.
+    RunWatch watch(db, RunLimits{kLoadSteps, kLoadMilliseconds, nullptr});
+    const auto run = [&](const char* sql, sqlite3_callback reader) {
+        return db ? sqlite3_exec(db, sql, reader, &scene, nullptr) : SQLITE_OK;
+    };
+    ReadScene(scene, run, allocate);
+    if (!watch.OverBudget()) return;
+    // A scene that could not be read in its budget is an empty sky, kept
+    // until the next invalidation rather than read again every frame.
+    scene.m_starCount = 0;
+    scene.m_loadedStars = 0;
+    scene.m_selectedStar = 0;
+    AllocateStarArrays(scene, allocate);
 }
 
 void InvalidateScene(GalaxyScene& scene) {

@@ -75,8 +75,11 @@ float* AllocateFloats(std::size_t count);
 
 // Reads stars, highlight and the selected star's system from `db` (which may
 // be null: an empty scene). Errors of the statements are not reported; what
-// could be read is kept. Always leaves the scene loaded (arrays non-null, if
-// only of size 0) so that an empty galaxy is not read again every frame.
+// could be read is kept, and when the highlights cannot be read the stars are
+// read without them. The statements run within a budget of engine steps and
+// time; a scene they cannot read in it is empty. Always leaves the scene loaded
+// (arrays non-null, if only of size 0) so that an empty galaxy is not read
+// again every frame.
 void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate = AllocateFloats);
 
 // Drops the star arrays so that the next paint loads the scene again; keeps

@@ -73,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"create", "CREATE TABLE u(a)", 0, 0, "", true},
         ShapeCase{"empty_select", "SELECT n FROM t WHERE n<0", 0, 0, "", true},
         ShapeCase{"empty_text", "", 0, 0, "", true},
+        // The engine then reports an empty result by a row call without values.
+        ShapeCase{"empty_result_callbacks",
+                  "PRAGMA empty_result_callbacks=1; SELECT n FROM t WHERE 0", 0, 0, "", true},
+        ShapeCase{"empty_result_callbacks_no_columns",
+                  "PRAGMA empty_result_callbacks=1; UPDATE t SET n=n WHERE 0", 0, 0, "", true},
+        ShapeCase{"empty_result_callbacks_after_rows",
+                  "PRAGMA empty_result_callbacks=1; SELECT 1, 2; SELECT n FROM t WHERE 0", 2, 2, "",
+                  true},
         ShapeCase{"only_comments", "-- nothing\n;;/* here */;", 0, 0, "", true},
         ShapeCase{"wide", Columns(33), 2, 32, "Dataset too wide. Columns truncated. ", true},
         ShapeCase{"exactly_1000", "SELECT n FROM t WHERE n<=1000", 1001, 1,
@@ -149,6 +157,9 @@ TEST(ResultTable, LargeValueIsStoredWhole) {
     ResultTable table;
     EXPECT_TRUE(RunQuery(db.get(), "SELECT hex(zeroblob(524288))", table).succeeded);
     EXPECT_EQ(table.Cell(1, 0).size(), 1048576u);
+    // Emptied, the table gives that memory back.
+    table.Clear();
+    EXPECT_LT(table.Cell(1, 0).capacity(), 1048576u);
 }
 
 TEST(ResultPage, ErrorPage) {
@@ -239,4 +250,166 @@ TEST(ResultPage, NumericCells) {
                  {"-", true},    {"1-2", true}, {"3.5", false},
                  {"1 2", false}, {"x", false},  {ResultTable::kNullMarkup, false}};
     for (const auto& c : cases) EXPECT_EQ(IsNumericCell(c.text), c.numeric) << c.text;
+}
+
+// The first data cell of a table page, as the page shows it.
+std::string FirstDataCell(const std::string& page) {
+    const std::size_t row = page.find("<tr bgcolor=#b0b0b0>");
+    const std::size_t open = page.find('>', page.find("<td", row)) + 1;
+    return page.substr(open, page.find("</td>", open) - open);
+}
+
+// Bytes that are not UTF-8 become U+FFFD, one for each maximal part of a
+// sequence (the Unicode standard's recommended practice); the rest is kept.
+TEST(ResultPage, InvalidUtf8BecomesReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"ascii", "plain", "plain"},
+        {"valid", "Ångström ★ \xF0\x9F\x98\x80", "Ångström ★ \xF0\x9F\x98\x80"},
+        {"stray_byte",
+         "a\xFF"
+         "b",
+         "a" + r + "b"},
+        {"latin1", "caf\xE9 cr\xE8me", "caf" + r + " cr" + r + "me"},
+        {"cut_sequence", "a\xE2\x82", "a" + r},
+        {"cut_before_ascii", "\xE2\x82z", r + "z"},
+        {"overlong", "\xC0\xAF", r + r},
+        {"overlong_three", "\xE0\x80\xAF", r + r + r},
+        {"surrogate", "\xED\xA0\x80", r + r + r},
+        {"beyond_10ffff", "\xF4\x90\x80\x80", r + r + r + r},
+        {"lone_continuation", "\x80\xBF", r + r},
+        {"largest", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        MakeValidUtf8(text);
+        EXPECT_EQ(text, c.shown) << c.name;
+    }
+}
+
+TEST(ResultPage, CellsThatAreNotUtf8ShowAndStayStored) {
+    Db db = OpenMemory();
+    ResultTable table;
+    const QueryOutcome outcome =
+        RunQuery(db.get(), "SELECT 1 AS a, x'ff' AS b, 'ok' AS c, CAST(x'e9' AS TEXT) AS d", table);
+    EXPECT_TRUE(outcome.succeeded);
+    EXPECT_NE(outcome.page.find("<td>\xEF\xBF\xBD</td><td>ok</td><td>\xEF\xBF\xBD</td>"),
+              std::string::npos)
+        << outcome.page;
+    // The chapter checks read the engine's bytes.
+    EXPECT_EQ(table.Cell(1, 1), "\xFF");
+    EXPECT_EQ(table.Cell(1, 3), "\xE9");
+
+    const QueryOutcome error = RunQuery(db.get(), "SELECT * FROM \"caf\xE9\"", table);
+    EXPECT_EQ(error.page,
+              "<html><body bgcolor=#c0c0c0><font color=red>no such table: caf\xEF\xBF\xBD"
+              "</font></body></html>");
+}
+
+// A long value shows its first 4000 bytes, cut before a character, a line
+// break or an entity that would not fit, then a note; the cell keeps it all.
+TEST(ResultPage, LongValuesAreCutOnThePage) {
+    const std::string note = "<font color=red>... [value cut]</font>";
+    std::string twoByteRun;
+    for (int i = 0; i < 1999; ++i) twoByteRun += "é";
+    const struct {
+        const char* name;
+        std::string sql;
+        std::string shown;
+        std::size_t stored;
+    } cases[] = {
+        {"hex", "SELECT hex(zeroblob(524288))", std::string(4000, '0') + note, 1048576},
+        {"exactly_4000", "SELECT hex(zeroblob(2000))", std::string(4000, '0'), 4000},
+        {"two_byte_characters", "SELECT 'a' || replace(hex(zeroblob(2500)), '00', 'é')",
+         "a" + twoByteRun + note, 5001},
+        {"line_break", "SELECT replace(hex(zeroblob(1999)), '0', 'x') || char(10) || 'yyyy'",
+         std::string(3998, 'x') + note, 4006},
+        {"entity", "SELECT replace(hex(zeroblob(1999)), '0', 'x') || '& more'",
+         std::string(3998, 'x') + note, 4008},
+    };
+    Db db = OpenMemory();
+    for (const auto& c : cases) {
+        ResultTable table;
+        const QueryOutcome outcome = RunQuery(db.get(), c.sql, table);
+        EXPECT_EQ(FirstDataCell(outcome.page), c.shown) << c.name;
+        EXPECT_EQ(table.Cell(1, 0).size(), c.stored) << c.name;
+    }
+}
+
+// When the row limit stops the text, the page says so if statements were left.
+TEST(ResultPage, StatementsLeftByTheRowLimitAreNamed) {
+    const std::string skipped =
+        "Dataset too large. Results truncated.<br>The statements after this result were not "
+        "run.</body></html>";
+    const struct {
+        const char* name;
+        const char* sql;
+        bool notice;
+    } cases[] = {
+        {"delete_after", "SELECT * FROM t; DELETE FROM t", true},
+        {"nothing_after", "SELECT * FROM t", false},
+        {"blanks_and_comments_after", "SELECT * FROM t;  -- done\n /* really */ ;; ", false},
+        {"broken_text_after", "SELECT * FROM t; SELEC 1", true},
+        {"limit_in_second_statement",
+         "SELECT n FROM t LIMIT 600; SELECT n FROM t LIMIT 600; SELECT 1", true},
+        {"limit_at_the_last_row", "SELECT n FROM t LIMIT 400; SELECT n FROM t LIMIT 600", false},
+        {"exactly_1000_then_more", "SELECT n FROM t WHERE n<=1000; SELECT 1", true},
+    };
+    for (const auto& c : cases) {
+        Db db = OpenMemory();
+        MakeCountingTable(db.get(), 1200);
+        ResultTable table;
+        const QueryOutcome outcome = RunQuery(db.get(), c.sql, table);
+        EXPECT_TRUE(outcome.succeeded) << c.name;
+        EXPECT_EQ(table.m_rowCount, ResultTable::kMaxRows) << c.name;
+        const bool named = outcome.page.size() >= skipped.size() &&
+                           outcome.page.compare(outcome.page.size() - skipped.size(),
+                                                skipped.size(), skipped) == 0;
+        EXPECT_EQ(named, c.notice) << c.name << "\n"
+                                   << outcome.page.substr(outcome.page.size() - 200);
+        // The notice stays the table's own.
+        EXPECT_EQ(table.m_notice, "Dataset too large. Results truncated.") << c.name;
+    }
+}
+
+TEST(ResultPage, StoppedQueryShowsTheEngineTextAndHowItWasStopped) {
+    // Some seconds of work, unless it is stopped.
+    const char* runaway =
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<20000000) "
+        "SELECT count(*) FROM c";
+    Db db = OpenMemory();
+    Exec(db.get(), "CREATE TABLE a(x)");
+    int asked = 0;
+    ResultTable table;
+    const QueryOutcome outcome =
+        RunQuery(db.get(),
+                 std::string("INSERT INTO a VALUES (1); ") + runaway + "; INSERT INTO a VALUES (2)",
+                 table, [&] { return ++asked == 3; });
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(outcome.page,
+              "<html><body bgcolor=#c0c0c0><font color=red>interrupted</font>"
+              "<br>The query was stopped with Esc.</body></html>");
+    // The statement before it ran; the one after it did not.
+    ResultTable count;
+    RunQuery(db.get(), "SELECT count(*) FROM a", count);
+    EXPECT_EQ(count.Cell(1, 0), "1");
+
+    // A hook that never stops changes nothing; a later run without one runs
+    // long statements to their end.
+    const QueryOutcome done = RunQuery(db.get(), "SELECT 6*7", table, [] { return false; });
+    EXPECT_TRUE(done.succeeded);
+    EXPECT_FALSE(done.stopped);
+    EXPECT_EQ(table.Cell(1, 0), "42");
+    EXPECT_TRUE(RunQuery(db.get(),
+                         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c "
+                         "WHERE x<300000) SELECT count(*) FROM c",
+                         table)
+                    .succeeded);
+    EXPECT_EQ(table.Cell(1, 0), "300000");
 }

@@ -43,15 +43,50 @@ std::ostream& operator<<(std::ostream& out, const LoadCase& c) { return out << c
 
 const std::string kOneStar = std::string(kSchema) + InsertStars(3);
 
+// Thirty million rows: far beyond a load's budget, so that a load without one
+// takes many seconds and reads a full sky.
+const std::string kRunaway =
+    "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c WHERE i<30000000) ";
+
 const LoadCase kLoadCases[] = {
     {"EmptyStars", kSchema, 0, 0, 0, {}, {}},
     {"MissingStars", "", 0, 0, 0, {}, {}},
-    // The star query joins hilight: without it no star row is read.
+    // Without a readable hilight the stars are read unlit.
     {"MissingHilight",
      "CREATE TABLE stars (starid, name, x, y, z, class, intensity);" + InsertStars(5),
      5,
+     5,
      0,
+     {},
+     {}},
+    {"RenamedHilight",
+     kOneStar + "INSERT INTO hilight VALUES (2); ALTER TABLE hilight RENAME TO hilight_old;",
+     3,
+     3,
      0,
+     {},
+     {}},
+    {"HilightWithoutStarid",
+     "CREATE TABLE stars (starid, name, x, y, z, class, intensity); CREATE TABLE hilight (id);" +
+         InsertStars(4),
+     4,
+     4,
+     0,
+     {},
+     {}},
+    // The engine then reports each empty result by a row call without values.
+    {"EmptyResultCallbacksNoHighlight",
+     "PRAGMA empty_result_callbacks=1;" + kOneStar,
+     3,
+     3,
+     0,
+     {},
+     {}},
+    {"EmptyResultCallbacksNoPlanets",
+     "PRAGMA empty_result_callbacks=1;" + kOneStar + "INSERT INTO hilight VALUES (2);",
+     3,
+     3,
+     2,
      {},
      {}},
     {"StarId32768IsSelected",
@@ -117,6 +152,38 @@ const LoadCase kLoadCases[] = {
      1,
      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
      std::vector<int>(20, 0)},
+    // Runaway statements end within the load's budget as an empty sky.
+    {"RunawayStarsView",
+     "CREATE TABLE hilight (starid INTEGER UNIQUE); INSERT INTO hilight VALUES (1);"
+     "CREATE VIEW stars AS " +
+         kRunaway +
+         "SELECT i AS starid, 0.0 AS x, 0.0 AS y, 0.0 AS z, 0 AS class, 0.1 AS intensity FROM c",
+     0,
+     0,
+     0,
+     {},
+     {}},
+    {"RunawayHilightView",
+     "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name, x, y, z, class, intensity);" +
+         InsertStars(3) + "CREATE VIEW hilight AS " + kRunaway + "SELECT i AS starid FROM c",
+     0,
+     0,
+     0,
+     {},
+     {}},
+    {"RunawayPlanetsView",
+     "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name, x, y, z, class, intensity);" +
+         InsertStars(3) +
+         "CREATE TABLE hilight (starid); INSERT INTO hilight VALUES (2);"
+         "CREATE TABLE moons (planetid, orbitdistance, color); CREATE VIEW planets AS " +
+         kRunaway +
+         "SELECT i AS planetid, 2 AS starid, 1000.0*i AS orbitdistance, 0 AS color FROM c "
+         "WHERE i % 1000 = 0",
+     0,
+     0,
+     0,
+     {},
+     {}},
     {"FiftyThousandStars", std::string(kSchema) + InsertStars(50000), 32768, 32768, 0, {}, {}},
     // A schema changed by the user may hold NULLs anywhere; they read as 0.
     {"NullsInEveryColumn",
@@ -212,6 +279,21 @@ TEST(SceneLoad, StarRowReadsNumberTexts) {
         EXPECT_NE(ReadStarRow(&scene, 6, values, nullptr), 0);
         EXPECT_EQ(scene.m_loadedStars, 1);
     }
+}
+
+// With "PRAGMA empty_result_callbacks" an empty result comes as a call
+// without values: no row, nothing changed.
+TEST(SceneLoad, ReadersTakeAnEmptyResult) {
+    GalaxyScene scene;
+    scene.m_starCount = 4;
+    scene.m_selectedStar = 9;
+    scene.m_planetCount = 2;
+    for (auto reader : {ReadStarCount, ReadStarRow, ReadSelection, ReadSystemRow})
+        EXPECT_EQ(reader(&scene, 4, nullptr, nullptr), 0);
+    EXPECT_EQ(scene.m_starCount, 4);
+    EXPECT_EQ(scene.m_loadedStars, 0);
+    EXPECT_EQ(scene.m_selectedStar, 9);
+    EXPECT_EQ(scene.m_planetCount, 2);
 }
 
 TEST(SceneLoad, SeveralHighlightsAllWhiteOneSelected) {
