@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
 #include <string>
 
 #include "guide/archive_entries.h"
@@ -14,13 +13,26 @@ namespace {
 constexpr const char* kSumOfRatios = "SELECT SUM(y/x) FROM stars";
 constexpr const char* kHighlightedClasses =
     "SELECT s.starid,s.class FROM stars AS s, hilight AS h WHERE h.starid=s.starid";
-constexpr const char* kAllHighlights = "SELECT * from hilight";
+// The whole table in one row: how many highlights, and how many of them
+// name no starid from 10000 to 11000 (NULL and text included).
+constexpr const char* kHighlightRange =
+    "SELECT COUNT(*), SUM(CASE WHEN starid BETWEEN 10000 AND 11000 THEN 0 ELSE 1 END) "
+    "FROM hilight";
 constexpr const char* kSmallestStar = "SELECT min(starid) from stars";
 // Fails without an open transaction, and then stops before its SELECT.
 constexpr const char* kRollBackSmallestStar = "ROLLBACK;SELECT min(starid) from stars";
+// How thick the band 10001..14999 is against the rest: the mean distance
+// from the plane, |z|, of each. The plain mean of z would be near 0 on a disc
+// that is symmetric about its plane, so any shift would pass. A band with a
+// star missing (or none left) gives NULL, and so does a rest of thickness 0.
 constexpr const char* kFlatteningRatio =
-    "SELECT z1/z2 FROM (SELECT AVG(z) AS z1 FROM stars WHERE starid > 10000 AND starid < "
-    "15000),(SELECT AVG(z) AS z2 FROM stars WHERE starid < 10000 OR starid > 15000)";
+    "SELECT CASE WHEN n1 = 4999 THEN a1/a2 END FROM "
+    "(SELECT COUNT(*) AS n1, AVG(ABS(z)) AS a1 FROM stars "
+    "WHERE starid > 10000 AND starid < 15000),"
+    "(SELECT AVG(ABS(z)) AS a2 FROM stars WHERE starid < 10000 OR starid > 15000)";
+// In the generated 25k galaxy the band is 1.378 times as thick as the rest;
+// below this ratio its z was scaled by about 0.56 or less.
+constexpr double kFlatEnough = 0.77;
 
 Verdict Pass(const char* page) { return Verdict{true, page, false}; }
 Verdict Fail(const char* page) { return Verdict{false, page, false}; }
@@ -127,13 +139,13 @@ class Judgement {
     }
 
     Verdict InsertSelect() {
-        Check(kAllHighlights);
+        Check(kHighlightRange);
         if (m_starCount == 0) return Fail(kNoStars);
-        if (m_check.m_rowCount == 0) return Fail(kGuru06No1);
-        if (ColumnMin(m_check, 0) < 10000.0f || ColumnMax(m_check, 0) > 11000.0f) {
-            return Fail(kGuru07No);
-        }
-        if (m_check.m_rowCount >= 900) return Pass(kGuru07Ok);
+        // A failed query (no table hilight) leaves no row: nothing highlighted.
+        const int highlights = m_check.m_rowCount == 2 ? CellInteger(m_check, 1, 0) : 0;
+        if (highlights == 0) return Fail(kGuru06No1);
+        if (CellInteger(m_check, 1, 1) != 0) return Fail(kGuru07No);
+        if (highlights >= 899) return Pass(kGuru07Ok);
         return Fail(kTooFewStars);
     }
 
@@ -150,7 +162,9 @@ class Judgement {
     Verdict Update() {
         Check(kFlatteningRatio);
         if (m_starCount < 20000) return Fail(kTooFewStars);
-        if (std::fabs(CellNumber(m_check, 1, 0)) <= 0.4) return Pass(kGuru09Ok);
+        const bool measured =
+            m_check.m_rowCount == 2 && m_check.Cell(1, 0) != ResultTable::kNullMarkup;
+        if (measured && CellNumber(m_check, 1, 0) <= kFlatEnough) return Pass(kGuru09Ok);
         return Fail(kNotRight);
     }
 

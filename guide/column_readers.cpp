@@ -25,9 +25,8 @@ float ToSingle(double value) {
     return static_cast<float>(value);
 }
 
-// Values are held in single precision while each new cell is read as a
-// double: a neighbour equal to a value that a float holds exactly passes, and
-// one that the float's rounding lifts above its double reads as a step down.
+// The smallest and largest values are held in single precision while each
+// new cell is read as a double.
 float ColumnMin(const ResultTable& table, int column) {
     float held = ToSingle(CellNumber(table, 1, column));
     for (int r = 2; r < table.m_rowCount; ++r) {
@@ -46,12 +45,15 @@ float ColumnMax(const ResultTable& table, int column) {
     return held;
 }
 
+// Each cell against the one above it, both as read: held in single
+// precision, a value such as 0.1 would rise above its own double, and an
+// equal neighbour would read as a step down.
 bool ColumnAscending(const ResultTable& table, int column) {
-    float held = ToSingle(CellNumber(table, 1, column));
+    double held = CellNumber(table, 1, column);
     for (int r = 2; r < table.m_rowCount; ++r) {
         const double value = CellNumber(table, r, column);
         if (value < held) return false;
-        held = ToSingle(value);
+        held = value;
     }
     return true;
 }

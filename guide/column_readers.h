@@ -18,7 +18,7 @@ float ToSingle(double value);
 // precision. Both read row 1 even when the table has no data row.
 float ColumnMin(const ResultTable& table, int column);
 float ColumnMax(const ResultTable& table, int column);
-// Whether no value is below the one before it, held in single precision.
+// Whether no value is below the one before it, both read as doubles.
 bool ColumnAscending(const ResultTable& table, int column);
 // Whether every value of the column reads as the integer `value`.
 bool ColumnAllEqual(const ResultTable& table, int column, int value);

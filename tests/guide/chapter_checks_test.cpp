@@ -1,8 +1,6 @@
 // The chapters' judgement on a small galaxy in memory: the learner's SQL runs
 // first, as the query editor would run it, then the judgement reads its last
 // result, the star count and its own check queries on the same connection.
-#include "guide/chapter_checks.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -12,7 +10,9 @@
 #include <ostream>
 #include <string>
 
+#include "galaxy/galaxy_build.h"
 #include "guide/archive_entries.h"
+#include "guide/chapter_checks.h"
 #include "query/query_runner.h"
 
 namespace {
@@ -93,7 +93,10 @@ const JudgeCase kCases[] = {
      "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y DESC", kView,
      false, kGuru04No4, false},
     {"Ch4EqualExactY", 3, CH4_ROWS("1", "2.5", "2.5", "3"), kView, true, kGuru04Ok, false},
-    {"Ch4EqualYRaisedByFloat", 3, CH4_ROWS("0", "0.1", "0.1", "1"), kView, false, kGuru04No4,
+    // Equal neighbours pass even where a float would hold them above their value.
+    {"Ch4EqualYNotExactInFloat", 3, CH4_ROWS("0", "0.1", "0.1", "1"), kView, true, kGuru04Ok,
+     false},
+    {"Ch4StepDownAFloatHides", 3, CH4_ROWS("0", "0.7", "0.69999999", "1"), kView, false, kGuru04No4,
      false},
 
     {"Ch5Sum", 4, "SELECT SUM(y/x) FROM stars", kView, true, kGuru05Ok, false},
@@ -134,6 +137,20 @@ const JudgeCase kCases[] = {
     {"Ch7OutsideRange", 6,
      "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 9999 AND starid <= 11000", kView,
      false, kGuru07No, false},
+    // Both ends left out: 999 stars still pass, and the pass page names 1001.
+    {"Ch7EndsLeftOut", 6,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid > 10000 AND starid < 11000", kView,
+     true, kGuru07Ok, false},
+    // Stars past the first thousand highlights count too.
+    {"Ch7RangeTooWide", 6,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 10000 AND starid <= 12000",
+     kView, false, kGuru07No, false},
+    {"Ch7LateStarOutside", 6,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 10000 AND starid <= 11000;"
+     "INSERT INTO hilight VALUES (5)",
+     kView, false, kGuru07No, false},
+    {"Ch7NullHighlight", 6, "INSERT INTO hilight VALUES (NULL)", kView, false, kGuru07No, false},
+    {"Ch7NoHilightTable", 6, "DROP TABLE hilight", kView, false, kGuru06No1, false},
     {"Ch7NoStars", 6, "INSERT INTO hilight VALUES (10000)", 0, false, kNoStars, false},
     {"Ch7NothingHighlighted", 6, "DELETE FROM hilight", kView, false, kGuru06No1, false},
 
@@ -148,17 +165,11 @@ const JudgeCase kCases[] = {
     {"Ch8DeletedTooFew", 7, "BEGIN; DELETE FROM stars WHERE starid < 5000", 11001, false,
      kGuru08No2, false},
 
-    {"Ch9Flattened", 8, "UPDATE stars SET z = z / 4 WHERE starid > 10000 AND starid < 15000", kView,
-     true, kGuru09Ok, false},
-    {"Ch9HalfIsNotEnough", 8,
-     "UPDATE stars SET z = z * 0.5 WHERE starid > 10000 AND starid < 15000", kView, false,
-     kNotRight, false},
-    {"Ch9Unchanged", 8, "SELECT 1", kView, false, kNotRight, false},
+    // Chapter 9 on this galaxy only for what needs no real disc; its
+    // flattening is judged on the generated galaxy below.
     {"Ch9FewStars", 8, "UPDATE stars SET z = 0 WHERE starid > 10000 AND starid < 15000", 19999,
      false, kTooFewStars, false},
-    // No star left in the middle: the ratio is NULL, which reads as 0.
-    {"Ch9NullRatio", 8, "DELETE FROM stars WHERE starid > 10000 AND starid < 15000", kView, true,
-     kGuru09Ok, false},
+    {"Ch9NoStarsTable", 8, "DROP TABLE stars", kView, false, kNotRight, false},
 
     {"Ch10NoCheck", 9, "SELECT 1", 0, true, nullptr, false},
     {"Ch14NoCheck", 13, "", kView, true, nullptr, false},
@@ -187,6 +198,7 @@ class JudgeCases : public testing::TestWithParam<JudgeCase> {
         return JudgeExercise(c.chapter, m_user, m_check, c.starCount, run);
     }
 
+    void ExpectVerdict(const JudgeCase& c);
     sqlite3* m_db = nullptr;
     ResultTable m_user;
     ResultTable m_check;
@@ -200,8 +212,7 @@ bool EndsWith(const std::string& text, const char* suffix) {
     return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
 }
 
-TEST_P(JudgeCases, GivesVerdict) {
-    const JudgeCase& c = GetParam();
+void JudgeCases::ExpectVerdict(const JudgeCase& c) {
     const Verdict verdict = Judge(c);
     EXPECT_EQ(verdict.passed, c.passed);
     EXPECT_EQ(Name(verdict.page), Name(c.page));
@@ -218,6 +229,7 @@ TEST_P(JudgeCases, GivesVerdict) {
     }
 }
 
+TEST_P(JudgeCases, GivesVerdict) { ExpectVerdict(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Chapters, JudgeCases, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<JudgeCase>& info) {
                              return info.param.name;
@@ -228,6 +240,61 @@ int Count(sqlite3* db, const char* sql) {
     RunQuery(db, sql, table);
     return std::atoi(table.Cell(1, 0).c_str());
 }
+
+// The 25k galaxy as the generator builds it, made once and copied into each
+// case's connection: its disc is symmetric about the plane, as the learner's is.
+class GeneratedGalaxyCases : public JudgeCases {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(sqlite3_open(":memory:", &s_master), SQLITE_OK);
+        ASSERT_TRUE(FillGalaxy(s_master, 1, nullptr).succeeded);
+    }
+    static void TearDownTestSuite() {
+        sqlite3_close(s_master);
+        s_master = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(s_master, nullptr);
+        ASSERT_EQ(sqlite3_open(":memory:", &m_db), SQLITE_OK);
+        sqlite3_backup* copy = sqlite3_backup_init(m_db, "main", s_master, "main");
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(sqlite3_backup_step(copy, -1), SQLITE_DONE);
+        EXPECT_EQ(sqlite3_backup_finish(copy), SQLITE_OK);
+    }
+    static sqlite3* s_master;
+};
+
+sqlite3* GeneratedGalaxyCases::s_master = nullptr;
+
+#define CH9_BAND_UPDATE(set) "UPDATE stars SET " set " WHERE starid > 10000 AND starid < 15000"
+
+// The band 10001..14999 is judged by its thickness against the rest's: in
+// this galaxy z scaled by about 0.55 or less passes, 0.6 does not.
+const JudgeCase kGeneratedGalaxyCases[] = {
+    {"Ch9SuggestedUpdate", 8, CH9_BAND_UPDATE("z = z * 0.3"), kView, true, kGuru09Ok, false},
+    {"Ch9Halved", 8, CH9_BAND_UPDATE("z = z * 0.5"), kView, true, kGuru09Ok, false},
+    {"Ch9ScaledBy055", 8, CH9_BAND_UPDATE("z = z * 0.55"), kView, true, kGuru09Ok, false},
+    {"Ch9IntoThePlane", 8, CH9_BAND_UPDATE("z = 0"), kView, true, kGuru09Ok, false},
+    {"Ch9ScaledBy06", 8, CH9_BAND_UPDATE("z = z * 0.6"), kView, false, kNotRight, false},
+    {"Ch9Unchanged", 8, "SELECT 1", kView, false, kNotRight, false},
+    // A shift moves the plain mean of z by as much as flattening does.
+    {"Ch9Shifted", 8, CH9_BAND_UPDATE("z = z - 0.0001"), kView, false, kNotRight, false},
+    {"Ch9BandDeleted", 8, "DELETE FROM stars WHERE starid > 10000 AND starid < 15000", kView, false,
+     kNotRight, false},
+    {"Ch9BandThinnedByDeleting", 8,
+     "DELETE FROM stars WHERE starid > 10000 AND starid < 15000 AND abs(z) > 0.01", kView, false,
+     kNotRight, false},
+    {"Ch9WholeGalaxyFlattened", 8, "UPDATE stars SET z = z * 0.3", kView, false, kNotRight, false},
+    {"Ch9OtherStarsFlattened", 8, "UPDATE stars SET z = z * 0.3 WHERE starid > 15000", kView, false,
+     kNotRight, false},
+};
+
+TEST_P(GeneratedGalaxyCases, GivesVerdict) { ExpectVerdict(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Chapters, GeneratedGalaxyCases, testing::ValuesIn(kGeneratedGalaxyCases),
+                         [](const testing::TestParamInfo<JudgeCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(JudgeCases, Ch8EndsTheTransactionAndBringsTheStarsBack) {
     const Verdict verdict = Judge(

@@ -61,12 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
     Readers, ColumnAscendingCases,
     testing::Values(AscendingCase{"Rising", {"1", "2", "3"}, true},
                     AscendingCase{"StepDown", {"1", "3", "2"}, false},
-                    // 2.5 is exact in a float: equal neighbours pass.
                     AscendingCase{"EqualExact", {"1", "2.5", "2.5", "3"}, true},
-                    // A float holds 0.1 a little above it: the next 0.1 reads as lower.
-                    AscendingCase{"EqualRaisedByFloat", {"0", "0.1", "0.1", "1"}, false},
-                    // A float holds 0.2 a little above it, above a slightly larger double too.
-                    AscendingCase{"CloseNeighbours", {"0.2", "0.20000000001"}, false},
+                    // A float would hold 0.1 a little above it, and the next 0.1 read as lower.
+                    AscendingCase{"EqualNotExactInFloat", {"0", "0.1", "0.1", "1"}, true},
+                    // A float would hold 0.2 above a slightly larger double too.
+                    AscendingCase{"CloseRising", {"0.2", "0.20000000001"}, true},
+                    // A float would hold 0.7 below the smaller 0.69999999.
+                    AscendingCase{"CloseStepDown", {"0.7", "0.69999999"}, false},
                     AscendingCase{"OneDataRow", {"9"}, true}, AscendingCase{"NoDataRow", {}, true},
                     AscendingCase{"TwoRowsOnlyCompareOnce", {"5", "4"}, false}),
     [](const testing::TestParamInfo<AscendingCase>& info) { return info.param.name; });
