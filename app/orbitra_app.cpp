@@ -8,6 +8,7 @@
 
 #include "app/engine_setup.h"
 #include "app/platform.h"
+#include "orbitra_version.h"
 #include "ui/main_window.h"
 
 wxIMPLEMENT_CLASS(OrbitraApp, wxApp);
@@ -34,7 +35,7 @@ bool OrbitraApp::OnInit() {
     wxImage::AddHandler(new wxJPEGHandler);
     wxImage::AddHandler(new wxGIFHandler);
     Orbitra* frame =
-        new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra 0.9.09"), wxDefaultPosition,
+        new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra " ORBITRA_VERSION), wxDefaultPosition,
                     wxSize(800, 600), kMainWindowStyle, WindowAccess());
     frame->Show(true);
     return true;

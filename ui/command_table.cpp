@@ -2,6 +2,7 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
+#include "orbitra_version.h"
 #include "ui/canned_statements.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
@@ -39,6 +40,8 @@ void Orbitra::OnQuit(wxCommandEvent& event) {
 void Orbitra::OnAbout(wxCommandEvent& event) {
     wxMessageBox(
         "Orbitra\n\nFictional galaxy SQL application\n\n"
+        "Version " ORBITRA_VERSION
+        "\n\n"
         "Written by the Orbitra developers.\n"
         "Built with wxWidgets, SQLite and OpenGL.",
         wxGetTranslation("About Orbitra"), wxOK | wxICON_INFORMATION, this);

@@ -177,6 +177,8 @@ TEST(MainWindow, AboutBoxesShowTheirTexts) {
     EXPECT_EQ(recorder.m_seen[0].title, "About Orbitra");
     EXPECT_TRUE(
         recorder.m_seen[0].message.StartsWith("Orbitra\n\nFictional galaxy SQL application\n\n"));
+    EXPECT_NE(recorder.m_seen[0].message.Find("\n\nVersion 0.9.09\n\n"), wxNOT_FOUND)
+        << recorder.m_seen[0].message;
     EXPECT_EQ(recorder.m_seen[1].title, "About SQL");
     EXPECT_EQ(recorder.m_seen[1].message,
               "Orbitra lets you modify the fictional galaxy using SQL statements.\n\n"
