@@ -7,18 +7,46 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/orbitra_app.h"
+#include "app/platform.h"
 #include "tests/harness/gui_harness.h"
+#include "tests/view/scene_fixture.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
 #include "view/view_geometry.h"
+
+namespace {
+
+// The clock the view reads, as a test sets it: empty means the steady clock.
+std::optional<std::uint32_t>& FrozenTicks() {
+    static std::optional<std::uint32_t> ticks;
+    return ticks;
+}
+
+}  // namespace
+
+// The program's millisecond clock, replaced at link time: this definition
+// comes before the platform library, whose object then is not linked. It runs
+// like the real one until a test freezes it, so that the spin and the orbits
+// stand at a known angle.
+std::uint32_t GetTickCount() {
+    if (FrozenTicks()) return *FrozenTicks();
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 namespace {
 
@@ -45,10 +73,31 @@ void RunQuery(const char* sql) {
     gui::SendMenu(ID_RUN_QUERY_MENU);
 }
 
+// Paints of the view, counted as they reach it.
+class PaintCounter {
+  public:
+    PaintCounter() { Panel()->Bind(wxEVT_PAINT, &PaintCounter::OnPaint, this); }
+    ~PaintCounter() { Panel()->Unbind(wxEVT_PAINT, &PaintCounter::OnPaint, this); }
+    int m_paints = 0;
+
+  private:
+    void OnPaint(wxPaintEvent& event) {
+        ++m_paints;
+        event.Skip();
+    }
+};
+
+// Waits for a few paints at the clock now set, so the screen shows it.
+void WaitForPaints(int paints = 4) {
+    PaintCounter counter;
+    EXPECT_TRUE(gui::PumpUntil([&] { return counter.m_paints >= paints; }));
+    gui::Pump(50);
+}
+
 // Waits until the view has loaded its scene and shown a few frames of it.
 void WaitForFrames() {
     ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
-    gui::Pump(400);
+    WaitForPaints();
 }
 
 struct Rgb {
@@ -191,7 +240,7 @@ TEST_F(GalaxyView, HighlightsShowWhiteWithTheInsetInTheLowerMiddle) {
     RunQuery("INSERT INTO hilight SELECT starid FROM stars WHERE starid % 100 = 6");
     ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_selectedStar != 0; }));
     EXPECT_EQ(Panel()->m_selectedStar % 100, 6);
-    gui::Pump(400);
+    WaitForPaints();
     const wxImage after = PanelShot("view_highlight_inset");
     ASSERT_TRUE(before.IsOk() && after.IsOk());
 
@@ -223,9 +272,9 @@ TEST_F(GalaxyView, DragSwingsTheCamera) {
     const wxPoint centre = screen.GetPosition() + wxPoint(screen.width / 2, screen.height / 2);
     wxUIActionSimulator sim;
     sim.MouseMove(centre);
-    gui::Pump(200);
+    WaitForPaints();
     const wxImage still = PanelShot("view_before_drag");
-    gui::Pump(300);
+    gui::Pump(300);  // as long as the drag below takes
     const wxImage stillLater = PanelShot("view_before_drag_later");
     // Motion without a button is no drag.
     sim.MouseMove(screen.GetPosition() + wxPoint(20, 20));
@@ -238,12 +287,12 @@ TEST_F(GalaxyView, DragSwingsTheCamera) {
     sim.MouseDown(wxMOUSE_BTN_RIGHT);
     sim.MouseMove(centre + wxPoint(-10, -10));
     sim.MouseMove(target);
-    gui::Pump(200);
-    sim.MouseUp(wxMOUSE_BTN_RIGHT);
-    gui::Pump(300);
     float eyeX = 0, eyeY = 0;
     const wxPoint local = target - screen.GetPosition();
     CameraFromPointer(local.x, local.y, screen.width, screen.height, eyeX, eyeY);
+    gui::PumpUntil([&] { return std::abs(Panel()->m_eyeX - eyeX) < 0.05; });
+    sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    WaitForPaints();
     EXPECT_NEAR(Panel()->m_eyeX, eyeX, 0.05);
     EXPECT_NEAR(Panel()->m_eyeY, eyeY, 0.05);
     const wxImage dragged = PanelShot("view_after_drag");
@@ -256,9 +305,9 @@ TEST_F(GalaxyView, DragSwingsTheCamera) {
     sim.MouseDown(wxMOUSE_BTN_LEFT);
     sim.MouseMove(centre + wxPoint(5, 5));
     sim.MouseMove(centre);
-    gui::Pump(200);
+    gui::PumpUntil([] { return std::abs(Panel()->m_eyeX) < 0.05; });
     sim.MouseUp(wxMOUSE_BTN_LEFT);
-    gui::Pump(200);
+    gui::Pump(50);
     EXPECT_NEAR(Panel()->m_eyeX, 0.0f, 0.05);
     EXPECT_NEAR(Panel()->m_eyeY, 0.0f, 0.05);
 }
@@ -267,10 +316,308 @@ TEST_F(GalaxyView, DeletingTheStarsEmptiesTheField) {
     RunQuery("INSERT INTO hilight VALUES (6)");
     RunQuery("DELETE FROM stars");
     ASSERT_TRUE(gui::PumpUntil([] { return Panel()->GetStarCount() == 0; }));
-    gui::Pump(400);
+    WaitForPaints();
     EXPECT_EQ(Panel()->m_loadedStars, 0);
     EXPECT_EQ(Panel()->m_selectedStar, 0);  // its star is gone: no inset
     const wxImage shot = PanelShot("view_deleted_stars");
     ASSERT_TRUE(shot.IsOk());
     EXPECT_EQ(Count(shot, IsClear), shot.GetWidth() * shot.GetHeight());
+}
+
+// ---------------------------------------------------------------------------
+// A few stars at known places, the clock frozen: where and how big they show.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Replaces the application's connection with a new database holding `sql`.
+void OpenFixtureGalaxy(const std::string& sql) {
+    wxGetApp().ReplaceConnection(nullptr);
+    const std::string file = gui::WorkDir() + "/fixture.db";
+    std::remove(file.c_str());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    wxGetApp().ReplaceConnection(db);
+    view_test::Exec(db, std::string(view_test::kSchema) + sql);
+    Panel()->m_eyeX = 0.0f;
+    Panel()->m_eyeY = 0.0f;
+    Panel()->InvalidateScene();
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
+}
+
+// A lit spot of the shot: its pixels' count and its centre, in the shot's
+// continuous coordinates (a pixel's centre at +0.5), weighted by brightness.
+struct Spot {
+    int pixels = 0;
+    double weight = 0;  // the sum of the pixels' weights
+    double x = 0, y = 0;
+};
+
+// The spots of pixels that `lit` picks, 8-connected, each weighted by `weight`.
+std::vector<Spot> FindSpots(const wxImage& image, const std::function<bool(Rgb)>& lit,
+                            const std::function<double(Rgb)>& weight, wxRect area = wxRect()) {
+    if (area.IsEmpty()) area = wxRect(0, 0, image.GetWidth(), image.GetHeight());
+    std::vector<char> seen(image.GetWidth() * image.GetHeight(), 0);
+    std::vector<Spot> spots;
+    for (int y0 = area.GetTop(); y0 <= area.GetBottom(); ++y0) {
+        for (int x0 = area.GetLeft(); x0 <= area.GetRight(); ++x0) {
+            if (seen[y0 * image.GetWidth() + x0] || !lit(At(image, x0, y0))) continue;
+            Spot spot;
+            double total = 0;
+            std::vector<wxPoint> stack = {wxPoint(x0, y0)};
+            seen[y0 * image.GetWidth() + x0] = 1;
+            while (!stack.empty()) {
+                const wxPoint p = stack.back();
+                stack.pop_back();
+                const double w = weight(At(image, p.x, p.y));
+                ++spot.pixels;
+                total += w;
+                spot.x += w * (p.x + 0.5);
+                spot.y += w * (p.y + 0.5);
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const wxPoint q(p.x + dx, p.y + dy);
+                        if (!area.Contains(q) || seen[q.y * image.GetWidth() + q.x]) continue;
+                        if (!lit(At(image, q.x, q.y))) continue;
+                        seen[q.y * image.GetWidth() + q.x] = 1;
+                        stack.push_back(q);
+                    }
+                }
+            }
+            spot.weight = total;
+            spot.x /= total;
+            spot.y /= total;
+            spots.push_back(spot);
+        }
+    }
+    return spots;
+}
+
+// Brightness above the clear colour (9, 15, 18).
+double Glow(Rgb c) { return c.r + c.g + c.b - 42.0; }
+std::vector<Spot> StarSpots(const wxImage& shot) {
+    return FindSpots(
+        shot, [](Rgb c) { return Glow(c) > 30; }, Glow);
+}
+
+const Spot* Nearest(const std::vector<Spot>& spots, double x, double y) {
+    const Spot* best = nullptr;
+    for (const Spot& spot : spots) {
+        if (!best || std::hypot(spot.x - x, spot.y - y) < std::hypot(best->x - x, best->y - y))
+            best = &spot;
+    }
+    return best;
+}
+
+// A place on the screen as the perspective gives it: the offset from the
+// viewport's centre divided by its depth and times the focal factor
+// 1/tan(35 degrees), so that one unit across or up is half the height of the
+// canvas (the aspect ratio cancels out across).
+struct ScreenPlace {
+    const char* what;
+    double right, up;
+};
+
+// Five white stars (class 0, intensity 1) at the centre and on the galaxy's
+// own axes, and where they land with the eye at (0, 0, -1.5), up along x,
+// the galaxy turned by the spin, then tilted by -20 degrees about x and -60
+// about y.
+//
+// With the spin at 0, (0.3, 0, 0) becomes (0.15, 0, 0.2598): 0.15 up at depth
+// 1.7598, so 1.42815 * 0.15 / 1.7598 = 0.1217 up. (0, 0.15, 0) becomes
+// (0.0445, 0.1410, -0.0257): 0.1365 right and 0.0430 up. (0, 0, 0.25) becomes
+// (-0.2035, 0.0855, 0.1175) and (-0.2, 0, 0) becomes (-0.1, 0, -0.1732).
+// Spun by 90 degrees the stars at x go to y and those at y go to -x.
+constexpr const char* kFiveStars =
+    "INSERT INTO stars VALUES (1, 'centre', 0, 0, 0, 0, 1);"
+    "INSERT INTO stars VALUES (2, 'x', 0.3, 0, 0, 0, 1);"
+    "INSERT INTO stars VALUES (3, 'y', 0, 0.15, 0, 0, 1);"
+    "INSERT INTO stars VALUES (4, 'z', 0, 0, 0.25, 0, 1);"
+    "INSERT INTO stars VALUES (5, '-x', -0.2, 0, 0, 0, 1);";
+
+struct ProjectionCase {
+    std::uint32_t ticks;  // 37500 ms is 0.75 * 120 = 90 degrees of spin
+    std::vector<ScreenPlace> places;
+};
+
+const ProjectionCase kProjectionCases[] = {
+    {0,
+     {{"centre", 0, 0},
+      {"x", 0, 0.1217},
+      {"y", 0.1365, 0.0430},
+      {"z", 0.0755, -0.1796},
+      {"-x", 0, -0.1076}}},
+    {37500,
+     {{"centre", 0, 0},
+      {"x", 0.2779, 0.0876},
+      {"y", 0, -0.0782},
+      {"z", 0.0755, -0.1796},
+      {"-x", -0.1749, -0.0551}}},
+};
+
+class ViewProjection : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        FrozenTicks() = 0;
+        OpenFixtureGalaxy(kFiveStars);
+    }
+    static void TearDownTestSuite() { FrozenTicks().reset(); }
+};
+
+}  // namespace
+
+TEST_F(ViewProjection, StarsLandWhereTheCameraAndTheSpinPutThem) {
+    ASSERT_EQ(Panel()->GetStarCount(), 5);
+    for (const ProjectionCase& c : kProjectionCases) {
+        SCOPED_TRACE("clock " + std::to_string(c.ticks));
+        FrozenTicks() = c.ticks;
+        WaitForPaints();
+        const wxImage shot = PanelShot("view_five_stars_" + std::to_string(c.ticks));
+        ASSERT_TRUE(shot.IsOk());
+        const double w = shot.GetWidth(), h = shot.GetHeight();
+        const std::vector<Spot> spots = StarSpots(shot);
+        EXPECT_EQ(spots.size(), c.places.size());
+        for (const ScreenPlace& place : c.places) {
+            const double x = w / 2 + place.right * h / 2, y = h / 2 - place.up * h / 2;
+            const Spot* spot = Nearest(spots, x, y);
+            ASSERT_NE(spot, nullptr);
+            EXPECT_NEAR(spot->x, x, 1.0) << place.what;
+            EXPECT_NEAR(spot->y, y, 1.0) << place.what;
+        }
+    }
+}
+
+TEST_F(ViewProjection, ALoneStarIsASmoothPointTwoAndAHalfPixelsWide) {
+    FrozenTicks() = 0;
+    WaitForPaints();
+    const wxImage shot = PanelShot("view_lone_star");
+    ASSERT_TRUE(shot.IsOk());
+    const std::vector<Spot> spots = StarSpots(shot);
+    const Spot* centre = Nearest(spots, shot.GetWidth() / 2.0, shot.GetHeight() / 2.0);
+    ASSERT_NE(centre, nullptr);
+    // A disc of diameter 2.5 covers pi * 1.25^2 = 4.9 pixels: Mesa lights
+    // the four to nine whose centres or most of whose area it covers, and
+    // together they shine like about five white pixels. A point of 1 lights
+    // one or two.
+    const double area = centre->weight / (3 * (255 - 14));
+    std::printf("lone star: %d pixels lit, as bright as %.2f white ones\n", centre->pixels, area);
+    EXPECT_GE(centre->pixels, 4);
+    EXPECT_LE(centre->pixels, 9);
+    EXPECT_GE(area, 3.5);
+    EXPECT_LE(area, 8.0);
+}
+
+namespace {
+
+// Statements the view runs on the connection, and its scene loads among them.
+struct StatementCounter {
+    explicit StatementCounter(sqlite3* db) : m_db(db) {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &StatementCounter::OnStatement, this);
+    }
+    ~StatementCounter() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+
+    static int OnStatement(unsigned, void* context, void*, void* sql) {
+        auto* self = static_cast<StatementCounter*>(context);
+        ++self->m_statements;
+        if (strncasecmp(static_cast<const char*>(sql), "select count() from stars", 25) == 0)
+            ++self->m_loads;
+        return 0;
+    }
+
+    sqlite3* m_db;
+    int m_statements = 0;
+    int m_loads = 0;
+};
+
+}  // namespace
+
+TEST_F(ViewProjection, DatabaseIsReadOncePerInvalidationNotPerFrame) {
+    StatementCounter counter(wxGetApp().Connection());
+    {
+        PaintCounter paints;
+        ASSERT_TRUE(gui::PumpUntil([&] { return paints.m_paints >= 15; }));
+        EXPECT_EQ(counter.m_statements, 0) << "over " << paints.m_paints << " frames";
+        for (int frame = 0; frame < 5; ++frame) Panel()->RenderFrame();
+        EXPECT_EQ(counter.m_statements, 0);
+    }
+    Panel()->InvalidateScene();
+    {
+        PaintCounter paints;
+        ASSERT_TRUE(gui::PumpUntil([&] { return paints.m_paints >= 15; }));
+        for (int frame = 0; frame < 5; ++frame) Panel()->RenderFrame();
+        EXPECT_EQ(counter.m_loads, 1) << "over " << paints.m_paints << " frames";
+    }
+    // The three statements of a load without a highlighted star.
+    EXPECT_EQ(counter.m_statements, 3);
+}
+
+namespace {
+
+// A highlighted star (class 5, drawn in class colour entry 8: 207, 232, 251)
+// with three planets at orbits 30000, 45000 and 75000, that is radii 0.2, 0.3
+// and 0.5 in the inset, and where they show at clock 2500 ms (t = 0.5). A
+// planet at radius r stands at angle t / r: (r sin(t/r), r cos(t/r), -1.04).
+// The inset's eye is at (-1.5, 0, -2) looking at (0, 0, -1) with x up: a
+// point p shows (p.y) across and (0.5547 (p.x + 1.5) - 0.8321 (p.z + 2)) up at
+// depth 0.8321 (p.x + 1.5) + 0.5547 (p.z + 2), both times 1.42815 / depth.
+// The star at (0, 0, -1.04): 0.0333 up at depth 1.7806, so 0.0267.
+constexpr const char* kOneSystem =
+    "INSERT INTO stars VALUES (1, 'sun', 0, 0, 0, 5, 1);"
+    "INSERT INTO hilight VALUES (1);"
+    "INSERT INTO planets VALUES (1, 1, 45000, 'red', 8, 1);"
+    "INSERT INTO planets VALUES (2, 1, 75000, 'blue', 10, 1);"
+    "INSERT INTO planets VALUES (3, 1, 30000, 'green', 0, 1);";
+
+struct InsetBody {
+    const char* what;
+    std::function<bool(Rgb)> colour;
+    ScreenPlace place;
+};
+
+bool Near(int value, int target, int tolerance) { return std::abs(value - target) <= tolerance; }
+
+const InsetBody kInsetBodies[] = {
+    {"star",
+     [](Rgb c) { return Near(c.r, 207, 16) && Near(c.g, 232, 16) && c.b > 232; },
+     {"star", 0, 0.0267}},
+    {"planet at 45000",
+     [](Rgb c) { return c.r > 200 && c.g < 100 && c.b < 100; },
+     {"red", -0.0202, 0.1400}},
+    {"planet at 75000",
+     [](Rgb c) { return c.b > 200 && c.r < 100 && c.g < 100; },
+     {"blue", 0.1811, 0.1787}},
+    {"planet at 30000",
+     [](Rgb c) { return c.g > 220 && Near(c.r, 127, 30) && Near(c.b, 127, 30); },
+     {"green", -0.1217, 0.0757}},
+};
+
+}  // namespace
+
+TEST_F(ViewProjection, InsetShowsTheSystemAtItsOrbits) {
+    FrozenTicks() = 2500;
+    OpenFixtureGalaxy(kOneSystem);
+    ASSERT_EQ(Panel()->m_selectedStar, 1);
+    ASSERT_EQ(Panel()->m_planetCount, 3);
+    WaitForPaints();
+    const wxImage shot = PanelShot("view_inset_system");
+    ASSERT_TRUE(shot.IsOk());
+    const int w = shot.GetWidth(), h = shot.GetHeight();
+    // The inset's viewport: two thirds of the canvas, centred across (with
+    // the single-precision two thirds), a tenth of the height below it.
+    const int x0 = static_cast<int>((w - w * double(0.6666667f)) * 0.5);
+    const int y0 = h / -10;
+    const int insetW = static_cast<int>(w * 0.6666666666666666);
+    const int insetH = static_cast<int>(h * 0.6666666666666666);
+    const double centreX = x0 + insetW / 2.0, centreY = h - (y0 + insetH / 2.0);
+    // The perspective keeps the canvas's aspect ratio w / h.
+    const double unitX = insetW / 2.0 * h / w, unitY = insetH / 2.0;
+    const wxRect lowerHalf(0, h / 2, w, h - h / 2);
+    for (const InsetBody& body : kInsetBodies) {
+        SCOPED_TRACE(body.what);
+        const std::vector<Spot> spots = FindSpots(
+            shot, body.colour, [](Rgb) { return 1.0; }, lowerHalf);
+        ASSERT_EQ(spots.size(), 1u);
+        EXPECT_NEAR(spots[0].x, centreX + body.place.right * unitX, 1.5);
+        EXPECT_NEAR(spots[0].y, centreY - body.place.up * unitY, 1.5);
+    }
 }
