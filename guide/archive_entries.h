@@ -23,7 +23,9 @@ inline constexpr const char* kFaceSad = "sad.jpg";
 // Chapter pages; the chapters without a page of their own show the end page.
 inline constexpr const char* kChapterPages[] = {
     "guru01.htm", "guru02.htm", "guru03.htm", "guru04.htm", "guru05.htm",
-    "guru06.htm", "guru07.htm", "guru08.htm", "guru09.htm",
+    "guru06.htm", "guru07.htm", "guru08.htm", "guru09.htm", "guru10.htm",
+    "guru11.htm", "guru12.htm", "guru13.htm", "guru14.htm", "guru15.htm",
+    "guru16.htm", "guru17.htm", "guru18.htm", "guru19.htm", "guru20.htm",
 };
 inline constexpr int kPagedChapters = sizeof kChapterPages / sizeof kChapterPages[0];
 inline constexpr const char* kEndPage = "guruend.htm";
@@ -57,12 +59,65 @@ inline constexpr const char* kNoResults = "guru_noresults.htm";
 inline constexpr const char* kNotRight = "guru_notright.htm";
 inline constexpr const char* kWrongColumns = "guru_wrongcolumns.htm";
 inline constexpr const char* kTooFewStars = "guru_toofewstars.htm";
+// Chapters 10 to 20.
+inline constexpr const char* kGuru10Ok = "guru10ok.htm";
+inline constexpr const char* kGuru10No1 = "guru10no1.htm";
+inline constexpr const char* kGuru10No2 = "guru10no2.htm";
+inline constexpr const char* kGuru10No3 = "guru10no3.htm";
+inline constexpr const char* kGuru11Ok = "guru11ok.htm";
+inline constexpr const char* kGuru11No1 = "guru11no1.htm";
+inline constexpr const char* kGuru11No2 = "guru11no2.htm";
+inline constexpr const char* kGuru11No3 = "guru11no3.htm";
+inline constexpr const char* kGuru12Ok = "guru12ok.htm";
+inline constexpr const char* kGuru12No1 = "guru12no1.htm";
+inline constexpr const char* kGuru12No2 = "guru12no2.htm";
+inline constexpr const char* kGuru12No3 = "guru12no3.htm";
+inline constexpr const char* kGuru13Ok = "guru13ok.htm";
+inline constexpr const char* kGuru13No1 = "guru13no1.htm";
+inline constexpr const char* kGuru13No2 = "guru13no2.htm";
+inline constexpr const char* kGuru13No3 = "guru13no3.htm";
+inline constexpr const char* kGuru14Ok = "guru14ok.htm";
+inline constexpr const char* kGuru14No1 = "guru14no1.htm";
+inline constexpr const char* kGuru14No2 = "guru14no2.htm";
+inline constexpr const char* kGuru14No3 = "guru14no3.htm";
+inline constexpr const char* kGuru15Ok = "guru15ok.htm";
+inline constexpr const char* kGuru15No1 = "guru15no1.htm";
+inline constexpr const char* kGuru15No2 = "guru15no2.htm";
+inline constexpr const char* kGuru15No3 = "guru15no3.htm";
+inline constexpr const char* kGuru15No4 = "guru15no4.htm";
+inline constexpr const char* kGuru15No5 = "guru15no5.htm";
+inline constexpr const char* kGuru16Ok = "guru16ok.htm";
+inline constexpr const char* kGuru16No1 = "guru16no1.htm";
+inline constexpr const char* kGuru16No2 = "guru16no2.htm";
+inline constexpr const char* kGuru16No3 = "guru16no3.htm";
+inline constexpr const char* kGuru17Ok = "guru17ok.htm";
+inline constexpr const char* kGuru17No1 = "guru17no1.htm";
+inline constexpr const char* kGuru17No2 = "guru17no2.htm";
+inline constexpr const char* kGuru17No3 = "guru17no3.htm";
+inline constexpr const char* kGuru18Ok = "guru18ok.htm";
+inline constexpr const char* kGuru18No1 = "guru18no1.htm";
+inline constexpr const char* kGuru18No2 = "guru18no2.htm";
+inline constexpr const char* kGuru18No3 = "guru18no3.htm";
+inline constexpr const char* kGuru19Ok = "guru19ok.htm";
+inline constexpr const char* kGuru19No1 = "guru19no1.htm";
+inline constexpr const char* kGuru19No2 = "guru19no2.htm";
+inline constexpr const char* kGuru20Ok = "guru20ok.htm";
+inline constexpr const char* kGuru20No1 = "guru20no1.htm";
+// The galaxy lacks what a later chapter needs: planets, moons, 25k stars.
+inline constexpr const char* kNot25k = "guru_not25k.htm";
 
 inline constexpr const char* kVerdictPages[] = {
     kGuru01Ok,  kGuru02Ok,  kGuru02No, kGuru03Ok,  kGuru03No1, kGuru04Ok,     kGuru04No2,
     kGuru04No3, kGuru04No4, kGuru05Ok, kGuru05No,  kGuru06Ok,  kGuru06No1,    kGuru06No2,
     kGuru06No3, kGuru06No4, kGuru07Ok, kGuru07No,  kGuru08Ok,  kGuru08No1,    kGuru08No2,
     kGuru08No3, kGuru09Ok,  kNoStars,  kNoResults, kNotRight,  kWrongColumns, kTooFewStars,
+    kGuru10Ok,  kGuru10No1, kGuru10No2, kGuru10No3, kGuru11Ok,  kGuru11No1, kGuru11No2,
+    kGuru11No3, kGuru12Ok,  kGuru12No1, kGuru12No2, kGuru12No3, kGuru13Ok,  kGuru13No1,
+    kGuru13No2, kGuru13No3, kGuru14Ok,  kGuru14No1, kGuru14No2, kGuru14No3, kGuru15Ok,
+    kGuru15No1, kGuru15No2, kGuru15No3, kGuru15No4, kGuru15No5, kGuru16Ok,  kGuru16No1,
+    kGuru16No2, kGuru16No3, kGuru17Ok,  kGuru17No1, kGuru17No2, kGuru17No3, kGuru18Ok,
+    kGuru18No1, kGuru18No2, kGuru18No3, kGuru19Ok,  kGuru19No1, kGuru19No2, kGuru20Ok,
+    kGuru20No1, kNot25k,
 };
 
 // Every entry above: what the archive must hold.
@@ -75,5 +130,13 @@ inline constexpr const char* kArchiveEntries[] = {
     kGuru06Ok,        kGuru06No1,       kGuru06No2,       kGuru06No3,       kGuru06No4,
     kGuru07Ok,        kGuru07No,        kGuru08Ok,        kGuru08No1,       kGuru08No2,
     kGuru08No3,       kGuru09Ok,        kNoStars,         kNoResults,       kNotRight,
-    kWrongColumns,    kTooFewStars,
+    kWrongColumns,    kTooFewStars,     kChapterPages[9], kChapterPages[10], kChapterPages[11],
+    kChapterPages[12], kChapterPages[13], kChapterPages[14], kChapterPages[15], kChapterPages[16],
+    kChapterPages[17], kChapterPages[18], kChapterPages[19], kGuru10Ok, kGuru10No1, kGuru10No2,
+    kGuru10No3, kGuru11Ok, kGuru11No1, kGuru11No2, kGuru11No3, kGuru12Ok, kGuru12No1, kGuru12No2,
+    kGuru12No3, kGuru13Ok, kGuru13No1, kGuru13No2, kGuru13No3, kGuru14Ok, kGuru14No1, kGuru14No2,
+    kGuru14No3, kGuru15Ok, kGuru15No1, kGuru15No2, kGuru15No3, kGuru15No4, kGuru15No5, kGuru16Ok,
+    kGuru16No1, kGuru16No2, kGuru16No3, kGuru17Ok, kGuru17No1, kGuru17No2, kGuru17No3, kGuru18Ok,
+    kGuru18No1, kGuru18No2, kGuru18No3, kGuru19Ok, kGuru19No1, kGuru19No2, kGuru20Ok, kGuru20No1,
+    kNot25k,
 };

@@ -6,6 +6,7 @@
 
 #include "guide/archive_entries.h"
 #include "guide/column_readers.h"
+#include "guide/later_chapter_checks.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ class Judgement {
             case 8:
                 return Update();
             default:
-                return Verdict{};
+                return JudgeLaterChapter(index, m_user, m_check, m_runCheck);
         }
     }
 

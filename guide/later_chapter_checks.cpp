@@ -1,0 +1,353 @@
+#include "guide/later_chapter_checks.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "guide/archive_entries.h"
+#include "guide/column_readers.h"
+
+namespace {
+
+// The answers the learner's own results are held against. Each is worked out
+// on the learner's database as it is now, so that earlier changes (deleted
+// stars, say) change the answer and the learner's query alike.
+constexpr const char* kBigPlanetClasses =
+    "SELECT DISTINCT s.class FROM stars s JOIN planets p ON p.starid = s.starid "
+    "WHERE p.radius > 99.99";
+constexpr const char* kPlanetsOfHighlighted =
+    "SELECT s.name, p.name FROM hilight h JOIN stars s ON s.starid = h.starid "
+    "LEFT JOIN planets p ON p.starid = s.starid";
+constexpr const char* kPlanetsOfHighlightedInner =
+    "SELECT s.name, p.name FROM hilight h JOIN stars s ON s.starid = h.starid "
+    "JOIN planets p ON p.starid = s.starid";
+constexpr const char* kPopularClasses =
+    "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 1800";
+constexpr const char* kAllClasses = "SELECT class, COUNT(*) FROM stars GROUP BY class";
+
+// Sets of stars, each a SELECT of one column named starid.
+constexpr const char* kMostPlanets =
+    "SELECT s.starid AS starid FROM stars s JOIN planets p ON p.starid = s.starid "
+    "GROUP BY s.starid HAVING COUNT(*) = (SELECT MAX(n) FROM (SELECT COUNT(*) AS n "
+    "FROM stars s JOIN planets p ON p.starid = s.starid GROUP BY s.starid))";
+constexpr const char* kBrightStars = "SELECT starid FROM stars WHERE intensity > 0.18";
+constexpr const char* kBrightClass0 =
+    "SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0";
+constexpr const char* kBrightestStars = "SELECT starid FROM stars WHERE intensity > 0.195";
+constexpr const char* kStarsWithPlanets =
+    "SELECT starid FROM stars WHERE starid IN (SELECT starid FROM planets)";
+constexpr const char* kStarsWithMoons =
+    "SELECT starid FROM stars WHERE starid IN (SELECT p.starid FROM planets p "
+    "JOIN moons m ON m.planetid = p.planetid)";
+
+// The query that chapter 20 makes fast.
+constexpr const char* kIndexedQueryPlan =
+    "EXPLAIN QUERY PLAN SELECT name FROM planets WHERE radius > 99.99";
+
+constexpr const char* kSavepoint = "SAVEPOINT guru_trial";
+// Both halves run even when the first fails (no savepoint open): a trial
+// never leaves a transaction of its own behind.
+constexpr const char* kRollBackTrial = "ROLLBACK TO guru_trial";
+constexpr const char* kReleaseTrial = "RELEASE guru_trial";
+
+Verdict Pass(const char* page) { return Verdict{true, page, false}; }
+Verdict Fail(const char* page) { return Verdict{false, page, false}; }
+
+// The data rows of a table, each row's cells joined, sorted: two results
+// with the same rows in any order compare equal.
+std::vector<std::string> SortedRows(const ResultTable& table) {
+    std::vector<std::string> rows;
+    for (int r = 1; r < table.m_rowCount; ++r) {
+        std::string row;
+        for (int c = 0; c < table.m_columnCount; ++c) {
+            row += table.Cell(r, c);
+            row += '\x1f';
+        }
+        rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool HasDuplicateRows(const ResultTable& table) {
+    const std::vector<std::string> rows = SortedRows(table);
+    return std::adjacent_find(rows.begin(), rows.end()) != rows.end();
+}
+
+class LaterJudgement {
+  public:
+    LaterJudgement(const ResultTable& user, ResultTable& check, const CheckQuery& runCheck)
+        : m_user(user), m_check(check), m_runCheck(runCheck) {}
+
+    Verdict Chapter(int index) {
+        switch (index) {
+            case 9:
+                return DistinctJoin();
+            case 10:
+                return Subquery();
+            case 11:
+                return LeftJoin();
+            case 12:
+                return View();
+            case 13:
+                return CreateTable();
+            case 14:
+                return Constraints();
+            case 15:
+                return AlterTable();
+            case 16:
+                return GroupBy();
+            case 17:
+                return SetOperations();
+            case 18:
+                return Trigger();
+            case 19:
+                return Index();
+            default:
+                return Verdict{};
+        }
+    }
+
+  private:
+    void Check(const std::string& sql) {
+        m_check.ResetCounts();
+        m_runCheck(sql.c_str(), m_check);
+    }
+
+    // The first cell of a one-row check query as an integer; -1 when the
+    // query gave no row (it failed: a table dropped, a column missing).
+    int Count(const std::string& sql) {
+        Check(sql);
+        if (m_check.m_rowCount < 2 || m_check.m_columnCount < 1) return -1;
+        return CellInteger(m_check, 1, 0);
+    }
+
+    // Whether the learner's last result holds the rows of `sql`, in any order.
+    bool UserHasRowsOf(const char* sql) {
+        Check(sql);
+        // Every answer of these chapters has rows; none fills the table.
+        if (m_check.m_rowCount < 2 || m_check.m_rowCount == ResultTable::kMaxRows) return false;
+        if (m_user.m_columnCount != m_check.m_columnCount) return false;
+        return SortedRows(m_user) == SortedRows(m_check);
+    }
+
+    bool HasPlanets() { return Count("SELECT COUNT(*) FROM planets") > 0; }
+
+    // Highlighted stars that exist but are not in `set`; -1 when it cannot tell.
+    int HighlightedOutside(const char* set) {
+        return Count(std::string("SELECT COUNT(*) FROM hilight h JOIN stars s ON s.starid = "
+                                 "h.starid WHERE h.starid NOT IN (") +
+                     set + ")");
+    }
+    // Stars of `set` that are not highlighted; -1 when it cannot tell.
+    int MissingFromHighlights(const char* set) {
+        return Count(std::string("SELECT COUNT(*) FROM (") + set +
+                     ") WHERE starid NOT IN (SELECT starid FROM hilight WHERE starid IS NOT "
+                     "NULL)");
+    }
+    // Rows of `table` whose starid is not in `set`, plus stars of `set` that
+    // are not in it; -1 when it cannot tell.
+    int Difference(const std::string& table, const char* set) {
+        return Count("SELECT (SELECT COUNT(*) FROM " + table + " WHERE starid IS NULL OR starid " +
+                     "NOT IN (" + set + ")) + (SELECT COUNT(*) FROM (" + set +
+                     ") WHERE starid NOT IN (SELECT starid FROM " + table +
+                     " WHERE starid IS NOT NULL))");
+    }
+    int Exists(const char* type, const char* name) {
+        return Count(std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = '") + type +
+                     "' AND lower(name) = '" + name + "'");
+    }
+    int ColumnsNamed(const char* table, const char* names) {
+        return Count(std::string("SELECT COUNT(*) FROM pragma_table_info('") + table +
+                     "') WHERE lower(name) IN (" + names + ")");
+    }
+
+    Verdict DistinctJoin() {
+        if (!HasPlanets()) return Fail(kNot25k);
+        if (m_user.m_rowCount == 0) return Fail(kGuru10No3);
+        if (m_user.m_columnCount != 1) return Fail(kGuru10No1);
+        if (HasDuplicateRows(m_user)) return Fail(kGuru10No2);
+        if (UserHasRowsOf(kBigPlanetClasses)) return Pass(kGuru10Ok);
+        return Fail(kGuru10No3);
+    }
+
+    Verdict Subquery() {
+        if (!HasPlanets()) return Fail(kNot25k);
+        if (Count("SELECT COUNT(*) FROM hilight") <= 0) return Fail(kGuru11No1);
+        if (HighlightedOutside(kMostPlanets) != 0) return Fail(kGuru11No2);
+        if (MissingFromHighlights(kMostPlanets) != 0) return Fail(kGuru11No3);
+        return Pass(kGuru11Ok);
+    }
+
+    Verdict LeftJoin() {
+        if (Count("SELECT COUNT(*) FROM planets WHERE starid BETWEEN 1 AND 10") <= 0) {
+            return Fail(kNot25k);
+        }
+        if (Count("SELECT COUNT(*) = 10 AND COUNT(DISTINCT starid) = 10 AND MIN(starid) = 1 AND "
+                  "MAX(starid) = 10 FROM hilight") != 1) {
+            return Fail(kGuru12No3);
+        }
+        if (UserHasRowsOf(kPlanetsOfHighlighted)) return Pass(kGuru12Ok);
+        if (UserHasRowsOf(kPlanetsOfHighlightedInner)) return Fail(kGuru12No1);
+        return Fail(kGuru12No2);
+    }
+
+    Verdict View() {
+        if (Exists("view", "bright") <= 0) return Fail(kGuru13No1);
+        if (Difference("bright", kBrightStars) != 0) return Fail(kGuru13No2);
+        if (Count("SELECT COUNT(*) FROM hilight") <= 0 || HighlightedOutside(kBrightClass0) != 0 ||
+            MissingFromHighlights(kBrightClass0) != 0) {
+            return Fail(kGuru13No3);
+        }
+        return Pass(kGuru13Ok);
+    }
+
+    // The expedition table holds each of the brightest stars once.
+    bool HoldsTheBrightestStars() {
+        return Difference("expedition", kBrightestStars) == 0 &&
+               Count("SELECT COUNT(*) = COUNT(DISTINCT starid) FROM expedition") == 1;
+    }
+
+    Verdict CreateTable() {
+        if (Exists("table", "expedition") <= 0) return Fail(kGuru14No1);
+        if (ColumnsNamed("expedition", "'starid', 'note'") != 2) return Fail(kGuru14No2);
+        if (!HoldsTheBrightestStars()) return Fail(kGuru14No3);
+        return Pass(kGuru14Ok);
+    }
+
+    // Rows of the expedition table; -1 when it cannot tell.
+    int ExpeditionRows() { return Count("SELECT COUNT(*) FROM expedition"); }
+
+    // Whether the expedition table takes the row that `insert` tries to add.
+    bool Takes(const char* insert) {
+        const int before = ExpeditionRows();
+        Check(insert);
+        return before >= 0 && ExpeditionRows() == before + 1;
+    }
+
+    Verdict Constraints() {
+        if (Exists("table", "expedition") <= 0 ||
+            ColumnsNamed("expedition", "'starid', 'note'") != 2 || !HoldsTheBrightestStars()) {
+            return Fail(kGuru15No1);
+        }
+        if (Count("SELECT COUNT(*) FROM pragma_table_info('expedition') WHERE pk > 0") <= 0) {
+            return Fail(kGuru15No2);
+        }
+        // "OR ABORT" overrides a conflict clause of the table's own, so that
+        // a refused row never takes the learner's transaction with it.
+        constexpr const char* kUnusedStar =
+            "(SELECT MIN(starid) FROM stars WHERE starid NOT IN (SELECT starid FROM expedition "
+            "WHERE starid IS NOT NULL))";
+        Check(kSavepoint);
+        const bool good = Takes((std::string("INSERT OR ABORT INTO expedition (starid, note) "
+                                             "SELECT ") +
+                                 kUnusedStar + ", 'guru'")
+                                    .c_str());
+        const bool null =
+            Takes("INSERT OR ABORT INTO expedition (starid, note) VALUES (NULL, 'guru')");
+        const bool twice = Takes(
+            "INSERT OR ABORT INTO expedition (starid, note) SELECT MIN(starid), 'guru' FROM "
+            "expedition");
+        const bool empty = Takes((std::string("INSERT OR ABORT INTO expedition (starid, note) "
+                                              "SELECT ") +
+                                  kUnusedStar + ", ''")
+                                     .c_str());
+        Check(kRollBackTrial);
+        Check(kReleaseTrial);
+        if (!good) return Fail(kGuru15No1);
+        if (null) return Fail(kGuru15No3);
+        if (twice) return Fail(kGuru15No4);
+        if (empty) return Fail(kGuru15No5);
+        return Pass(kGuru15Ok);
+    }
+
+    Verdict AlterTable() {
+        if (!HasPlanets()) return Fail(kNot25k);
+        if (ColumnsNamed("expedition", "'planets'") != 1) return Fail(kGuru16No1);
+        if (Count("SELECT COUNT(*) FROM expedition WHERE planets IS NULL") != 0) {
+            return Fail(kGuru16No2);
+        }
+        // The planets are counted once per star and joined, not once per
+        // row: the learner's table may be long and the index on planets gone.
+        if (ExpeditionRows() <= 0 ||
+            Count("SELECT COUNT(*) FROM expedition e LEFT JOIN (SELECT starid, COUNT(*) AS n FROM "
+                  "planets GROUP BY starid) c ON c.starid = e.starid WHERE e.planets IS NOT "
+                  "ifnull(c.n, 0)") != 0) {
+            return Fail(kGuru16No3);
+        }
+        return Pass(kGuru16Ok);
+    }
+
+    Verdict GroupBy() {
+        if (Count("SELECT COUNT(*) FROM (" + std::string(kPopularClasses) + ")") <= 0) {
+            return Fail(kNot25k);
+        }
+        if (m_user.m_columnCount != 2) return Fail(kGuru17No2);
+        if (UserHasRowsOf(kPopularClasses)) return Pass(kGuru17Ok);
+        if (UserHasRowsOf(kAllClasses)) return Fail(kGuru17No1);
+        return Fail(kGuru17No3);
+    }
+
+    Verdict SetOperations() {
+        const std::string withoutMoons =
+            std::string(kStarsWithPlanets) + " EXCEPT " + kStarsWithMoons;
+        if (Count("SELECT COUNT(*) FROM moons") <= 0 ||
+            Count("SELECT COUNT(*) FROM (" + withoutMoons + ")") <= 0) {
+            return Fail(kNot25k);
+        }
+        if (Count("SELECT COUNT(*) FROM hilight h WHERE h.starid IN (" +
+                  std::string(kStarsWithMoons) + ")") != 0) {
+            return Fail(kGuru18No1);
+        }
+        if (HighlightedOutside(kStarsWithPlanets) != 0) return Fail(kGuru18No2);
+        if (MissingFromHighlights(withoutMoons.c_str()) != 0) return Fail(kGuru18No3);
+        return Pass(kGuru18Ok);
+    }
+
+    Verdict Trigger() {
+        if (Count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                  "lower(tbl_name) = 'hilight'") <= 0) {
+            return Fail(kGuru19No1);
+        }
+        // A star that is not highlighted yet, to highlight on trial.
+        const int star = Count(
+            "SELECT coalesce((SELECT MIN(starid) FROM stars WHERE starid NOT IN (SELECT starid "
+            "FROM hilight WHERE starid IS NOT NULL)), (SELECT MAX(starid) + 1 FROM hilight), 1)");
+        if (star < 0) return Fail(kGuru19No2);
+        const std::string logged =
+            "SELECT COUNT(*) FROM sightings WHERE starid = " + std::to_string(star);
+        Check(kSavepoint);
+        const int before = Count(logged);
+        Check("INSERT OR ABORT INTO hilight (starid) VALUES (" + std::to_string(star) + ")");
+        const int after = Count(logged);
+        Check(kRollBackTrial);
+        Check(kReleaseTrial);
+        if (before < 0 || after != before + 1) return Fail(kGuru19No2);
+        return Pass(kGuru19Ok);
+    }
+
+    Verdict Index() {
+        Check(kIndexedQueryPlan);
+        // The plan's last column tells how each table is read: a SEARCH
+        // through an index, or a SCAN of every row.
+        const int detail = m_check.m_columnCount - 1;
+        for (int r = 1; detail >= 0 && r < m_check.m_rowCount; ++r) {
+            const std::string& step = m_check.Cell(r, detail);
+            if (step.rfind("SEARCH", 0) == 0 && step.find("INDEX") != std::string::npos) {
+                return Pass(kGuru20Ok);
+            }
+        }
+        return Fail(kGuru20No1);
+    }
+
+    const ResultTable& m_user;
+    ResultTable& m_check;
+    const CheckQuery& m_runCheck;
+};
+
+}  // namespace
+
+Verdict JudgeLaterChapter(int index, const ResultTable& user, ResultTable& check,
+                          const CheckQuery& runCheck) {
+    return LaterJudgement(user, check, runCheck).Chapter(index);
+}
