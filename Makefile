@@ -4,13 +4,15 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc)
 
-# Debian packages that building and running the program need. The guide
-# archive's faces and the icon are rendered at build time with rsvg-convert
-# (librsvg2-bin) and convert (imagemagick).
+# Debian packages that building and running the program need, installed
+# without the packages they merely recommend (ImageMagick's alone would add
+# Ghostscript and its fonts). The guide archive's faces and the icon are
+# rendered at build time with rsvg-convert (librsvg2-bin) and convert
+# (imagemagick); librsvg2-common lets GTK draw its SVG icons.
 RUN_PACKAGES := build-essential cmake pkg-config \
 	libwxgtk3.2-dev libgtk-3-dev libsqlite3-dev \
 	libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri \
-	imagemagick librsvg2-bin fonts-dejavu-core
+	imagemagick librsvg2-bin librsvg2-common fonts-dejavu-core
 # What only the tests, the benchmarks and the developer's tools add.
 DEV_PACKAGES := clang-format libgtest-dev libbenchmark-dev sqlite3 time \
 	xvfb xauth x11-utils xdotool desktop-file-utils
@@ -43,7 +45,7 @@ test: build
 bench: build
 	cd $(BUILD_DIR) && $(XVFB) cmake --build . --target run_benchmarks
 
-# Installs those of the packages $(1) that are missing.
+# Installs those of the packages $(1) that are missing, with apt-get options $(2).
 define install_missing
 	@missing=$$(for p in $(1); do \
 		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
@@ -51,12 +53,12 @@ define install_missing
 	if [ -n "$$missing" ]; then \
 		echo "Installing:" $$missing; \
 		$(SUDO) apt-get update -qq && \
-		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $(2) $$missing; \
 	fi
 endef
 
 deps-program:
-	$(call install_missing,$(RUN_PACKAGES))
+	$(call install_missing,$(RUN_PACKAGES),--no-install-recommends)
 
 deps:
 	$(call install_missing,$(RUN_PACKAGES) $(DEV_PACKAGES))
