@@ -8,16 +8,15 @@
 #include <wx/html/htmlwin.h>
 #include <wx/icon.h>
 #include <wx/image.h>
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "guide/archive_pages.h"
 #include "tests/harness/gui_harness.h"
+#include "tests/support/archive_listing.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -25,22 +24,6 @@ namespace {
 // is larger than the pane's so that a page needs few shots.
 constexpr int kPaneWidth = 275;
 constexpr int kPaneHeight = 900;
-
-std::vector<std::string> ArchiveEntries() {
-    std::vector<std::string> names;
-    wxFFileInputStream file("orbitra.dat");
-    if (!file.IsOk()) return names;
-    wxZipInputStream zip(file);
-    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
-         entry.reset(zip.GetNextEntry()))
-        names.push_back(entry->GetName().ToStdString());
-    return names;
-}
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 // Share of pixels that differ clearly from the top-left one (the page's
 // background).
@@ -78,13 +61,13 @@ class PageFrame {
 }  // namespace
 
 TEST(ArchivePages, EveryPageLoadsWithItsHeadingAndInk) {
-    const std::vector<std::string> entries = ArchiveEntries();
+    const std::vector<std::string> entries = support::ListArchive("orbitra.dat");
     ASSERT_FALSE(entries.empty()) << "orbitra.dat missing or unreadable in " << gui::WorkDir();
     PageFrame frame;
     wxHtmlWindow* html = frame.Html();
     int pages = 0;
     for (const std::string& name : entries) {
-        if (!EndsWith(name, ".htm")) continue;
+        if (!support::EndsWith(name, ".htm")) continue;
         ++pages;
         SCOPED_TRACE(name);
         ASSERT_TRUE(html->LoadPage("file:orbitra.dat#zip:" + name));

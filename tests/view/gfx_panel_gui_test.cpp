@@ -21,6 +21,7 @@
 #include "app/orbitra_app.h"
 #include "app/platform.h"
 #include "tests/harness/gui_harness.h"
+#include "tests/support/test_support.h"
 #include "tests/view/scene_fixture.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
@@ -59,7 +60,8 @@ void OpenFreshGalaxy() {
     const std::string file = gui::WorkDir() + "/orbitra.db";
     std::remove(file.c_str());
     const std::string command = std::string(ORBITRA_BIN_DIR "/orbitra-gen 1 ") + file;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const support::CommandResult gen = support::RunCommand(command);
+    ASSERT_EQ(gen.status, 0) << command << "\n" << gen.output;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     wxGetApp().ReplaceConnection(db);

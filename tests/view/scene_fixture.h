@@ -1,31 +1,15 @@
 // Small galaxy databases for the view's tests, built in memory with SQL.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <memory>
 #include <string>
+
+#include "tests/support/test_support.h"
 
 namespace view_test {
 
-struct CloseDb {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Db = std::unique_ptr<sqlite3, CloseDb>;
-
-inline void Exec(sqlite3* db, const std::string& sql) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    ASSERT_EQ(rc, SQLITE_OK) << (error ? error : "") << "\n" << sql;
-    sqlite3_free(error);
-}
-
-inline Db OpenMemory() {
-    sqlite3* db = nullptr;
-    sqlite3_open(":memory:", &db);
-    return Db(db);
-}
+using support::Db;
+using support::Exec;
+using support::OpenMemory;
 
 // The galaxy's four tables as the generator creates them.
 inline constexpr const char* kSchema =

@@ -1,0 +1,56 @@
+// Helpers that the tests of several subsystems share: a database in memory,
+// a temporary folder, a shell command, a file's bytes, a text's ending.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace support {
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Db = std::unique_ptr<sqlite3, CloseDb>;
+
+// A new, empty database in memory.
+Db OpenMemory();
+
+// Runs `sql` (any number of statements); a failure is a test failure that
+// names the engine's message and the statement.
+void Exec(sqlite3* db, const std::string& sql);
+
+// A fresh folder under the test's temporary directory, removed with all it
+// holds when the object goes.
+class TempDir {
+  public:
+    explicit TempDir(const std::string& prefix = "orbitra-test");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    // The path of `name` inside the folder.
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+  private:
+    std::filesystem::path m_path;
+};
+
+struct CommandResult {
+    int status = -1;  // the exit status, -1 when the command did not exit normally
+    std::string output;
+};
+
+// Runs a shell command line and collects its standard output, with standard
+// error folded in when `withErrors`.
+CommandResult RunCommand(const std::string& command, bool withErrors = true);
+
+// Every byte of the file; empty when it cannot be read.
+std::string ReadBytes(const std::string& path);
+
+bool EndsWith(const std::string& text, const std::string& tail);
+
+}  // namespace support
