@@ -93,3 +93,11 @@ clean:
 		rmdir "$(BUILD_DIR)" 2>/dev/null; \
 		if [ -d "$(RUN_DIR)" ]; then echo "Kept your galaxy and files in $(RUN_DIR)/"; fi; \
 	fi
+
+# A developer's tool, not part of CI: puts each one-line fault listed in
+# tests/mutants/faults.txt into a copy of the tree (under build-mutants/),
+# builds it, runs the tests and lists every fault that no test caught.
+MUTANT_JOBS ?= 4
+.PHONY: mutants
+mutants: deps
+	python3 tests/mutants/run_mutants.py --jobs $(MUTANT_JOBS)
