@@ -2,13 +2,18 @@
 // fresh 25k galaxy: the answer typed into the editor and run, then the check
 // button. The likely wrong answers come first, the one the page asks for last.
 #include <gtest/gtest.h>
+#include <wx/notebook.h>
+#include <wx/uiaction.h>
 
+#include <algorithm>
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "guide/chapters.h"
 #include "tests/guide/guru_driver.h"
+#include "ui/ids.h"
 
 using guru::Window;
 
@@ -155,3 +160,204 @@ TEST(ChapterEight, StarsComeBackIntoTheView) {
     EXPECT_TRUE(gui::PumpUntil([&] { return frame.m_gfxPanel->GetStarCount() == 25000; }));
     guru::PressCheck();
 }
+
+namespace {
+
+// A worked solution folded into a fail page, and the chapter it solves.
+struct FoldedSolution {
+    const char* name;
+    int index;
+    const char* entry;
+    const char* anchor;
+};
+
+void PrintTo(const FoldedSolution& s, std::ostream* os) { *os << s.entry << "#" << s.anchor; }
+
+// Every fail page of chapters 2 to 9, and each chapter section of the shared ones.
+const FoldedSolution kFoldedSolutions[] = {
+    {"Ch2Seconds", 1, "guru02no.htm", "solution"},
+    {"Ch3TooManyColumns", 2, "guru03no1.htm", "solution"},
+    {"Ch3NotRight", 2, "guru_notright.htm", "solution3"},
+    {"Ch3NoResults", 2, "guru_noresults.htm", "solution3"},
+    {"Ch3NoStars", 2, "guru_nostars.htm", "solution3"},
+    {"Ch4NegativeX", 3, "guru04no2.htm", "solution"},
+    {"Ch4StaridAbove100", 3, "guru04no3.htm", "solution"},
+    {"Ch4NotSorted", 3, "guru04no4.htm", "solution"},
+    {"Ch4NotRight", 3, "guru_notright.htm", "solution4"},
+    {"Ch4WrongColumns", 3, "guru_wrongcolumns.htm", "solution4"},
+    {"Ch4NoStars", 3, "guru_nostars.htm", "solution4"},
+    {"Ch5NotMyNumber", 4, "guru05no.htm", "solution"},
+    {"Ch5NoStars", 4, "guru_nostars.htm", "solution5"},
+    {"Ch6NothingHighlighted", 5, "guru06no1.htm", "solution6"},
+    {"Ch6OtherClass", 5, "guru06no2.htm", "solution"},
+    {"Ch6OutsideRange", 5, "guru06no3.htm", "solution"},
+    {"Ch6NotFive", 5, "guru06no4.htm", "solution"},
+    {"Ch6NoStars", 5, "guru_nostars.htm", "solution6"},
+    {"Ch7NothingHighlighted", 6, "guru06no1.htm", "solution7"},
+    {"Ch7OutsideRange", 6, "guru07no.htm", "solution"},
+    {"Ch7TooFew", 6, "guru_toofewstars.htm", "solution7"},
+    {"Ch7NoStars", 6, "guru_nostars.htm", "solution7"},
+    {"Ch8NearlyAllGone", 7, "guru08no1.htm", "solution"},
+    {"Ch8StillThere", 7, "guru08no2.htm", "solution"},
+    {"Ch8NoTransaction", 7, "guru08no3.htm", "solution"},
+    {"Ch9NotRight", 8, "guru_notright.htm", "solution9"},
+    {"Ch9TooFewStars", 8, "guru_toofewstars.htm", "solution9"},
+};
+
+wxNotebook* Notebook() { return wxDynamicCast(Window().FindWindow(ID_NOTEBOOK), wxNotebook); }
+
+// Types nothing by hand: the text goes into the editor as pasted, and the
+// learner's key F5 runs it. Waits for the result and the view's reload.
+void PasteAndPressF5(const std::string& sql) {
+    Orbitra& frame = Window();
+    Notebook()->SetSelection(1);
+    frame.m_resultPane->SetPage("");
+    frame.m_queryEditor->SetValue(wxString::FromUTF8(sql));
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame.m_queryEditor->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    frame.m_queryEditor->SetFocus();
+    gui::Pump(100);
+    sim.Char(WXK_F5);
+    ASSERT_TRUE(gui::PumpUntil([&] { return !frame.m_resultPane->ToText().empty(); }));
+    ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_gfxPanel->m_starVertices != nullptr; }, 5000));
+    Notebook()->SetSelection(0);
+    gui::Pump(50);
+}
+
+class WorkedSolutions : public testing::TestWithParam<FoldedSolution> {};
+
+}  // namespace
+
+TEST_P(WorkedSolutions, PassTheirChapterInTheWindow) {
+    const FoldedSolution& folded = GetParam();
+    const std::string sql = guru::WorkedSolution(folded.entry, folded.anchor);
+    ASSERT_FALSE(sql.empty()) << "no worked solution folded in the page";
+    SCOPED_TRACE(sql);
+    FreshGalaxy();
+    guru::BackToReading();
+    guru::Choose(folded.index);
+    PasteAndPressF5(sql);
+    guru::PressCheck();
+    const std::string verdict = guru::GuruEntry();
+    EXPECT_TRUE(EndsWith(verdict, "ok.htm")) << verdict;
+    EXPECT_TRUE(guru::ShowsFace(Window().m_faceHappy));
+    guru::PressCheck();
+}
+
+INSTANTIATE_TEST_SUITE_P(Guide, WorkedSolutions, testing::ValuesIn(kFoldedSolutions),
+                         [](const testing::TestParamInfo<FoldedSolution>& info) {
+                             return info.param.name;
+                         });
+
+namespace {
+
+// What a chapter's short task box says, in numbers, and answers right at
+// those numbers and just past them, with the verdicts the check gives them.
+struct TaskBox {
+    const char* name;
+    int index;
+    std::vector<std::string> numbers;  // every number in the box, in order
+    std::vector<Attempt> atTheNumbers;
+};
+
+void PrintTo(const TaskBox& box, std::ostream* os) { *os << box.name; }
+
+const std::vector<TaskBox>& TaskBoxCases() {
+    static const std::vector<TaskBox> boxes = {
+        {"Ch2", 1, {"24", "60", "60"}, {{"SELECT 24 * 60 * 60", "guru02ok.htm"}}},
+        {"Ch3", 2, {}, {{"SELECT x, y, z FROM stars", "guru03ok.htm"}}},
+        // Star 102 has an x that is not negative.
+        {"Ch4",
+         3,
+         {"100"},
+         {{"SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y",
+           "guru04ok.htm"},
+          {"SELECT starid, x, y, z FROM stars WHERE starid <= 102 AND x >= 0 ORDER BY y",
+           "guru04no3.htm"}}},
+        {"Ch5", 4, {}, {{"SELECT SUM(y / x) FROM stars", "guru05ok.htm"}}},
+        // In the 25k galaxy 4986 and 15005 are the nearest stars of class 7
+        // outside 5000 to 15000, 14973 the last one inside.
+        {"Ch6",
+         5,
+         {"7", "5000", "15000"},
+         {{"INSERT INTO hilight VALUES (5007),(5048),(5050),(5068),(14973)", "guru06ok.htm"},
+          {"INSERT INTO hilight VALUES (4986),(5048),(5050),(5068),(5075)", "guru06no3.htm"},
+          {"INSERT INTO hilight VALUES (5007),(5048),(5050),(5068),(15005)", "guru06no3.htm"},
+          {"INSERT INTO hilight VALUES (5007),(5048),(5050),(5068),(5075),(5092)",
+           "guru06no4.htm"}}},
+        {"Ch7",
+         6,
+         {"10000", "11000", "1001"},
+         {{"INSERT INTO hilight SELECT starid FROM stars WHERE starid BETWEEN 10000 AND 11000",
+           "guru07ok.htm"},
+          {"INSERT INTO hilight SELECT starid FROM stars WHERE starid BETWEEN 9999 AND 11000",
+           "guru07no.htm"},
+          {"INSERT INTO hilight SELECT starid FROM stars WHERE starid BETWEEN 10000 AND 11001",
+           "guru07no.htm"}}},
+        {"Ch8",
+         7,
+         {"10000"},
+         {{"BEGIN; DELETE FROM stars WHERE starid < 10000", "guru08ok.htm"},
+          {"BEGIN; DELETE FROM stars WHERE starid < 9999", "guru08no2.htm"}}},
+        {"Ch9",
+         8,
+         {"10000", "15000", "0.5"},
+         {{"UPDATE stars SET z = z * 0.5 WHERE starid > 10000 AND starid < 15000", "guru09ok.htm"},
+          {"UPDATE stars SET z = z * 0.6 WHERE starid > 10000 AND starid < 15000",
+           "guru_notright.htm"}}},
+    };
+    return boxes;
+}
+
+// The text of the first task box of a chapter page, markup dropped.
+std::string ShortTaskBox(const char* entry) {
+    const std::string page = guru::ArchiveText(entry);
+    const size_t box = page.find("bgcolor=\"#ffe9b0\"");
+    if (box == std::string::npos) return "";
+    const size_t from = page.find('>', box) + 1;
+    const size_t end = page.find("</table>", from);
+    return guide_pages::ExampleText(page.substr(from, end - from));
+}
+
+class TaskBoxes : public testing::TestWithParam<TaskBox> {};
+
+}  // namespace
+
+TEST_P(TaskBoxes, NameOnlyNumbersTheCheckHoldsTo) {
+    const TaskBox& box = GetParam();
+    const std::string entry = ChapterPage(box.index);
+    const std::string text = ShortTaskBox(entry.c_str());
+    ASSERT_FALSE(text.empty());
+    SCOPED_TRACE(text);
+    // The short box stands right under the heading, and leads to the full task.
+    const std::string page = guru::ArchiveText(entry);
+    const std::string taskBox =
+        "</h3>\n<table width=\"100%\" border=\"0\" cellpadding=\"6\" cellspacing=\"0\" "
+        "bgcolor=\"#ffe9b0\">";
+    EXPECT_NE(page.find(taskBox), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"#task\">"), std::string::npos);
+    std::vector<std::string> numbers;
+    const std::regex number("[0-9]+(\\.[0-9]+)?");
+    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
+        numbers.push_back(it->str());
+    }
+    EXPECT_EQ(numbers, box.numbers);
+
+    Orbitra& frame = Window();
+    for (const Attempt& attempt : box.atTheNumbers) {
+        SCOPED_TRACE(attempt.sql);
+        FreshGalaxy();
+        guru::BackToReading();
+        guru::Choose(box.index);
+        guru::RunSql(attempt.sql);
+        guru::PressCheck();
+        EXPECT_EQ(guru::GuruEntry(), attempt.page);
+        guru::PressCheck();
+        EXPECT_TRUE(frame.m_chapterList->IsEnabled());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Guide, TaskBoxes, testing::ValuesIn(TaskBoxCases()),
+                         [](const testing::TestParamInfo<TaskBox>& info) {
+                             return info.param.name;
+                         });
