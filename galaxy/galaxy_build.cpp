@@ -1,6 +1,10 @@
 #include "galaxy/galaxy_build.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -42,22 +46,188 @@ GalaxyBuildOutcome FillGalaxy(sqlite3* db, int mode, const GalaxyProgress& progr
     return outcome;
 }
 
-GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int mode,
-                                     const GalaxyProgress& progress) {
-    if (!IsGalaxyMode(mode)) return Failure("Unknown galaxy mode " + std::to_string(mode), "");
-    // A connection with unfinished statements stays open and usable.
-    if (sqlite3_close(db) != SQLITE_OK) return Failure("Can't close " + path, sqlite3_errmsg(db));
+namespace {
+
+bool Injected(const GalaxyFault& fault, GalaxyStep step) {
+    if (!fault || !fault(step)) return false;
+    errno = EIO;
+    return true;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the rename itself survive a crash; a failure here loses nothing.
+void SyncDirectory(const std::string& directory) {
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// The new galaxy's file, removed again unless it was moved over the old one.
+class TemporaryGalaxy {
+  public:
+    explicit TemporaryGalaxy(const std::string& path) : m_path(path + ".new-XXXXXX") {}
+    ~TemporaryGalaxy() { Remove(); }
+
+    // Creates the empty file with the mode that the old file has, or that a
+    // file created anew would get.
+    bool Create(const std::string& old, const GalaxyFault& fault) {
+        if (Injected(fault, GalaxyStep::kCreateTemporary)) return false;
+        const int fd = mkstemp(m_path.data());
+        if (fd < 0) return false;
+        m_exists = true;
+        struct stat info;
+        mode_t mode;
+        if (stat(old.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            mode = info.st_mode & 07777;
+        } else {
+            const mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        const bool changed = fchmod(fd, mode) == 0;
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        return changed;
+    }
+    void Moved() { m_exists = false; }
+    void Remove() {
+        if (!m_exists) return;
+        std::remove(m_path.c_str());
+        std::remove((m_path + "-journal").c_str());
+        m_exists = false;
+    }
+    const std::string& Path() const { return m_path; }
+
+  private:
+    std::string m_path;
+    bool m_exists = false;
+};
+
+// Holds the old galaxy's exclusive lock while it is replaced: no other
+// program is then in the middle of reading or writing it, and no journal of
+// the old file is left to be played back into the new one.
+class OldGalaxyLock {
+  public:
+    ~OldGalaxyLock() { sqlite3_close(m_db); }
+
+    // False when another program holds the old galaxy; `busy` then says so,
+    // else `error` holds the engine's reason.
+    bool Take(const std::string& path, const GalaxyFault& fault, bool& busy, std::string& error) {
+        busy = false;
+        if (Injected(fault, GalaxyStep::kLock)) {
+            error = sqlite3_errstr(SQLITE_IOERR);
+            return false;
+        }
+        struct stat info;
+        // Nothing to lock: the rename decides what becomes of the name.
+        if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+        if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            return true;
+        }
+        sqlite3_busy_timeout(m_db, 500);
+        // A WAL file could be taken for the new file's: it is folded back into
+        // the old file, which needs every other connection to be gone.
+        for (const char* statement : {"pragma journal_mode = delete", "begin exclusive"}) {
+            const int rc = sqlite3_exec(m_db, statement, nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) continue;
+            // A file that is no database holds nothing to protect.
+            if (rc == SQLITE_NOTADB) return true;
+            busy = rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+            error = sqlite3_errmsg(m_db);
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    sqlite3* m_db = nullptr;
+};
+
+// After a failure past the closing of the old connection: the old galaxy is
+// opened again so that the program carries on with it. A caller that had no
+// connection gets none, and no file is created.
+GalaxyBuildOutcome Reopened(GalaxyBuildOutcome outcome, bool hadConnection, sqlite3*& db,
+                            const std::string& path, const GalaxyFault& fault) {
+    if (!hadConnection) return outcome;
+    sqlite3* old = nullptr;
+    const int rc =
+        Injected(fault, GalaxyStep::kReopen) ? SQLITE_IOERR : sqlite3_open(path.c_str(), &old);
+    if (rc == SQLITE_OK) {
+        db = old;
+        return outcome;
+    }
+    outcome.message += "\nThe old galaxy could not be opened again: ";
+    outcome.message += old ? sqlite3_errmsg(old) : sqlite3_errstr(rc);
+    sqlite3_close(old);
     db = nullptr;
-    // A missing file is what we want anyway.
-    if (std::remove(path.c_str()) != 0 && errno != ENOENT)
-        return Failure("Can't delete " + path, std::strerror(errno));
+    return outcome;
+}
+
+}  // namespace
+
+GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int mode,
+                                     const GalaxyProgress& progress, const GalaxyFault& fault) {
+    if (!IsGalaxyMode(mode)) return Failure("Unknown galaxy mode " + std::to_string(mode), "");
+
+    // 1. The new galaxy, complete, in a file of its own.
+    TemporaryGalaxy temporary(path);
+    if (!temporary.Create(path, fault))
+        return Failure("Can't create a temporary file beside " + path, std::strerror(errno));
     sqlite3* fresh = nullptr;
-    if (sqlite3_open(path.c_str(), &fresh) != SQLITE_OK) {
-        GalaxyBuildOutcome outcome =
-            Failure("Can't create " + path, fresh ? sqlite3_errmsg(fresh) : "out of memory");
+    if (sqlite3_open_v2(temporary.Path().c_str(), &fresh, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK) {
+        GalaxyBuildOutcome outcome = Failure("Can't create " + temporary.Path(),
+                                             fresh ? sqlite3_errmsg(fresh) : "out of memory");
         sqlite3_close(fresh);
         return outcome;
     }
-    db = fresh;
-    return FillGalaxy(db, mode, progress);
+    GalaxyBuildOutcome filled = FillGalaxy(fresh, mode, progress);
+    if (filled.succeeded && Injected(fault, GalaxyStep::kFill))
+        filled = Failure("Statement failed: commit", sqlite3_errstr(SQLITE_IOERR));
+    if (sqlite3_close(fresh) != SQLITE_OK && filled.succeeded)
+        filled = Failure("Can't finish " + temporary.Path(), sqlite3_errmsg(fresh));
+    if (!filled.succeeded) return filled;
+
+    // 2. The old connection; one with unfinished statements stays open and usable.
+    if (Injected(fault, GalaxyStep::kClose))
+        return Failure("Can't close " + path, sqlite3_errstr(SQLITE_BUSY));
+    const bool hadConnection = db != nullptr;
+    if (sqlite3_close(db) != SQLITE_OK) return Failure("Can't close " + path, sqlite3_errmsg(db));
+    db = nullptr;
+
+    // 3. and 4. The swap, under the old file's lock.
+    OldGalaxyLock lock;
+    bool busy = false;
+    std::string reason;
+    if (!lock.Take(path, fault, busy, reason)) {
+        GalaxyBuildOutcome outcome =
+            busy ? Failure("Can't replace " + path + ": " + kGalaxyInUse, "")
+                 : Failure("Can't lock " + path, reason.c_str());
+        return Reopened(outcome, hadConnection, db, path, fault);
+    }
+    if (Injected(fault, GalaxyStep::kRename) ||
+        std::rename(temporary.Path().c_str(), path.c_str()) != 0)
+        return Reopened(Failure("Can't replace " + path, std::strerror(errno)), hadConnection, db,
+                        path, fault);
+    temporary.Moved();
+    SyncDirectory(DirectoryOf(path));
+
+    sqlite3* opened = nullptr;
+    if (sqlite3_open(path.c_str(), &opened) != SQLITE_OK) {
+        GalaxyBuildOutcome outcome = Failure("Can't open the new " + path,
+                                             opened ? sqlite3_errmsg(opened) : "out of memory");
+        sqlite3_close(opened);
+        return outcome;
+    }
+    db = opened;
+    return {};
 }

@@ -1,6 +1,7 @@
 // Building a galaxy database from the generator's statement stream.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "galaxy/galaxy_generator.h"
@@ -18,11 +19,27 @@ struct GalaxyBuildOutcome {
 // then rolled back so that the connection stays usable.
 GalaxyBuildOutcome FillGalaxy(sqlite3* db, int mode, const GalaxyProgress& progress);
 
-// Replaces the database at `path` by a fresh galaxy: closes `db`, deletes the
-// file, opens it anew into `db` and fills it. On every outcome `db` is either
-// an open connection or null, never a closed handle:
-// - the connection cannot be closed: `db` is left as it was, nothing else runs;
-// - the file cannot be deleted, created or opened: `db` is null;
-// - a statement fails: `db` is the new connection.
+// The steps of a replacement, in their order.
+enum class GalaxyStep { kCreateTemporary, kFill, kClose, kLock, kRename, kReopen };
+// Makes the step it returns true for fail as the system would (an I/O error);
+// lets the tests reach every failure path.
+using GalaxyFault = std::function<bool(GalaxyStep)>;
+
+// The message of a replacement refused because another program holds the old
+// galaxy (a transaction of its own, or a connection in WAL mode).
+inline constexpr const char* kGalaxyInUse = "the galaxy is in use by another program";
+
+// Replaces the database at `path` by a fresh galaxy of `mode`, without ever
+// leaving `path` half built or missing:
+// 1. builds the new galaxy into a temporary file beside `path`;
+// 2. closes `db` (may be null), which ends any transaction open on it;
+// 3. takes the old file's exclusive lock, so that no other program is reading
+//    or writing it (a busy lock is waited for briefly, then refused);
+// 4. renames the temporary file over `path`, and opens `path` into `db`.
+// On a failure the old file is as it was, the temporary file is gone and the
+// message says which step failed. `db` is then still open on the old file:
+// the same handle when the failure came before step 2, else reopened (null
+// only if even that failed, which the message then says).
 GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int mode,
-                                     const GalaxyProgress& progress);
+                                     const GalaxyProgress& progress,
+                                     const GalaxyFault& fault = nullptr);

@@ -1,10 +1,14 @@
 // Galaxy databases as the generator builds them: the facts learners and the
 // other subsystems rely on, byte-exact schema texts, and the failure paths.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -249,38 +253,249 @@ TEST_F(GalaxyDatabase, ReplacesWhateverTheFileHeld) {
               "stars hilight planets moons");
 }
 
-TEST_F(GalaxyDatabase, FileThatCannotBeDeletedOrCreated) {
-    struct Case {
-        std::string path;
-        const char* what;
-        const char* reason;
-    };
-    fs::create_directories(m_dir / "orbitra.db");
-    std::ofstream(m_dir / "orbitra.db" / "keep") << "x";
-    for (const Case& c :
-         {Case{Path("orbitra.db"), "Can't delete ", "Directory not empty"},
-          Case{Path("missing/orbitra.db"), "Can't create ", "unable to open database file"}}) {
-        ASSERT_EQ(sqlite3_open(Path("old.db").c_str(), &m_db), SQLITE_OK);
-        const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, c.path, 3, nullptr);
-        EXPECT_FALSE(outcome.succeeded);
-        EXPECT_EQ(outcome.message, c.what + c.path + "\n" + c.reason);
-        // The old connection is closed and not left behind as a dangling handle.
-        EXPECT_EQ(m_db, nullptr);
+// An old galaxy with a change of the learner's in it, open in m_db.
+class OldGalaxy : public GalaxyDatabase {
+  protected:
+    void SetUp() override {
+        GalaxyDatabase::SetUp();
+        Build(3);
+        ASSERT_EQ(sqlite3_exec(m_db, "insert into hilight values (7)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        m_oldDump = Dump();
+        ASSERT_GT(m_oldDump.size(), 10000u);
     }
+
+    std::string Dump() const { return Command("sqlite3 " + Path("orbitra.db") + " .dump"); }
+
+    // The old galaxy is there, with the change, and open in m_db; nothing
+    // of the new one is left beside it.
+    void ExpectOldGalaxyKept(const std::string& what) {
+        EXPECT_EQ(Dump(), m_oldDump) << what;
+        ASSERT_NE(m_db, nullptr) << what;
+        EXPECT_EQ(Value("select group_concat(starid) || ' ' || (select count(*) from stars) from "
+                        "hilight"),
+                  "7 1000")
+            << what;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_dir))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"orbitra.db"}) << what;
+    }
+
+    std::string m_oldDump;
+};
+
+// Writes stop at a file size limit as they would on a full disk.
+class SizeLimit {
+  public:
+    explicit SizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~SizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, SIG_DFL);
+    }
+
+  private:
+    rlimit m_old;
+};
+
+// Another process that holds `path` open with `statements` run, until it is
+// told to finish; it then commits whatever it began.
+class OtherProgram {
+  public:
+    OtherProgram(const std::string& path, const std::string& statements) {
+        int ready[2], finish[2];
+        if (pipe(ready) != 0 || pipe(finish) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            close(finish[1]);
+            sqlite3* db = nullptr;
+            char ok =
+                sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                        sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
+                    ? 'y'
+                    : 'n';
+            (void)!write(ready[1], &ok, 1);
+            (void)!read(finish[0], &ok, 1);
+            const bool committed =
+                sqlite3_get_autocommit(db) ||
+                sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
+            _exit(committed && sqlite3_close(db) == SQLITE_OK ? 0 : 3);
+        }
+        close(ready[1]);
+        close(finish[0]);
+        m_finish = finish[1];
+        char ok = 'n';
+        m_started = read(ready[0], &ok, 1) == 1 && ok == 'y';
+        close(ready[0]);
+    }
+    // The child's exit status: 0 when its own work went through.
+    int Finish() {
+        if (m_pid <= 0) return -1;
+        close(m_finish);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ~OtherProgram() { Finish(); }
+
+    bool m_started = false;
+
+  private:
+    pid_t m_pid = -1;
+    int m_finish = -1;
+};
+
+TEST_F(OldGalaxy, ReplacementGivesTheDumpOfADeleteThenBuild) {
+    ASSERT_EQ(sqlite3_exec(m_db, "begin; delete from stars where starid < 500", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    Build(2);
+    // The same galaxy built the old way: the file deleted, then filled anew.
+    sqlite3* reference = nullptr;
+    ASSERT_EQ(sqlite3_open(Path("reference.db").c_str(), &reference), SQLITE_OK);
+    EXPECT_TRUE(FillGalaxy(reference, 2, nullptr).succeeded);
+    sqlite3_close(reference);
+    const std::string dump = Dump();
+    EXPECT_GT(dump.size(), 500000u);
+    EXPECT_EQ(dump, Command("sqlite3 " + Path("reference.db") + " .dump"));
+    EXPECT_EQ(Value("select count(*) from stars"), "10000");
+    EXPECT_EQ(Value("select count(*) from hilight"), "0");
+    EXPECT_FALSE(fs::exists(Path("orbitra.db-journal")));
 }
 
-TEST_F(GalaxyDatabase, BusyConnectionIsKept) {
-    ASSERT_EQ(sqlite3_open(Path("orbitra.db").c_str(), &m_db), SQLITE_OK);
+TEST_F(OldGalaxy, EveryFailingStepKeepsTheOldGalaxyOpen) {
+    const std::string db = Path("orbitra.db");
+    struct Case {
+        std::vector<GalaxyStep> failing;
+        std::string message;
+        bool reopened;  // else the very handle is kept
+    };
+    const Case cases[] = {
+        {{GalaxyStep::kCreateTemporary},
+         "Can't create a temporary file beside " + db + "\nInput/output error",
+         false},
+        {{GalaxyStep::kFill}, "Statement failed: commit\ndisk I/O error", false},
+        {{GalaxyStep::kClose}, "Can't close " + db + "\ndatabase is locked", false},
+        {{GalaxyStep::kLock}, "Can't lock " + db + "\ndisk I/O error", true},
+        {{GalaxyStep::kRename}, "Can't replace " + db + "\nInput/output error", true},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.message.substr(0, 20);
+        sqlite3* before = m_db;
+        const GalaxyBuildOutcome outcome =
+            RebuildGalaxyFile(m_db, db, 1, nullptr, [&c](GalaxyStep step) {
+                return std::find(c.failing.begin(), c.failing.end(), step) != c.failing.end();
+            });
+        EXPECT_FALSE(outcome.succeeded) << what;
+        EXPECT_EQ(outcome.message, c.message);
+        if (!c.reopened) {
+            EXPECT_EQ(m_db, before) << what;
+        }
+        ExpectOldGalaxyKept(what);
+    }
+
+    // When not even the old galaxy opens again, the caller is told so.
+    const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, db, 3, nullptr, [](GalaxyStep step) {
+        return step == GalaxyStep::kRename || step == GalaxyStep::kReopen;
+    });
+    EXPECT_EQ(outcome.message, "Can't replace " + db +
+                                   "\nInput/output error\nThe old galaxy could not be opened "
+                                   "again: disk I/O error");
+    EXPECT_EQ(m_db, nullptr);
+    EXPECT_EQ(Dump(), m_oldDump);
+}
+
+TEST_F(OldGalaxy, FullDiskAndBusyConnectionKeepTheVeryHandle) {
+    const std::string db = Path("orbitra.db");
+    sqlite3* before = m_db;
+    {
+        SizeLimit limit(64 * 1024);
+        const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, db, 1, nullptr);
+        EXPECT_EQ(outcome.message.rfind("Statement failed: ", 0), 0u) << outcome.message;
+        const std::string reason = "\ndisk I/O error";
+        EXPECT_EQ(outcome.message.substr(outcome.message.size() - reason.size()), reason)
+            << outcome.message;
+    }
+    EXPECT_EQ(m_db, before);
+    ExpectOldGalaxyKept("full disk");
+
     sqlite3_stmt* pending = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(m_db, "select 1", -1, &pending, nullptr), SQLITE_OK);
-    sqlite3* before = m_db;
-    const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, Path("orbitra.db"), 3, nullptr);
-    EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(outcome.message.rfind("Can't close " + Path("orbitra.db") + "\n", 0), 0u)
-        << outcome.message;
+    const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, db, 3, nullptr);
+    EXPECT_EQ(outcome.message,
+              "Can't close " + db +
+                  "\nunable to close due to unfinalized statements or unfinished backups");
     EXPECT_EQ(m_db, before);
-    EXPECT_EQ(Value("select 2"), "2");
     sqlite3_finalize(pending);
+    ExpectOldGalaxyKept("pending statement");
+}
+
+TEST_F(OldGalaxy, AnotherProgramsHoldIsRefusedAndItsWorkGoesOn) {
+    const std::string db = Path("orbitra.db");
+    struct Case {
+        const char* what;
+        const char* statements;
+    };
+    const Case cases[] = {
+        {"open transaction", "begin immediate; insert into hilight values (8)"},
+        {"reading", "begin; select count(*) from stars"},
+        {"WAL mode, idle", "pragma journal_mode = wal; select count(*) from stars"},
+    };
+    for (const Case& c : cases) {
+        OtherProgram other(db, c.statements);
+        ASSERT_TRUE(other.m_started) << c.what;
+        const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, db, 3, nullptr);
+        EXPECT_EQ(outcome.message,
+                  "Can't replace " + db + ": the galaxy is in use by another program")
+            << c.what;
+        ASSERT_NE(m_db, nullptr) << c.what;
+        EXPECT_EQ(other.Finish(), 0) << c.what;
+        // The other program wrote into the file that is still orbitra.db.
+        if (std::string(c.what) == "open transaction") {
+            EXPECT_EQ(Value("select group_concat(starid) from hilight"), "7,8") << c.what;
+            ASSERT_EQ(sqlite3_exec(m_db, "delete from hilight where starid = 8", nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK);
+        }
+        EXPECT_EQ(Value("select count(*) from stars"), "1000") << c.what;
+    }
+    // Once the other program is done, the replacement goes through.
+    Build(2);
+    EXPECT_EQ(Value("select count(*) from stars"), "10000");
+}
+
+TEST_F(GalaxyDatabase, NamesThatCannotBecomeAGalaxy) {
+    fs::create_directories(m_dir / "orbitra.db");
+    std::ofstream(m_dir / "orbitra.db" / "keep") << "x";
+    std::ofstream(m_dir / "plain") << "x";
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Path("orbitra.db"), "Can't replace " + Path("orbitra.db") + "\nIs a directory"},
+        {Path("missing/orbitra.db"), "Can't create a temporary file beside " +
+                                         Path("missing/orbitra.db") +
+                                         "\nNo such file or directory"},
+        {Path("plain/orbitra.db"),
+         "Can't create a temporary file beside " + Path("plain/orbitra.db") + "\nNot a directory"},
+    };
+    for (const Case& c : cases) {
+        const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, c.path, 3, nullptr);
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(m_db, nullptr);
+    }
+    EXPECT_TRUE(fs::exists(m_dir / "orbitra.db" / "keep"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
 }
 
 TEST_F(GalaxyDatabase, FailingStatementsAreReportedAndLeaveNoOpenTransaction) {

@@ -1,11 +1,13 @@
 // The headless generator tool, run as a learner's `make run` or a shell would.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -46,13 +48,32 @@ class OrbitraGen : public testing::Test {
 
 }  // namespace
 
-TEST_F(OrbitraGen, WritesAFreshDatabaseOverAnOldFile) {
-    std::ofstream(Path("galaxy.db")) << "not a database";
-    const Result result = Shell(m_tool + " 3 " + Path("galaxy.db"));
-    EXPECT_EQ(result.status, 0) << result.out;
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(Shell("sqlite3 " + Path("galaxy.db") + " 'select count(*) from stars'").out,
-              "1000\n");
+TEST_F(OrbitraGen, ReplacesOnlyADatabaseOrCreatesANewFile) {
+    ASSERT_EQ(Shell("sqlite3 " + Path("old.db") + " 'create table junk (a)'").status, 0);
+    std::ofstream(Path("empty.db"));
+    std::ofstream(Path("notes.txt")) << "my notes";
+    const struct {
+        std::string arguments;
+        std::string file;
+    } cases[] = {
+        {"3 " + Path("new.db"), "new.db"},
+        {"3 " + Path("old.db"), "old.db"},
+        {"3 " + Path("empty.db"), "empty.db"},
+        {"--force 3 " + Path("notes.txt"), "notes.txt"},
+    };
+    for (const auto& c : cases) {
+        const Result result = Shell(m_tool + " " + c.arguments);
+        EXPECT_EQ(result.status, 0) << c.arguments << ": " << result.out;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(Shell("sqlite3 " + Path(c.file) +
+                        " 'select count(*) from stars; select group_concat(name) from "
+                        "sqlite_master where type = \"table\"'")
+                      .out,
+                  "1000\nstars,hilight,planets,moons\n")
+            << c.arguments;
+    }
+    // Nothing of a build is left beside its file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 4);
 }
 
 TEST_F(OrbitraGen, StatementStreamThroughTheShellGivesTheSameGalaxy) {
@@ -76,28 +97,60 @@ TEST_F(OrbitraGen, StatementStreamThroughTheShellGivesTheSameGalaxy) {
     EXPECT_EQ(Shell("sqlite3 " + Path("shell.db") + " .dump | sha256sum").out, direct.out);
 }
 
-TEST_F(OrbitraGen, RefusesBadArgumentsAndReportsFailures) {
+TEST_F(OrbitraGen, RefusesBadArgumentsAndTargetsThatAreNoDatabase) {
+    const std::string usage =
+        "usage: orbitra-gen MODE FILE    write a fresh galaxy database to FILE\n"
+        "       orbitra-gen MODE --sql   print the statements of a run\n"
+        "MODE: 1 = 25k spiral with planets and moons, 2 = 10k spiral, 3 = 1k sphere\n"
+        "FILE must be new or an SQLite database; --force before MODE replaces any file\n";
+    std::ofstream(Path("thesis.txt")) << "chapter one";
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+    fs::create_directories(m_dir / "empty");
+    const std::string x = Path("x.db");
     struct Case {
         std::string arguments;
         int status;
-        std::string start;
+        std::string out;
     };
-    fs::create_directories(m_dir / "dir.db" / "inside");
     const Case cases[] = {
-        {"", 2, "usage: orbitra-gen MODE FILE"},
-        {"1", 2, "usage: "},
-        {"4 " + Path("x.db"), 2, "usage: "},
-        {"1x " + Path("x.db"), 2, "usage: "},
-        {"1 a.db b.db", 2, "usage: "},
-        {"3 " + Path("dir.db"), 1,
-         "orbitra-gen: Can't delete " + Path("dir.db") + "\nDirectory not empty\n"},
+        {"", 2, usage},
+        {"1", 2, usage},
+        {"4 " + x, 2, usage},
+        {"0 " + x, 2, usage},
+        {"1x " + x, 2, usage},
+        {"4294967297 " + x, 2, usage},
+        {"+1 " + x, 2, usage},
+        {"' 1' " + x, 2, usage},
+        {"01 " + x, 2, usage},
+        {"3 ''", 2, usage},
+        {"1 a.db b.db", 2, usage},
+        {"--force 3", 2, usage},
+        {"--force 3 --sql", 2, usage},
+        {"3 --force " + x, 2, usage},
+        {"3 " + Path("thesis.txt"), 1,
+         "orbitra-gen: " + Path("thesis.txt") +
+             " is not replaced: it is not an SQLite database (--force replaces it)\n"},
+        {"3 " + Path("pipe"), 1,
+         "orbitra-gen: " + Path("pipe") +
+             " is not replaced: it is not a regular file (--force replaces it)\n"},
+        {"3 " + Path("empty"), 1,
+         "orbitra-gen: " + Path("empty") + " is not replaced: it is a directory\n"},
+        {"--force 3 " + Path("empty"), 1,
+         "orbitra-gen: " + Path("empty") + " is not replaced: it is a directory\n"},
         {"3 " + Path("none/x.db"), 1,
-         "orbitra-gen: Can't create " + Path("none/x.db") + "\nunable to open database file\n"},
+         "orbitra-gen: Can't create a temporary file beside " + Path("none/x.db") +
+             "\nNo such file or directory\n"},
     };
     for (const Case& c : cases) {
-        const Result result = Shell(m_tool + " " + c.arguments);
+        // A FIFO opened for reading would wait for a writer.
+        const Result result = Shell("timeout 20 " + m_tool + " " + c.arguments);
         EXPECT_EQ(result.status, c.status) << c.arguments;
-        EXPECT_EQ(result.out.rfind(c.start, 0), 0u) << c.arguments << ": " << result.out;
+        EXPECT_EQ(result.out, c.out) << c.arguments;
     }
-    EXPECT_FALSE(fs::exists(m_dir / "x.db"));
+    EXPECT_FALSE(fs::exists(x));
+    std::ifstream thesis(Path("thesis.txt"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(thesis), {}), "chapter one");
+    EXPECT_TRUE(fs::is_fifo(Path("pipe")));
+    EXPECT_TRUE(fs::is_empty(m_dir / "empty"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 3);
 }
