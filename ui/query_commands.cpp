@@ -1,20 +1,77 @@
 // The main window's query command: a thin call into the query runner.
 #include <wx/button.h>
+#include <wx/evtloop.h>
 #include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <new>
 
 #include "query/query_runner.h"
+#include "query/result_page.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
+
+namespace {
+
+// Input given while the learner's SQL ran waits in the toolkit's queue and
+// would be handled once the command returns: a second click on "Run Query"
+// would run the text again. This filter swallows it as it is read; Esc,
+// which stops a run, passes.
+class DropQueuedInput : public wxEventFilter {
+  public:
+    DropQueuedInput() { wxEvtHandler::AddFilter(this); }
+    ~DropQueuedInput() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (auto* key = dynamic_cast<wxKeyEvent*>(&event))
+            return key->GetKeyCode() == WXK_ESCAPE ? Event_Skip : Event_Processed;
+        if (dynamic_cast<wxMouseEvent*>(&event))
+            return type == wxEVT_ENTER_WINDOW || type == wxEVT_LEAVE_WINDOW ? Event_Skip
+                                                                            : Event_Processed;
+        return type == wxEVT_CONTEXT_MENU ? Event_Processed : Event_Skip;
+    }
+};
+
+// Reads and drops the input that arrived during a run. Only user input is
+// dispatched here; the toolkit keeps every other event for the main loop.
+void DropInputGivenDuringTheRun() {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop) return;
+    DropQueuedInput dropping;
+    loop->YieldFor(wxEVT_CATEGORY_USER_INPUT);
+}
+
+}  // namespace
 
 void Orbitra::OnRunQuery(wxCommandEvent& event) {
     m_loadButton->Enable(false);
     m_saveButton->Enable(false);
     m_runButton->Enable(false);
-    const QueryOutcome outcome =
-        RunQuery(m_database.current(), m_queryEditor->GetValue().utf8_string(), m_queryResult);
-    m_resultPane->SetPage(wxString::FromUTF8(outcome.page.data(), outcome.page.size()));
-    if (outcome.succeeded) m_gfxPanel->InvalidateScene();
+    try {
+        QueryOutcome outcome;
+        {
+            wxBusyCursor busy;
+            // The engine asks every few milliseconds; the key's state is read
+            // from the display, so no event needs to be handled meanwhile.
+            outcome = RunQuery(m_database.current(), m_queryEditor->GetValue().utf8_string(),
+                               m_queryResult, [] { return wxGetKeyState(WXK_ESCAPE); });
+        }
+        m_resultPane->SetPage(wxString::FromUTF8(outcome.page.data(), outcome.page.size()));
+    } catch (const std::bad_alloc&) {
+        try {
+            m_resultPane->SetPage(BuildErrorPage("out of memory"));
+        } catch (const std::bad_alloc&) {
+            // Not even the short page fits; the pane keeps what it showed.
+        }
+    }
+    // The page goes on the screen before the view reloads, which takes longer.
+    m_resultPane->Update();
+    DropInputGivenDuringTheRun();
+    // Statements before a failing one keep their effect: the view reloads
+    // after every run.
+    m_gfxPanel->InvalidateScene();
     m_loadButton->Enable(true);
     m_saveButton->Enable(true);
     m_runButton->Enable(true);

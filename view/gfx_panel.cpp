@@ -14,6 +14,19 @@
 
 wxIMPLEMENT_CLASS(GfxPanel, wxGLCanvas);
 
+namespace {
+
+// The drawing area in the pixels OpenGL draws into. GTK sizes windows in
+// logical units, of which a screen's scale factor (GDK_SCALE=2) makes each
+// several pixels; the viewports and the aspect ratio need the pixels.
+wxSize PixelSize(const wxWindow& window) {
+    const double scale = window.GetContentScaleFactor();
+    const wxSize size = window.GetSize();
+    return wxSize(wxRound(size.x * scale), wxRound(size.y * scale));
+}
+
+}  // namespace
+
 wxBEGIN_EVENT_TABLE(GfxPanel, wxGLCanvas)
     EVT_PAINT(GfxPanel::OnPaint)
     EVT_ERASE_BACKGROUND(GfxPanel::OnEraseBackground)
@@ -82,7 +95,7 @@ void GfxPanel::RenderFrame() {
     if (!m_context || !m_context->IsOK() || !SetCurrent(*m_context)) return;
     if (!m_starVertices) LoadScene();
 
-    const wxSize size = GetSize();
+    const wxSize size = PixelSize(*this);
     const int w = size.x;
     const int h = size.y;
     // A window without area has no aspect ratio; there is nothing to show.
@@ -162,7 +175,7 @@ void GfxPanel::DrawSystem() {
     glPushMatrix();
 
     glColor4f(0.1411765f, 0.2274510f, 0.2862745f, 0.5f);
-    const wxSize size = GetSize();
+    const wxSize size = PixelSize(*this);
     const Viewport inset = InsetViewport(size.x, size.y);
     glViewport(inset.x, inset.y, inset.width, inset.height);
     // On top of the frame's perspective: a fixed oblique view of z = -1.

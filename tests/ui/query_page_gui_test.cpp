@@ -1,15 +1,24 @@
 // The "SQL Query" page driven like a learner does: keys, button, menus.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/orbitra_app.h"
 #include "tests/harness/gui_harness.h"
+#include "tests/view/scene_fixture.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
+#include "view/gfx_panel.h"
 
 namespace {
 
@@ -102,7 +111,12 @@ TEST_F(QueryPage, LargeResultsAreShownTruncated) {
         {"SELECT 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,"
          "30,31,32,33",
          2, 32, "Dataset too wide. Columns truncated."},
-        {"SELECT hex(zeroblob(524288))", 2, 1, ""},
+        // The page shows the first part of a value too big to show.
+        {"SELECT hex(zeroblob(524288))", 2, 1, "... [value cut]"},
+        {"WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<5000) "
+         "SELECT n FROM c; SELECT 'never shown'",
+         1001, 1,
+         "Dataset too large. Results truncated.\nThe statements after this result were not run."},
         {"SELECT x'41004243'", 2, 1, ""},
     };
     for (const auto& c : cases) {
@@ -142,4 +156,197 @@ TEST_F(QueryPage, ResizingKeepsTheSashAndSharesTheHeight) {
     EXPECT_NEAR(m_frame->m_runButton->GetRect().GetRight(), page->GetClientSize().x - 12, 6);
     m_frame->SetSize(before);
     gui::Pump(100);
+}
+
+TEST_F(QueryPage, CellsThatAreNotUtf8StillShow) {
+    const struct {
+        const char* sql;
+        const char* shown;
+    } cases[] = {
+        {"SELECT 1 AS a, x'ff' AS b, 'ok' AS c", "\xEF\xBF\xBD"},
+        {"SELECT CAST(x'636166e9' AS TEXT) AS latin1", "caf\xEF\xBF\xBD"},
+        {"SELECT randomblob(8) AS noise", "noise"},
+    };
+    for (const auto& c : cases) {
+        m_frame->m_queryEditor->SetValue(c.sql);
+        gui::SendMenu(ID_RUN_QUERY_MENU);
+        EXPECT_TRUE(ResultText().Contains(wxString::FromUTF8(c.shown))) << c.sql;
+    }
+    // The stored cell keeps the engine's byte for the chapter checks.
+    m_frame->m_queryEditor->SetValue(cases[0].sql);
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    EXPECT_EQ(m_frame->m_queryResult.Cell(1, 1), "\xFF");
+    EXPECT_TRUE(ResultText().Contains("ok"));
+}
+
+// ---------------------------------------------------------------------------
+// During a run: what the learner sees and what their input does.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// An SQL function probe() on the application's connection that calls
+// `action` with the number of its call, from inside the engine while the
+// learner's SQL runs: the test's way to look at the window and to give input
+// in the middle of a run.
+class Probe {
+  public:
+    explicit Probe(std::function<void(int call)> action) : m_action(std::move(action)) {
+        sqlite3_create_function(wxGetApp().Connection(), "probe", 0, SQLITE_UTF8, this,
+                                &Probe::Call, nullptr, nullptr);
+    }
+    ~Probe() {
+        sqlite3_create_function(wxGetApp().Connection(), "probe", 0, SQLITE_UTF8, nullptr, nullptr,
+                                nullptr, nullptr);
+    }
+    int m_calls = 0;
+
+  private:
+    static void Call(sqlite3_context* context, int, sqlite3_value**) {
+        auto* probe = static_cast<Probe*>(sqlite3_user_data(context));
+        probe->m_action(++probe->m_calls);
+        sqlite3_result_int(context, 1);
+    }
+    std::function<void(int)> m_action;
+};
+
+int CountOf(const char* sql) {
+    ResultTable table;
+    sqlite3_exec(wxGetApp().Connection(), sql, &ResultTable::CollectRow, &table, nullptr);
+    return table.m_rowCount == 2 ? std::atoi(table.Cell(1, 0).c_str()) : -1;
+}
+
+}  // namespace
+
+TEST_F(QueryPage, EscStopsARunawayQuery) {
+    const wxString text =
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<20000000)\n"
+        "SELECT count(*) FROM c WHERE probe()";
+    m_frame->m_queryEditor->SetValue(text);
+    FocusOn(m_frame->m_queryEditor);
+    wxUIActionSimulator sim;
+    bool busy = false, buttonsOff = false;
+    int pressedAt = 0;
+    Probe probe([&](int call) {
+        if (call != 20000) return;
+        busy = wxIsBusy();
+        buttonsOff = !m_frame->m_loadButton->IsEnabled() && !m_frame->m_saveButton->IsEnabled() &&
+                     !m_frame->m_runButton->IsEnabled();
+        // A real key press, held until the run has ended.
+        sim.KeyDown(WXK_ESCAPE);
+        pressedAt = call;
+    });
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    sim.KeyUp(WXK_ESCAPE);
+    gui::Pump(100);
+    EXPECT_EQ(pressedAt, 20000);
+    // The engine went on until it asked for the key, then stopped.
+    EXPECT_GT(probe.m_calls, pressedAt);
+    EXPECT_TRUE(busy);
+    EXPECT_TRUE(buttonsOff);
+    EXPECT_FALSE(wxIsBusy());
+    EXPECT_EQ(ResultText(), "interrupted\nThe query was stopped with Esc.");
+    EXPECT_EQ(m_frame->m_queryEditor->GetValue(), text);
+    EXPECT_TRUE(m_frame->m_loadButton->IsEnabled());
+    EXPECT_TRUE(m_frame->m_saveButton->IsEnabled());
+    EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
+}
+
+TEST_F(QueryPage, ClicksGivenDuringARunAreDropped) {
+    ASSERT_EQ(
+        sqlite3_exec(wxGetApp().Connection(), "DROP TABLE IF EXISTS clicks; CREATE TABLE clicks(n)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    m_frame->m_queryEditor->SetValue(
+        "INSERT INTO clicks SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+        "SELECT x+1 FROM c WHERE x<300000) SELECT x FROM c WHERE probe())");
+    wxUIActionSimulator sim;
+    sim.MouseMove(m_frame->m_runButton->GetScreenRect().GetPosition() + wxPoint(5, 5));
+    gui::Pump(100);
+    Probe probe([&](int call) {
+        if (call != 1000) return;
+        // Two real clicks on "Run Query" and a key into the editor.
+        sim.MouseClick();
+        sim.MouseClick();
+    });
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    gui::Pump(1000);
+    EXPECT_EQ(CountOf("SELECT count(*) FROM clicks"), 1);
+    EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
+    // Input after the run works again.
+    sim.MouseClick();
+    EXPECT_TRUE(gui::PumpUntil([] { return CountOf("SELECT count(*) FROM clicks") == 2; }));
+}
+
+// ---------------------------------------------------------------------------
+// The view after a run.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Replaces the application's connection with a new galaxy of `stars` stars,
+// star 1 highlighted, and waits until the view shows it.
+void OpenGalaxy(int stars) {
+    wxGetApp().ReplaceConnection(nullptr);
+    const std::string file = gui::WorkDir() + "/query_page.db";
+    std::remove(file.c_str());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    wxGetApp().ReplaceConnection(db);
+    const std::string galaxy = std::string(view_test::kSchema) + view_test::InsertStars(stars) +
+                               "INSERT INTO hilight VALUES (1);";
+    ASSERT_EQ(sqlite3_exec(db, galaxy.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    GfxPanel* view = gui::MainWindow()->m_gfxPanel;
+    view->InvalidateScene();
+    ASSERT_TRUE(gui::PumpUntil([=] { return view->m_starVertices && view->m_selectedStar == 1; }));
+}
+
+}  // namespace
+
+// Statements before the failing one have changed the database: the view
+// shows what it holds now.
+TEST_F(QueryPage, TheViewReloadsAfterAFailedText) {
+    for (const char* sql : {"DELETE FROM hilight; SELEC 1",
+                            "DELETE FROM hilight; INSERT INTO hilight VALUES (1),(1)"}) {
+        OpenGalaxy(50);
+        m_frame->m_queryEditor->SetValue(sql);
+        gui::SendMenu(ID_RUN_QUERY_MENU);
+        EXPECT_TRUE(gui::PumpUntil([&] {
+            return m_frame->m_gfxPanel->m_starVertices && m_frame->m_gfxPanel->m_selectedStar == 0;
+        })) << sql;
+    }
+}
+
+TEST_F(QueryPage, TheViewDrawsTheStarsWithoutHilight) {
+    for (const char* sql : {"DROP TABLE hilight", "ALTER TABLE hilight RENAME TO hilight_backup"}) {
+        OpenGalaxy(200);
+        m_frame->m_queryEditor->SetValue(sql);
+        gui::SendMenu(ID_RUN_QUERY_MENU);
+        GfxPanel* view = m_frame->m_gfxPanel;
+        ASSERT_TRUE(gui::PumpUntil([&] {
+            return view->m_starVertices && view->m_selectedStar == 0;
+        })) << sql;
+        EXPECT_EQ(view->GetStarCount(), 200) << sql;
+        EXPECT_EQ(view->m_loadedStars, 200) << sql;
+    }
+}
+
+// A stars view that runs for good: the view gives up within its budget, the
+// window keeps painting and the menus keep working.
+TEST_F(QueryPage, ARunawayStarsViewLeavesAnEmptySky) {
+    OpenGalaxy(50);
+    m_frame->m_queryEditor->SetValue(
+        "ALTER TABLE stars RENAME TO stars_backup; CREATE VIEW stars AS WITH RECURSIVE c(i) AS "
+        "(SELECT 1 UNION ALL SELECT i+1 FROM c WHERE i<30000000) SELECT i AS starid, 0.0 AS x, "
+        "0.0 AS y, 0.0 AS z, 0 AS class, 0.1 AS intensity FROM c");
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    GfxPanel* view = m_frame->m_gfxPanel;
+    ASSERT_TRUE(gui::PumpUntil([&] { return view->m_starVertices != nullptr; }, 30000));
+    EXPECT_EQ(view->GetStarCount(), 0);
+    EXPECT_EQ(view->m_loadedStars, 0);
+    // The window still answers: the next text runs and shows.
+    m_frame->m_queryEditor->SetValue("DROP VIEW stars; ALTER TABLE stars_backup RENAME TO stars");
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    EXPECT_EQ(ResultText(), "Query ok - no rows returned");
+    EXPECT_TRUE(gui::PumpUntil([&] { return view->m_starVertices && view->m_loadedStars == 50; }));
 }
