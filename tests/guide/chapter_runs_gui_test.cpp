@@ -361,3 +361,31 @@ INSTANTIATE_TEST_SUITE_P(Guide, TaskBoxes, testing::ValuesIn(TaskBoxCases()),
                          [](const testing::TestParamInfo<TaskBox>& info) {
                              return info.param.name;
                          });
+
+// The first pages promise that a page's text can be copied into the editor
+// with Ctrl+C and Ctrl+V.
+TEST(GuruPane, TextCopiesIntoTheEditorWithCtrlCAndCtrlV) {
+    Orbitra& frame = Window();
+    guru::BackToReading();
+    guru::Choose(1);
+    Notebook()->SetSelection(0);
+    gui::Pump(100);
+    frame.m_guruPane->SelectAll();
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame.m_guruPane->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    frame.m_guruPane->SetFocus();
+    gui::Pump(100);
+    sim.Char('c', wxMOD_CONTROL);
+    gui::Pump(200);
+
+    Notebook()->SetSelection(1);
+    frame.m_queryEditor->Clear();
+    sim.MouseMove(frame.m_queryEditor->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    frame.m_queryEditor->SetFocus();
+    gui::Pump(100);
+    sim.Char('v', wxMOD_CONTROL);
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] { return frame.m_queryEditor->GetValue().Contains("SELECT 6 * 7"); }, 3000))
+        << frame.m_queryEditor->GetValue();
+    Notebook()->SetSelection(0);
+}
