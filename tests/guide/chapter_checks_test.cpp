@@ -329,8 +329,9 @@ TEST(ChapterChecks, NoConnectionMeansNoRows) {
 // classes of unequal size: a galaxy of 25000 stars of their own. Class -3, -1
 // and 1 have more than 1800 stars each, the others fewer; every seventh star
 // has 1 to 5 planets (star 7 three, stars 1 to 6 and 8 to 10 none); the
-// planets of stars 6979, 13958 and 20937 are above radius 99.99; the planets
-// of stars with an even starid have a moon each.
+// planets of stars 6979, 13958 and 20937 (of class 4 and -3) are above radius
+// 99.99, those of star 2800 (class 1) just below it; the planets of stars with
+// an even starid have a moon each.
 constexpr const char* kLaterGalaxy =
     "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name TEXT, x DOUBLE NOT NULL, "
     "y DOUBLE NOT NULL, z DOUBLE NOT NULL, class INTEGER NOT NULL, intensity DOUBLE NOT NULL);"
@@ -345,7 +346,8 @@ constexpr const char* kLaterGalaxy =
     "WITH RECURSIVE n(i) AS (SELECT 7 UNION ALL SELECT i + 7 FROM n WHERE i < 24990), "
     "j(k) AS (VALUES (1), (2), (3), (4), (5)) "
     "INSERT INTO planets (starid, orbitdistance, name, color, radius) "
-    "SELECT i, 5000 * k, 'P' || i || '/' || k, k, CASE WHEN i % 997 = 0 THEN 99.995 ELSE 50 END "
+    "SELECT i, 5000 * k, 'P' || i || '/' || k, k, CASE WHEN i % 997 = 0 THEN 99.995 WHEN i = 2800 "
+    "THEN 99.95 ELSE 50 END "
     "FROM n, j WHERE k <= (i % 5) + 1 ORDER BY i, k;"
     "INSERT INTO moons (planetid, orbitdistance, name, color, radius) "
     "SELECT planetid, 500, name || '-1', 1, 5 FROM planets WHERE starid % 2 = 0;"
@@ -613,6 +615,9 @@ const JudgeCase kLaterCases[] = {
      false},
     {"Ch20WrongTable", 19, "CREATE INDEX moons_radius ON moons (radius)", kView, false, kGuru20No1,
      false},
+    // The index is read from end to end: a SCAN, however covering.
+    {"Ch20RadiusNotFirst", 19, "CREATE INDEX planets_name ON planets (name, radius)", kView, false,
+     kGuru20No1, false},
     {"Ch20PlanetsDropped", 19, "DROP TABLE planets", kView, false, kGuru20No1, false},
 };
 

@@ -52,7 +52,7 @@ TEST_F(GuruPage, StartsReadingTheFirstChapter) {
     ASSERT_EQ(frame.m_chapterList->GetCount(), 21u);
     EXPECT_EQ(frame.m_chapterList->GetString(0), "1. Welcome..");
     EXPECT_EQ(frame.m_chapterList->GetString(3), "4. SELECT .. FROM .. WHERE .. ORDER BY .. DESC");
-    EXPECT_EQ(frame.m_chapterList->GetString(13), "~14. CREATE TABLE, DROP TABLE");
+    EXPECT_EQ(frame.m_chapterList->GetString(13), "14. CREATE TABLE, DROP TABLE");
     EXPECT_EQ(frame.m_chapterList->GetString(20), "That's all for now");
     EXPECT_EQ(frame.m_chapterList->GetSelection(), 0);
     EXPECT_TRUE(frame.m_chapterList->IsEnabled());
@@ -81,8 +81,8 @@ TEST_F(GuruPage, ChoosingAnEntryShowsItsPageOnly) {
     const struct {
         int index;
         const char* page;
-    } cases[] = {{1, "guru02.htm"},   {4, "guru05.htm"},   {8, "guru09.htm"}, {9, "guruend.htm"},
-                 {13, "guruend.htm"}, {20, "guruend.htm"}, {0, "guru01.htm"}};
+    } cases[] = {{1, "guru02.htm"},  {4, "guru05.htm"},  {8, "guru09.htm"},   {9, "guru10.htm"},
+                 {13, "guru14.htm"}, {19, "guru20.htm"}, {20, "guruend.htm"}, {0, "guru01.htm"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         guru::Choose(c.index);
@@ -93,11 +93,11 @@ TEST_F(GuruPage, ChoosingAnEntryShowsItsPageOnly) {
     }
 }
 
-// Real clicks on the button: a chapter without a check passes at once, keeps
-// its page, and the list moves on.
+// Real clicks on the button: the last entry, which has no check, passes at
+// once, keeps its page, and leaves no entry selected.
 TEST_F(GuruPage, EntryWithoutCheckPassesAndMovesOn) {
     Orbitra& frame = Window();
-    guru::Choose(13);
+    guru::Choose(20);
     ASSERT_EQ(guru::GuruEntry(), "guruend.htm");
     frame.m_guruPane->Scroll(0, 0);
 
@@ -114,11 +114,10 @@ TEST_F(GuruPage, EntryWithoutCheckPassesAndMovesOn) {
     const wxString before = frame.m_chapterList->GetStringSelection();
     click();
     ASSERT_TRUE(gui::PumpUntil([&] { return !frame.m_chapterList->IsEnabled(); }));
-    EXPECT_EQ(before, "~14. CREATE TABLE, DROP TABLE");
+    EXPECT_EQ(before, "That's all for now");
     EXPECT_EQ(frame.m_checkButton->GetLabel(), kPassed);
     EXPECT_TRUE(guru::ShowsFace(frame.m_faceHappy));
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), 14);
-    EXPECT_EQ(frame.m_chapterList->GetStringSelection(), "~15. Constraints");
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
 
     // On the screen, the picture is the happy face, not the sad one.
@@ -134,7 +133,7 @@ TEST_F(GuruPage, EntryWithoutCheckPassesAndMovesOn) {
     ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_chapterList->IsEnabled(); }));
     EXPECT_EQ(frame.m_checkButton->GetLabel(), kDone);
     EXPECT_TRUE(guru::ShowsFace(frame.m_faceNormal));
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), 14);
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
 }
 

@@ -1,0 +1,132 @@
+// Chapters 10 to 20 as a learner goes through them, in the real window on one
+// fresh 25k galaxy and in a row, each chapter building on what the ones
+// before left: first a typical wrong answer, then the worked solution that
+// the fail page folds. After the last of them, chapters 1 to 9 still pass
+// with the solutions of their own pages, on the database the later chapters
+// left behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "guide/chapters.h"
+#include "tests/guide/guru_driver.h"
+
+using guru::Window;
+
+namespace {
+
+struct LaterRun {
+    int index;
+    const char* wrongSql;
+    // The fail page of the wrong answer, whose folded solution comes next.
+    const char* failPage;
+};
+
+// Each wrong answer is one a learner is likely to give at that point.
+const LaterRun kLaterRuns[] = {
+    {9, "SELECT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius > 99.99",
+     "guru10no2.htm"},
+    {10,
+     "INSERT INTO hilight SELECT starid FROM planets GROUP BY starid ORDER BY COUNT(*) DESC "
+     "LIMIT 1",
+     "guru11no3.htm"},
+    {11,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE starid <= 10;"
+     "SELECT s.name, p.name FROM stars s JOIN planets p ON p.starid = s.starid "
+     "WHERE s.starid IN (SELECT starid FROM hilight)",
+     "guru12no1.htm"},
+    {12, "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0",
+     "guru13no1.htm"},
+    {13, "CREATE TABLE expedition (starid INTEGER, note TEXT)", "guru14no3.htm"},
+    {14,
+     "DROP TABLE expedition; CREATE TABLE expedition (visit INTEGER PRIMARY KEY, "
+     "starid INTEGER NOT NULL, note TEXT CHECK (note <> ''));"
+     "INSERT INTO expedition (starid, note) SELECT starid, 'bright' FROM stars "
+     "WHERE intensity > 0.195",
+     "guru15no4.htm"},
+    {15, "ALTER TABLE expedition ADD COLUMN planets INTEGER", "guru16no2.htm"},
+    {16, "SELECT class, COUNT(*) FROM stars GROUP BY class", "guru17no1.htm"},
+    {17, "DELETE FROM hilight; INSERT INTO hilight SELECT DISTINCT starid FROM planets",
+     "guru18no1.htm"},
+    {18, "CREATE TABLE sightings (starid INTEGER, seen TEXT)", "guru19no1.htm"},
+    {19, "CREATE INDEX moons_radius ON moons (radius)", "guru20no1.htm"},
+};
+
+// The pages of chapters 2 to 9 whose folded solution passes the chapter.
+const struct {
+    int index;
+    const char* entry;
+    const char* anchor;
+} kEarlierSolutions[] = {
+    {1, "guru02no.htm", "solution"},  {2, "guru03no1.htm", "solution"},
+    {3, "guru04no2.htm", "solution"}, {4, "guru05no.htm", "solution"},
+    {5, "guru06no2.htm", "solution"}, {6, "guru07no.htm", "solution"},
+    {7, "guru08no3.htm", "solution"}, {8, "guru_notright.htm", "solution9"},
+};
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The chapter's page "ok", as the pass shows it: "guru12.htm" gives "guru12ok.htm".
+std::string OkPage(int index) {
+    std::string page = kChapters[index].page;
+    return page.insert(page.size() - 4, "ok");
+}
+
+// Runs `sql` in the chapter and presses the check button: the verdict page,
+// the face, the button's label and the selection must agree with `page`.
+// Leaves the guide in the reading state again.
+void Attempt(int index, const std::string& sql, const std::string& page) {
+    Orbitra& frame = Window();
+    SCOPED_TRACE(sql);
+    guru::BackToReading();
+    guru::Choose(index);
+    ASSERT_EQ(guru::GuruEntry(), kChapters[index].page);
+    guru::RunSql(sql);
+    guru::PressCheck();
+    const bool passed = EndsWith(page, "ok.htm");
+    EXPECT_EQ(guru::GuruEntry(), page);
+    EXPECT_TRUE(guru::ShowsFace(passed ? frame.m_faceHappy : frame.m_faceSad));
+    EXPECT_EQ(frame.m_checkButton->GetLabel(), passed ? "Ok!" : "I'll try again..");
+    EXPECT_EQ(frame.m_chapterList->GetSelection(), passed ? index + 1 : index);
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), ChapterPage(passed ? index + 1 : index));
+}
+
+}  // namespace
+
+TEST(LaterChapters, WrongAnswerThenWorkedSolutionInARowThenTheFirstNineStillPass) {
+    Orbitra& frame = Window();
+    gui::ModalRecorder failures;
+    frame.RegenerateDatabase(1);
+    ASSERT_TRUE(failures.m_seen.empty()) << failures.m_seen[0].message;
+    ASSERT_TRUE(gui::PumpUntil(
+        [&] {
+            return frame.m_gfxPanel->m_starVertices != nullptr &&
+                   frame.m_gfxPanel->GetStarCount() == 25000;
+        },
+        20000));
+
+    for (const LaterRun& run : kLaterRuns) {
+        SCOPED_TRACE(kChapters[run.index].entry);
+        Attempt(run.index, run.wrongSql, run.failPage);
+        const std::string solution = guru::WorkedSolution(run.failPage);
+        ASSERT_FALSE(solution.empty()) << run.failPage << " folds no worked solution";
+        Attempt(run.index, solution, OkPage(run.index));
+        gui::SaveShot(gui::WindowShot(&frame),
+                      std::string("later_chapter_pass_") + std::to_string(run.index + 1));
+    }
+    // The last pass leads to the end of the course.
+    guru::Choose(kChapterCount - 1);
+    EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
+
+    Attempt(0, "SELECT 1", "guru01ok.htm");
+    for (const auto& earlier : kEarlierSolutions) {
+        SCOPED_TRACE(earlier.entry);
+        const std::string solution = guru::WorkedSolution(earlier.entry, earlier.anchor);
+        ASSERT_FALSE(solution.empty()) << earlier.entry << " folds no worked solution";
+        Attempt(earlier.index, solution, OkPage(earlier.index));
+    }
+}
