@@ -6,6 +6,7 @@
 // left behind.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "guide/chapters.h"
@@ -95,9 +96,8 @@ void Attempt(int index, const std::string& sql, const std::string& page) {
     EXPECT_EQ(guru::GuruEntry(), ChapterPage(passed ? index + 1 : index));
 }
 
-}  // namespace
-
-TEST(LaterChapters, WrongAnswerThenWorkedSolutionInARowThenTheFirstNineStillPass) {
+// A fresh 25k galaxy, read by the view.
+void FreshGalaxy() {
     Orbitra& frame = Window();
     gui::ModalRecorder failures;
     frame.RegenerateDatabase(1);
@@ -108,6 +108,50 @@ TEST(LaterChapters, WrongAnswerThenWorkedSolutionInARowThenTheFirstNineStillPass
                    frame.m_gfxPanel->GetStarCount() == 25000;
         },
         20000));
+}
+
+// Every fail page of chapters 10 to 20 and the chapter whose page it is.
+struct FailPage {
+    int index;
+    const char* entry;
+};
+
+void PrintTo(const FailPage& page, std::ostream* os) { *os << page.entry; }
+
+const FailPage kFailPages[] = {
+    {9, "guru10no1.htm"},  {9, "guru10no2.htm"},  {9, "guru10no3.htm"},  {10, "guru11no1.htm"},
+    {10, "guru11no2.htm"}, {10, "guru11no3.htm"}, {11, "guru12no1.htm"}, {11, "guru12no2.htm"},
+    {11, "guru12no3.htm"}, {12, "guru13no1.htm"}, {12, "guru13no2.htm"}, {12, "guru13no3.htm"},
+    {13, "guru14no1.htm"}, {13, "guru14no2.htm"}, {13, "guru14no3.htm"}, {14, "guru15no1.htm"},
+    {14, "guru15no2.htm"}, {14, "guru15no3.htm"}, {14, "guru15no4.htm"}, {14, "guru15no5.htm"},
+    {15, "guru16no1.htm"}, {15, "guru16no2.htm"}, {15, "guru16no3.htm"}, {16, "guru17no1.htm"},
+    {16, "guru17no2.htm"}, {16, "guru17no3.htm"}, {17, "guru18no1.htm"}, {17, "guru18no2.htm"},
+    {17, "guru18no3.htm"}, {18, "guru19no1.htm"}, {18, "guru19no2.htm"}, {19, "guru20no1.htm"},
+};
+
+class FoldedSolutions : public testing::TestWithParam<FailPage> {};
+
+}  // namespace
+
+// A learner who opens the fold of any fail page and runs what it shows on a
+// fresh galaxy passes the chapter.
+TEST_P(FoldedSolutions, PassTheirChapterOnAFreshGalaxy) {
+    const FailPage& page = GetParam();
+    const std::string solution = guru::WorkedSolution(page.entry);
+    ASSERT_FALSE(solution.empty()) << "no worked solution folded in the page";
+    FreshGalaxy();
+    Attempt(page.index, solution, OkPage(page.index));
+}
+
+INSTANTIATE_TEST_SUITE_P(LaterChapters, FoldedSolutions, testing::ValuesIn(kFailPages),
+                         [](const testing::TestParamInfo<FailPage>& info) {
+                             std::string name = info.param.entry;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST(LaterChapters, WrongAnswerThenWorkedSolutionInARowThenTheFirstNineStillPass) {
+    Orbitra& frame = Window();
+    FreshGalaxy();
 
     for (const LaterRun& run : kLaterRuns) {
         SCOPED_TRACE(kChapters[run.index].entry);
