@@ -175,7 +175,8 @@ GalaxyBuildOutcome Reopened(GalaxyBuildOutcome outcome, bool hadConnection, sqli
 }  // namespace
 
 GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int mode,
-                                     const GalaxyProgress& progress, const GalaxyFault& fault) {
+                                     const GalaxyProgress& progress, const GalaxyFault& fault,
+                                     const CloseConnection& close) {
     if (!IsGalaxyMode(mode)) return Failure("Unknown galaxy mode " + std::to_string(mode), "");
 
     // 1. The new galaxy, complete, in a file of its own.
@@ -201,7 +202,12 @@ GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int 
     if (Injected(fault, GalaxyStep::kClose))
         return Failure("Can't close " + path, sqlite3_errstr(SQLITE_BUSY));
     const bool hadConnection = db != nullptr;
-    if (sqlite3_close(db) != SQLITE_OK) return Failure("Can't close " + path, sqlite3_errmsg(db));
+    if (close) {
+        std::string reason;
+        if (!close(db, reason)) return Failure("Can't close " + path, reason.c_str());
+    } else if (sqlite3_close(db) != SQLITE_OK) {
+        return Failure("Can't close " + path, sqlite3_errmsg(db));
+    }
     db = nullptr;
 
     // 3. and 4. The swap, under the old file's lock.

@@ -29,10 +29,15 @@ using GalaxyFault = std::function<bool(GalaxyStep)>;
 // galaxy (a transaction of its own, or a connection in WAL mode).
 inline constexpr const char* kGalaxyInUse = "the galaxy is in use by another program";
 
+// Closes the caller's connection to the old file, in the caller's own way;
+// returning false (with the reason in `error`) leaves it open and usable.
+using CloseConnection = std::function<bool(sqlite3* db, std::string& error)>;
+
 // Replaces the database at `path` by a fresh galaxy of `mode`, without ever
 // leaving `path` half built or missing:
 // 1. builds the new galaxy into a temporary file beside `path`;
-// 2. closes `db` (may be null), which ends any transaction open on it;
+// 2. closes `db` (may be null) with sqlite3_close, or with `close` when one
+//    is given; closing ends any transaction open on it;
 // 3. takes the old file's exclusive lock, so that no other program is reading
 //    or writing it (a busy lock is waited for briefly, then refused);
 // 4. renames the temporary file over `path`, and opens `path` into `db`.
@@ -42,4 +47,5 @@ inline constexpr const char* kGalaxyInUse = "the galaxy is in use by another pro
 // only if even that failed, which the message then says).
 GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int mode,
                                      const GalaxyProgress& progress,
-                                     const GalaxyFault& fault = nullptr);
+                                     const GalaxyFault& fault = nullptr,
+                                     const CloseConnection& close = nullptr);

@@ -34,20 +34,30 @@ class DialogPaintsAlone : public wxEventFilter {
     wxWindow* m_dialog;
 };
 
+// One click must not throw away the learner's galaxy: each command asks
+// first, and only Yes goes on.
+bool LearnerAgrees(wxWindow* parent) {
+    return wxMessageBox(
+               "This replaces the galaxy in orbitra.db, and every change you made to it "
+               "(an open transaction included), with a new one.\n\nRegenerate it?",
+               wxGetTranslation("Regenerate the galaxy"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING,
+               parent) == wxYES;
+}
+
 }  // namespace
 
 void Orbitra::OnRegenerate25k(wxCommandEvent& event) {
-    RegenerateDatabase(1);
+    if (LearnerAgrees(this)) RegenerateDatabase(1);
     event.Skip();
 }
 
 void Orbitra::OnRegenerate10k(wxCommandEvent& event) {
-    RegenerateDatabase(2);
+    if (LearnerAgrees(this)) RegenerateDatabase(2);
     event.Skip();
 }
 
 void Orbitra::OnRegenerateSphere(wxCommandEvent& event) {
-    RegenerateDatabase(3);
+    if (LearnerAgrees(this)) RegenerateDatabase(3);
     event.Skip();
 }
 
@@ -63,21 +73,29 @@ void Orbitra::RegenerateDatabase(int mode) {
         dialog->m_gauge->SetValue(0);
         dialog->Show(true);
         dialog->PaintNow();
-        // The old connection is closed before its file is deleted; the
-        // rebuild then finds nothing to close and hands back the new one.
-        m_database.replace(nullptr);
-        sqlite3* db = nullptr;
-        outcome = RebuildGalaxyFile(db, "orbitra.db", mode,
-                                    [dialog](int percent) { dialog->ShowProgress(percent); });
+        // The new galaxy is built beside the old one, which stays open until
+        // the new one is complete; the rebuild closes the old connection
+        // through the application and hands back the one to keep: the old
+        // handle, the old file reopened after a late failure, or the new one.
+        sqlite3* db = m_database.current();
+        outcome = RebuildGalaxyFile(
+            db, "orbitra.db", mode, [dialog](int percent) { dialog->ShowProgress(percent); },
+            nullptr,
+            [this](sqlite3*, std::string&) {
+                m_database.replace(nullptr);
+                return true;
+            });
         m_database.replace(db);
-        // Even a failed run has changed the database the view shows.
+        // The connection may be another one, even after a failure.
         m_gfxPanel->InvalidateScene();
         dialog->Show(false);
     }
     dialog->Destroy();
     Refresh();
-    if (!outcome.succeeded)
-        wxMessageBox(
-            "The galaxy could not be regenerated.\n\n" + wxString::FromUTF8(outcome.message),
-            "Error", wxOK | wxICON_ERROR, this);
+    if (!outcome.succeeded) {
+        wxString message =
+            "The galaxy could not be regenerated.\n\n" + wxString::FromUTF8(outcome.message);
+        if (m_database.current()) message += "\n\nThe old galaxy is still in orbitra.db.";
+        wxMessageBox(message, "Error", wxOK | wxICON_ERROR, this);
+    }
 }
