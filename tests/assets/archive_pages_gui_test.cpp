@@ -48,7 +48,8 @@ class PageFrame {
         m_frame->SetClientSize(kPaneWidth, kPaneHeight);
         m_frame->Move(0, 0);
         m_frame->Show();
-        gui::Pump(200);
+        gui::PumpUntil([this] { return m_html->IsShownOnScreen(); });
+        gui::Pump(50);
     }
     ~PageFrame() { m_frame->Destroy(); }
     wxHtmlWindow* Html() { return m_html; }

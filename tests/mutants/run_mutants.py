@@ -20,6 +20,7 @@ import pathlib
 import queue
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -28,6 +29,7 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 FAULTS = pathlib.Path(__file__).resolve().parent / "faults.txt"
 SOURCE_SUFFIXES = {".cpp", ".h"}
+SUITE_TIMEOUT = int(os.environ.get("MUTANT_SUITE_TIMEOUT", "900"))  # seconds
 
 
 class Fault:
@@ -90,10 +92,15 @@ def run(command, cwd, log, timeout=None):
     with open(log, "a", encoding="utf-8") as out:
         out.write(f"\n$ {' '.join(command)}\n")
         out.flush()
+        # A session of its own, so that a hung test goes with its display and
+        # its ctest when the time is up.
+        process = subprocess.Popen(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
+                                   start_new_session=True)
         try:
-            return subprocess.run(command, cwd=cwd, stdout=out, stderr=subprocess.STDOUT,
-                                  timeout=timeout).returncode
+            return process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
             out.write("timed out\n")
             return -1
 
@@ -166,7 +173,10 @@ class Worker:
         if skip:
             command += ["-E", "^(" + "|".join(re.escape(t) for t in sorted(skip)) + ")$"]
         before = self.log.stat().st_size
-        run(command, self.build, self.log, timeout=3600)
+        # The tests' own time limits are long (15 minutes); a fault that hangs
+        # one should not hold the run that long.
+        if run(command, self.build, self.log, timeout=SUITE_TIMEOUT) == -1:
+            return {"(the suite timed out)"}, set()
         text = self.log.read_text(encoding="utf-8", errors="replace")[before:]
         outcome = dict(re.findall(r"Test +#\d+: (\S+) \.+\s*(\**[A-Z][^\n]*?)\s+[\d.]+ sec",
                                   text))
