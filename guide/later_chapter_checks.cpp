@@ -180,7 +180,8 @@ class LaterJudgement {
     }
 
     Verdict LeftJoin() {
-        if (Count("SELECT COUNT(*) FROM planets WHERE starid BETWEEN 1 AND 10") <= 0) {
+        if (Count("SELECT COUNT(*) FROM planets WHERE starid BETWEEN 1 AND 10") <= 0 ||
+            Count("SELECT COUNT(*) FROM stars WHERE starid BETWEEN 1 AND 10") != 10) {
             return Fail(kNot25k);
         }
         if (Count("SELECT COUNT(*) = 10 AND COUNT(DISTINCT starid) = 10 AND MIN(starid) = 1 AND "
@@ -208,7 +209,13 @@ class LaterJudgement {
                Count("SELECT COUNT(*) = COUNT(DISTINCT starid) FROM expedition") == 1;
     }
 
+    // Whether the galaxy still has the stars that the expedition visits.
+    bool HasTheBrightestStars() {
+        return Count(std::string("SELECT COUNT(*) FROM (") + kBrightestStars + ")") > 0;
+    }
+
     Verdict CreateTable() {
+        if (!HasTheBrightestStars()) return Fail(kNot25k);
         if (Exists("table", "expedition") <= 0) return Fail(kGuru14No1);
         if (ColumnsNamed("expedition", "'starid', 'note'") != 2) return Fail(kGuru14No2);
         if (!HoldsTheBrightestStars()) return Fail(kGuru14No3);
@@ -226,6 +233,7 @@ class LaterJudgement {
     }
 
     Verdict Constraints() {
+        if (!HasTheBrightestStars()) return Fail(kNot25k);
         if (Exists("table", "expedition") <= 0 ||
             ColumnsNamed("expedition", "'starid', 'note'") != 2 || !HoldsTheBrightestStars()) {
             return Fail(kGuru15No1);

@@ -453,6 +453,14 @@ const JudgeCase kLaterCases[] = {
      "ON p.starid = s.starid WHERE s.starid IN (SELECT starid FROM hilight)",
      kView, false, kGuru12No3, false},
 
+    // Stars 1 to 10 deleted (chapter 8 without a transaction): the task
+    // cannot be done on this galaxy.
+    {"Ch12FirstStarsDeleted", 11,
+     "DELETE FROM stars WHERE starid < 10000;" CH12_FIRST_TEN
+     "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
+     "WHERE s.starid IN (SELECT starid FROM hilight)",
+     kView, false, kNot25k, false},
+
     {"Ch13View", 12, kCh13Answer, kView, true, kGuru13Ok, false},
     {"Ch13ViewOfTwoColumns", 12,
      "create view Bright (starid, class) as select starid, class from stars "
@@ -503,6 +511,9 @@ const JudgeCase kLaterCases[] = {
      "INSERT INTO expedition SELECT starid, 'bright' FROM stars WHERE intensity > 0.19",
      kView, false, kGuru14No3, false},
 
+    {"Ch14NoBrightStarsLeft", 13, "DELETE FROM stars WHERE intensity > 0.195;" CH14_ANSWER, kView,
+     false, kNot25k, false},
+
     {"Ch15Constraints", 14, CH15_TABLE, kView, true, kGuru15Ok, false},
     {"Ch15TableConstraints", 14,
      "CREATE TABLE expedition (visit INTEGER, starid INTEGER NOT NULL, note TEXT "
@@ -515,6 +526,8 @@ const JudgeCase kLaterCases[] = {
      "CONFLICT REPLACE, note TEXT CHECK (note <> ''));" CH14_FILL,
      kView, true, kGuru15Ok, false},
     {"Ch15InOpenTransaction", 14, "BEGIN;" CH15_TABLE, kView, true, kGuru15Ok, false},
+    {"Ch15NoBrightStarsLeft", 14, "DELETE FROM stars WHERE intensity > 0.195;" CH15_TABLE, kView,
+     false, kNot25k, false},
     {"Ch15NoTable", 14, "SELECT 1", kView, false, kGuru15No1, false},
     {"Ch15RefusesGoodRows", 14,
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, "
