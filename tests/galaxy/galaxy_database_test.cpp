@@ -1,9 +1,7 @@
 // Galaxy databases as the generator builds them: the facts learners and the
 // other subsystems rely on, byte-exact schema texts, and the failure paths.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "galaxy/galaxy_build.h"
+#include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -285,25 +284,6 @@ class OldGalaxy : public GalaxyDatabase {
     std::string m_oldDump;
 };
 
-// Writes stop at a file size limit as they would on a full disk.
-class SizeLimit {
-  public:
-    explicit SizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~SizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, SIG_DFL);
-    }
-
-  private:
-    rlimit m_old;
-};
-
 // Another process that holds `path` open with `statements` run, until it is
 // told to finish; it then commits whatever it began.
 class OtherProgram {
@@ -417,7 +397,7 @@ TEST_F(OldGalaxy, FullDiskAndBusyConnectionKeepTheVeryHandle) {
     const std::string db = Path("orbitra.db");
     sqlite3* before = m_db;
     {
-        SizeLimit limit(64 * 1024);
+        support::FileSizeLimit limit(64 * 1024);
         const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, db, 1, nullptr);
         EXPECT_EQ(outcome.message.rfind("Statement failed: ", 0), 0u) << outcome.message;
         const std::string reason = "\ndisk I/O error";

@@ -3,9 +3,7 @@
 // item's galaxy, the new connection in use, and failures that keep the old
 // galaxy open and intact.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <wx/app.h>
 #include <wx/gauge.h>
 #include <wx/html/htmlwin.h>
@@ -153,25 +151,6 @@ void Exec(const char* sql) {
     ASSERT_EQ(sqlite3_exec(wxGetApp().Connection(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
         << sql;
 }
-
-// Writes stop at a file size limit as they would on a full disk.
-class SizeLimit {
-  public:
-    explicit SizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~SizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, SIG_DFL);
-    }
-
-  private:
-    rlimit m_old;
-};
 
 // The sqlite3 shell on orbitra.db, as another program the learner runs,
 // holding what `statements` began until it is closed.
@@ -381,7 +360,7 @@ TEST(Regenerate, FailuresKeepTheOldGalaxyOpenAndIntact) {
         bool sameHandle;
     };
     const Case cases[] = {
-        {"full disk", [] { return std::make_shared<SizeLimit>(64 * 1024); },
+        {"full disk", [] { return std::make_shared<support::FileSizeLimit>(64 * 1024); },
          failed + "Statement failed: insert into ", "\ndisk I/O error" + kept, true},
         {"another program's transaction",
          [] {

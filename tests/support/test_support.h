@@ -53,4 +53,18 @@ std::string ReadBytes(const std::string& path);
 
 bool EndsWith(const std::string& text, const std::string& tail);
 
+// While alive, writes of this process stop at `bytes` in any one file, with
+// EFBIG, as they would stop on a full disk (SIGXFSZ is ignored meanwhile).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    unsigned long m_soft;
+    void (*m_handler)(int);
+};
+
 }  // namespace support

@@ -1,8 +1,6 @@
 // "Load.." and "Save.." through the real file dialog, with the path typed
 // into it as a learner types it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "tests/harness/gui_harness.h"
+#include "tests/support/test_support.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
 
@@ -81,25 +80,6 @@ std::string Bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// Writes stop at a file size limit as they would on a full disk.
-class SizeLimit {
-  public:
-    explicit SizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~SizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, SIG_DFL);
-    }
-
-  private:
-    rlimit m_old;
-};
 
 }  // namespace
 
@@ -190,7 +170,7 @@ TEST(QueryFiles, FailuresAreReportedByNameAndTheEditorKept) {
     }
     {
         gui::ModalRecorder recorder(TypePath(big.string(), &shown));
-        SizeLimit limit(1024);
+        support::FileSizeLimit limit(1024);
         gui::PressButton(ID_SAVE_BUTTON);
         EXPECT_EQ(Messages(recorder), std::vector<wxString>{"Error: Can't write the query file \"" +
                                                             big.string() + "\":\nFile too large"});

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -106,25 +107,6 @@ TEST_F(QueryFile, FailuresGiveTheReasonAndKeepTheText) {
     EXPECT_TRUE(fs::is_fifo(PathOf("pipe.txt")));
 }
 
-// Writes stop at a file size limit as they would on a full disk.
-class SizeLimit {
-  public:
-    explicit SizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~SizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        signal(SIGXFSZ, SIG_DFL);
-    }
-
-  private:
-    rlimit m_old;
-};
-
 TEST_F(QueryFile, FailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
     const std::string old = PathOf("old.txt");
     std::ofstream(old) << "SELECT 'my old query'";
@@ -141,7 +123,7 @@ TEST_F(QueryFile, FailedSaveKeepsTheOldFileAndLeavesNothingBehind) {
         std::string error;
         bool ok = true;
         {
-            SizeLimit limit(4096);
+            support::FileSizeLimit limit(4096);
             ok = WriteQueryFile(c.path.c_str(), longText, error);
         }
         EXPECT_FALSE(ok) << c.what;
