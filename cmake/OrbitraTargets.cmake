@@ -4,6 +4,16 @@ function(orbitra_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# The toolkit's include paths, definitions, flags and libraries, as the last
+# find_package(wxWidgets) in the calling folder found them, for a target that
+# uses the toolkit; `scope` is PUBLIC when dependants include its headers.
+function(orbitra_use_wx target scope)
+  target_include_directories(${target} SYSTEM ${scope} ${wxWidgets_INCLUDE_DIRS})
+  target_compile_definitions(${target} ${scope} ${wxWidgets_DEFINITIONS})
+  target_compile_options(${target} ${scope} ${wxWidgets_CXX_FLAGS})
+  target_link_libraries(${target} ${scope} ${wxWidgets_LIBRARIES})
+endfunction()
+
 # A display-free library of one subsystem: links SQLite, never the toolkit.
 function(orbitra_core_library name)
   add_library(${name} STATIC ${ARGN})
