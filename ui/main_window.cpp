@@ -141,8 +141,13 @@ void Orbitra::BuildControls() {
     chapterRow->Add(m_chapterList, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* guruRow = new wxBoxSizer(wxHORIZONTAL);
     guruSizer->Add(guruRow, 4, wxEXPAND | wxALL, 1);
-    m_guruPane = new wxHtmlWindow(guruPage, ID_GURU_PANE, wxDefaultPosition, wxDefaultSize,
+    // GTK allocates the pane once at its creation size, before the sizer lays
+    // the page out; at the default size its scrollbars would get a negative
+    // length (a Gtk-CRITICAL at every start). It starts at the other panes'
+    // size, and its minimum stays the default so the page lays out as before.
+    m_guruPane = new wxHtmlWindow(guruPage, ID_GURU_PANE, wxDefaultPosition, wxSize(200, 150),
                                   kHtmlPaneStyle | wxSUNKEN_BORDER);
+    m_guruPane->SetMinSize(wxDefaultSize);
     guruRow->Add(m_guruPane, 1, wxEXPAND | wxALL, 1);
     auto* checkRow = new wxBoxSizer(wxHORIZONTAL);
     guruSizer->Add(checkRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
