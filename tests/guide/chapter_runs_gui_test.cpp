@@ -389,3 +389,97 @@ TEST(GuruPane, TextCopiesIntoTheEditorWithCtrlCAndCtrlV) {
         << frame.m_queryEditor->GetValue();
     Notebook()->SetSelection(0);
 }
+
+namespace {
+
+// The first cell of the pane's page that links to `href`.
+const wxHtmlCell* LinkCell(const wxHtmlCell* cell, const wxString& href) {
+    for (; cell; cell = cell->GetNext()) {
+        if (const wxHtmlLinkInfo* link = cell->GetLink()) {
+            if (link->GetHref() == href) return cell;
+        }
+        if (const wxHtmlCell* found = LinkCell(cell->GetFirstChild(), href)) return found;
+    }
+    return nullptr;
+}
+
+// Clicks the link to `href` in the Guru pane, as the learner does; unless
+// `onFirstScreen`, the learner scrolls down to it first. `startedAt` gets the
+// pane's scroll position just before the click.
+void ClickLink(const wxString& href, bool onFirstScreen, int* startedAt = nullptr) {
+    wxHtmlWindow* pane = Window().m_guruPane;
+    const wxHtmlCell* cell = LinkCell(pane->GetInternalRepresentation(), href);
+    ASSERT_NE(cell, nullptr) << "no link to " << href;
+    const wxPoint onPage = cell->GetAbsPos() + wxPoint(2, cell->GetHeight() / 2);
+    if (!onFirstScreen) {
+        int unitX = 0, unitY = 0;
+        pane->GetScrollPixelsPerUnit(&unitX, &unitY);
+        if (unitY > 0) pane->Scroll(0, (onPage.y - pane->GetClientSize().y / 2) / unitY);
+        gui::Pump(100);
+    }
+    const wxPoint inPane = pane->CalcScrolledPosition(onPage);
+    ASSERT_TRUE(pane->GetClientRect().Contains(inPane))
+        << "link not on the first screen: at " << inPane.y << " of " << pane->GetClientSize().y;
+    if (startedAt) {
+        int x = 0;
+        pane->GetViewStart(&x, startedAt);
+    }
+    wxUIActionSimulator sim;
+    sim.MouseMove(pane->ClientToScreen(inPane));
+    gui::Pump(100);
+    sim.MouseClick();
+    gui::Pump(200);
+}
+
+}  // namespace
+
+// After a fail the worked solution is one click away, on the first screen.
+TEST(GuruPane, FailPageLinksToItsWorkedSolution) {
+    Orbitra& frame = Window();
+    Notebook()->SetSelection(0);
+    FreshGalaxy();
+    guru::BackToReading();
+    guru::Choose(3);
+    guru::RunSql(
+        "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y DESC");
+    guru::PressCheck();
+    ASSERT_EQ(guru::GuruEntry(), "guru04no4.htm");
+    gui::Pump(100);
+    int linkAt = 0;
+    ClickLink("#solution", false, &linkAt);
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        int x = 0, y = 0;
+        frame.m_guruPane->GetViewStart(&x, &y);
+        return y > linkAt + 10;
+    }));
+    // The worked solution's anchor is now in view.
+    const wxString anchor = "solution";
+    const wxHtmlCell* solution =
+        frame.m_guruPane->GetInternalRepresentation()->Find(wxHTML_COND_ISANCHOR, &anchor);
+    ASSERT_NE(solution, nullptr);
+    const int inPane = frame.m_guruPane->CalcScrolledPosition(solution->GetAbsPos()).y;
+    EXPECT_GE(inPane, 0);
+    EXPECT_LT(inPane, frame.m_guruPane->GetClientSize().y);
+
+    guru::PressCheck();
+}
+
+// Every chapter page shows its short task, with the link to the full task, on
+// the pane's first screen, and the link leads there.
+TEST(GuruPane, EveryChapterShowsItsTaskOnTheFirstScreen) {
+    Orbitra& frame = Window();
+    Notebook()->SetSelection(0);
+    guru::BackToReading();
+    for (int index = 0; index < kPagedChapters; ++index) {
+        SCOPED_TRACE(kChapterPages[index]);
+        guru::Choose(index);
+        ASSERT_EQ(guru::GuruEntry(), kChapterPages[index]);
+        gui::Pump(100);
+        ClickLink("#task", true);
+        EXPECT_TRUE(gui::PumpUntil([&] {
+            int x = 0, y = 0;
+            frame.m_guruPane->GetViewStart(&x, &y);
+            return y > 0;
+        }));
+    }
+}
