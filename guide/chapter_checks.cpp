@@ -7,6 +7,7 @@
 #include "guide/archive_entries.h"
 #include "guide/column_readers.h"
 #include "guide/later_chapter_checks.h"
+#include "query/run_watch.h"
 
 namespace {
 
@@ -184,5 +185,10 @@ Verdict JudgeExercise(int index, const ResultTable& user, ResultTable& check, in
 
 void RunCheckQuery(sqlite3* db, const char* sql, ResultTable& into) {
     if (db == nullptr) return;
+    // The learner's schema can make a check endless; bounded, the verdict
+    // always comes, judged on what the check read. The heaviest check (the
+    // planets counted per expedition row) takes some 25 million engine steps
+    // on a test galaxy; the bound is ten times that, or ten seconds.
+    RunWatch watch(db, RunLimits{250'000'000, 10000, nullptr});
     sqlite3_exec(db, sql, &ResultTable::CollectRow, &into, nullptr);
 }

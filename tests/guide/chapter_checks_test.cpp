@@ -325,6 +325,27 @@ TEST(ChapterChecks, NoConnectionMeansNoRows) {
     EXPECT_EQ(table.Cell(1, 0), "left over");
 }
 
+// The learner's schema cannot make a check hang or crash: a stars view of
+// thirty million rows ends in the check's budget with no row, and empty
+// results reported row-less by a pragma read as no rows.
+TEST(ChapterChecks, ChecksEndAndTakeEmptyResults) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA empty_result_callbacks=1; CREATE TABLE hilight (starid);"
+                           "CREATE VIEW stars AS WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+                           "SELECT i+1 FROM c WHERE i<30000000) SELECT i AS starid, 1.0 AS x, "
+                           "2.0 AS y, 0.5 AS z FROM c",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const char* sql : {"SELECT SUM(y/x) FROM stars", "SELECT * from hilight"}) {
+        ResultTable table;
+        RunCheckQuery(db, sql, table);
+        EXPECT_EQ(table.m_rowCount, 0) << sql;
+    }
+    sqlite3_close(db);
+}
+
 // Chapters 10 to 20 need planets and moons, intensities that differ and
 // classes of unequal size: a galaxy of 25000 stars of their own. Class -3, -1
 // and 1 have more than 1800 stars each, the others fewer; every seventh star
