@@ -29,7 +29,7 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 FAULTS = pathlib.Path(__file__).resolve().parent / "faults.txt"
 SOURCE_SUFFIXES = {".cpp", ".h"}
-SUITE_TIMEOUT = int(os.environ.get("MUTANT_SUITE_TIMEOUT", "900"))  # seconds
+SUITE_TIMEOUT = int(os.environ.get("MUTANT_SUITE_TIMEOUT", "2400"))  # seconds
 
 
 class Fault:
@@ -176,7 +176,7 @@ class Worker:
         # The tests' own time limits are long (15 minutes); a fault that hangs
         # one should not hold the run that long.
         if run(command, self.build, self.log, timeout=SUITE_TIMEOUT) == -1:
-            return {"(the suite timed out)"}, set()
+            return None, set()
         text = self.log.read_text(encoding="utf-8", errors="replace")[before:]
         outcome = dict(re.findall(r"Test +#\d+: (\S+) \.+\s*(\**[A-Z][^\n]*?)\s+[\d.]+ sec",
                                   text))
@@ -195,6 +195,9 @@ class Worker:
                 out.write(f"\n=== {fault.title} ({path.relative_to(self.tree)})\n")
             built = self.compile() == 0
             failed, not_run = self.suite(tests, skip=baseline)
+            if failed is None:
+                # A hang the fault caused, or a machine too busy: look at it.
+                return "TIMEOUT", f"the suite ran longer than {SUITE_TIMEOUT} s, see {self.log}"
             if failed:
                 return "CAUGHT", ", ".join(sorted(failed))
             if not_run or (not built and not baseline):
@@ -238,6 +241,8 @@ def main():
     # Tests that fail or do not build on the unchanged tree (files someone
     # is editing) prove nothing about a fault: they are left out.
     failed, not_run = workers[0].suite(args.tests, stop=False)
+    if failed is None:
+        sys.exit(f"the unchanged tree's suite ran longer than {SUITE_TIMEOUT} s")
     baseline = failed | not_run
     if baseline:
         print("left out, failing on the unchanged tree: " + ", ".join(sorted(baseline)),
