@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <new>
@@ -59,11 +60,21 @@ void GfxPanel::LoadScene() { ::LoadScene(*this, m_connection ? m_connection() : 
 // Events
 // ---------------------------------------------------------------------------
 
+bool GfxPanel::CanBeSeen() const {
+    const auto* top =
+        dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<GfxPanel*>(this)));
+    // A desktop that keeps minimised windows mapped (for their thumbnails)
+    // would still have them painted; the window's state says what it is.
+    if (top && top->IsIconized()) return false;
+    return IsShownOnScreen();
+}
+
 void GfxPanel::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     RenderFrame();
     glFlush();
     SwapBuffers();
+    ++m_framesDrawn;
     // GTK 3 paints from its frame clock, which raises no idle event of its
     // own; ask for the next one so the idle handler keeps the view turning.
     wxWakeUpIdle();
@@ -73,8 +84,13 @@ void GfxPanel::OnPaint(wxPaintEvent&) {
 void GfxPanel::OnEraseBackground(wxEraseEvent&) {}
 
 // The continuous repaint that animates the view, at most about 30 frames a
-// second; the paint's events bring the next idle event.
+// second; the paint's events bring the next idle event. While the canvas
+// cannot be seen it asks for no frame and the program sleeps in the event
+// loop; the window's coming back raises the events that start it again. The
+// spin and the orbits follow the clock, so the first frame back shows them
+// where they are by then.
 void GfxPanel::OnIdle(wxIdleEvent&) {
+    if (!CanBeSeen()) return;
     Refresh(false);
     wxMilliSleep(33);
 }

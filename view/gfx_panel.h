@@ -21,6 +21,11 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     void InvalidateScene();
     // Stars counted by the last load, at most kMaxStars.
     int GetStarCount() const;
+    // Whether anybody can see the canvas: shown, and its window not minimised.
+    // While not, the idle handler asks for no frame.
+    bool CanBeSeen() const;
+    // Frames drawn to the screen so far.
+    long FramesDrawn() const { return m_framesDrawn; }
 
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
@@ -40,6 +45,7 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // window has its visual.
     std::unique_ptr<wxGLContext> m_context;
     std::function<sqlite3*()> m_connection;
+    long m_framesDrawn = 0;
 
     wxDECLARE_CLASS(GfxPanel);
     wxDECLARE_EVENT_TABLE();
