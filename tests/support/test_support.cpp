@@ -45,8 +45,7 @@ CommandResult RunCommand(const std::string& command, bool withErrors) {
     FILE* pipe = popen((withErrors ? command + " 2>&1" : command).c_str(), "r");
     if (!pipe) return result;
     char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.output.append(buffer, n);
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;

@@ -41,7 +41,7 @@ class TempDir {
 
 struct CommandResult {
     int status = -1;  // the exit status, -1 when the command did not exit normally
-    std::string output;
+    std::string out;  // what it wrote
 };
 
 // Runs a shell command line and collects its standard output, with standard

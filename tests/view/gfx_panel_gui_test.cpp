@@ -61,7 +61,7 @@ void OpenFreshGalaxy() {
     std::remove(file.c_str());
     const std::string command = std::string(ORBITRA_BIN_DIR "/orbitra-gen 1 ") + file;
     const support::CommandResult gen = support::RunCommand(command);
-    ASSERT_EQ(gen.status, 0) << command << "\n" << gen.output;
+    ASSERT_EQ(gen.status, 0) << command << "\n" << gen.out;
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     wxGetApp().ReplaceConnection(db);
