@@ -221,6 +221,24 @@ bool ColumnHasColour(const wxImage& image, int x, unsigned long colour) {
 
 }  // namespace
 
+// The dialog class itself: its run-time class record, and what its two-step
+// creation makes of any arguments (the command's own dialog is checked below).
+TEST(Regenerate, DialogClassIsRegisteredAndCreatesItsGauge) {
+    wxObject* made = wxCreateDynamicObject("RegenerationDialog");
+    auto* blank = dynamic_cast<RegenerationDialog*>(made);
+    ASSERT_NE(blank, nullptr);
+    EXPECT_EQ(wxString(blank->GetClassInfo()->GetBaseClassName1()), "wxDialog");
+    EXPECT_EQ(blank->m_gauge, nullptr);
+    ASSERT_TRUE(blank->Create(gui::MainWindow(), wxID_ANY, "any caption", wxDefaultPosition,
+                              wxSize(640, 480), wxCAPTION));
+    ASSERT_NE(blank->m_gauge, nullptr);
+    EXPECT_EQ(blank->m_gauge->GetValue(), 1);
+    EXPECT_TRUE(blank->HasExtraStyle(wxWS_EX_BLOCK_EVENTS));
+    // The sizer's fit replaces the size asked for.
+    EXPECT_EQ(blank->GetClientSize().GetWidth(), 210);
+    blank->Destroy();
+}
+
 TEST(Regenerate, Run25kShowsItsDialogPaintsItsProgressAndKeepsTheMainWindowOut) {
     const unsigned long fill = FillColour();
     RunWatcher watcher;
