@@ -596,6 +596,10 @@ const JudgeCase kLaterCases[] = {
      "select CLASS as c, count(starid) as n from stars group by class having n > 1800 "
      "order by n desc",
      kView, true, kGuru17Ok, false},
+    {"Ch17ThroughAView", 16,
+     "CREATE VIEW per_class AS SELECT class, COUNT(*) AS n FROM stars GROUP BY class;"
+     "SELECT * FROM per_class WHERE n > 1800",
+     kView, true, kGuru17Ok, false},
     {"Ch17NoHaving", 16, "SELECT class, COUNT(*) FROM stars GROUP BY class", kView, false,
      kGuru17No1, false},
     {"Ch17OneColumn", 16, "SELECT class FROM stars GROUP BY class HAVING COUNT(*) > 1800", kView,
@@ -612,6 +616,10 @@ const JudgeCase kLaterCases[] = {
      "planets) "
      "and starid not in (select p.starid from planets p join moons m on m.planetid = "
      "p.planetid)",
+     kView, true, kGuru18Ok, false},
+    {"Ch18NotInUsing", 17,
+     "INSERT INTO hilight SELECT DISTINCT starid FROM planets WHERE starid NOT IN "
+     "(SELECT p.starid FROM planets p JOIN moons m USING (planetid))",
      kView, true, kGuru18Ok, false},
     {"Ch18AllWithPlanets", 17, "INSERT INTO hilight SELECT DISTINCT starid FROM planets", kView,
      false, kGuru18No1, false},
