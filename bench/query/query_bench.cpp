@@ -1,17 +1,31 @@
 // One run of the query command, split into its parts: execution with row
-// collection, page building, and the HTML window's SetPage with layout.
+// collection, page building, and the HTML window's SetPage with layout; and
+// the whole command in the real main window, from the run command to the
+// result pane painted, beside the view that reloads a 25k galaxy after it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filefn.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/init.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "query/query_runner.h"
 #include "query/result_page.h"
 #include "query/result_table.h"
+#include "ui/ids.h"
+#include "ui/main_window.h"
+#include "view/gfx_panel.h"
 
 namespace {
 
@@ -48,10 +62,15 @@ struct Shape {
     int rows;
     int columns;
 };
-constexpr Shape kShapes[] = {{5000, 7}, {1000, 32}};
+constexpr Shape kShapes[] = {{5000, 7}, {1000, 32}, {1, 7}, {1000, 7}};
+
+void Label(benchmark::State& state, const Shape& shape) {
+    state.SetLabel(std::to_string(shape.rows) + "x" + std::to_string(shape.columns));
+}
 
 void BM_ExecuteAndCollect(benchmark::State& state) {
     const Shape shape = kShapes[state.range(0)];
+    Label(state, shape);
     sqlite3* db = MakeDatabase(shape.rows, shape.columns);
     ResultTable table;
     for (auto _ : state) {
@@ -64,6 +83,7 @@ void BM_ExecuteAndCollect(benchmark::State& state) {
 
 void BM_BuildPage(benchmark::State& state) {
     const Shape shape = kShapes[state.range(0)];
+    Label(state, shape);
     sqlite3* db = MakeDatabase(shape.rows, shape.columns);
     ResultTable table;
     RunQuery(db, "SELECT * FROM t", table);
@@ -73,6 +93,7 @@ void BM_BuildPage(benchmark::State& state) {
 
 void BM_SetPageWithLayout(benchmark::State& state) {
     const Shape shape = kShapes[state.range(0)];
+    Label(state, shape);
     sqlite3* db = MakeDatabase(shape.rows, shape.columns);
     ResultTable table;
     const std::string page = RunQuery(db, "SELECT * FROM t", table).page;
@@ -92,6 +113,7 @@ void BM_SetPageWithLayout(benchmark::State& state) {
 
 void BM_WholeCommand(benchmark::State& state) {
     const Shape shape = kShapes[state.range(0)];
+    Label(state, shape);
     sqlite3* db = MakeDatabase(shape.rows, shape.columns);
     ResultTable table;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
@@ -105,23 +127,221 @@ void BM_WholeCommand(benchmark::State& state) {
     sqlite3_close(db);
 }
 
-void Shapes(benchmark::internal::Benchmark* b) {
-    b->ArgName("rows5000x7_or_1000x32")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// ---------------------------------------------------------------------------
+// The real main window
+// ---------------------------------------------------------------------------
+
+// Records when a window has finished a paint: pushed in front of the
+// window's own handlers, it passes the event on and notes the time after,
+// then ends the event loop that waits for it, if any.
+class PaintClock : public wxEvtHandler {
+  public:
+    bool ProcessEvent(wxEvent& event) override {
+        const bool processed = wxEvtHandler::ProcessEvent(event);
+        if (event.GetEventType() == wxEVT_PAINT && m_armed && !m_painted) {
+            m_painted = true;
+            m_when = std::chrono::steady_clock::now();
+            if (m_waiting) m_waiting->Exit();
+        }
+        return processed;
+    }
+    // Only paints after the command count: an earlier one shows the old page.
+    bool m_armed = false;
+    bool m_painted = false;
+    std::chrono::steady_clock::time_point m_when;
+    wxEventLoopBase* m_waiting = nullptr;
+};
+
+// Records when a command reaches the window, and arms the pane's clock.
+class CommandClock : public wxEvtHandler {
+  public:
+    explicit CommandClock(PaintClock& pane) : m_pane(pane) {}
+    bool ProcessEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_MENU) {
+            m_when = std::chrono::steady_clock::now();
+            m_pane.m_armed = true;
+        }
+        return wxEvtHandler::ProcessEvent(event);
+    }
+    std::chrono::steady_clock::time_point m_when;
+
+  private:
+    PaintClock& m_pane;
+};
+
+// The main window on a 25k galaxy (made by orbitra-gen) that also holds the
+// table t of 1000 rows of 7 columns.
+class Window {
+  public:
+    Window() {
+        const std::string file = std::string(ORBITRA_RUN_DIR) + "/query_bench.db";
+        std::remove(file.c_str());
+        const std::string command = std::string(ORBITRA_BIN_DIR "/orbitra-gen 1 ") + file;
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "failed: %s\n", command.c_str());
+        sqlite3_open(file.c_str(), &m_db);
+        sqlite3* table = MakeDatabase(1000, 7);
+        sqlite3_backup* copy = sqlite3_backup_init(m_db, "temp", table, "main");
+        sqlite3_backup_step(copy, -1);
+        sqlite3_backup_finish(copy);
+        sqlite3_close(table);
+        // The guide's pages and faces come from the archive in the run directory.
+        wxSetWorkingDirectory(ORBITRA_RUN_DIR);
+        m_frame =
+            new Orbitra(nullptr, wxID_ANY, "Orbitra", wxDefaultPosition, wxSize(800, 600),
+                        kMainWindowStyle, DatabaseAccess{[this] { return m_db; }, [](sqlite3*) {}});
+        m_frame->Show();
+        // The result pane is on the "SQL Query" page, where the learner runs.
+        wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook)->SetSelection(1);
+        m_frame->m_resultPane->PushEventHandler(&m_paneClock);
+        m_frame->PushEventHandler(&m_commandClock);
+        WaitForTheView();
+    }
+    ~Window() {
+        m_frame->PopEventHandler();
+        m_frame->m_resultPane->PopEventHandler();
+        m_frame->Destroy();
+        wxEventLoopBase::GetActive()->ProcessIdle();
+        sqlite3_close(m_db);
+    }
+
+    // Until the view has loaded its scene and drawn it.
+    void WaitForTheView() {
+        GfxPanel* view = m_frame->m_gfxPanel;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while ((!view->m_starVertices || view->GetStarCount() == 0) &&
+               std::chrono::steady_clock::now() < until)
+            Dispatch();
+        for (int i = 0; i < 4; ++i) Dispatch();
+    }
+
+    // Milliseconds from the run command to the result pane's paint, the
+    // command given and the paint awaited in the toolkit's own event loop,
+    // which orders the pane's paint and the view's as the program runs them.
+    double RunToPanePainted(const wxString& sql) {
+        m_frame->m_queryEditor->SetValue(sql);
+        m_paneClock.m_painted = false;
+        m_paneClock.m_armed = false;
+        wxEventLoop waiting;
+        m_paneClock.m_waiting = &waiting;
+        // A pane that is never painted would hang the benchmark.
+        wxTimer timeout;
+        timeout.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { waiting.Exit(); });
+        timeout.StartOnce(10000);
+        auto* command = new wxCommandEvent(wxEVT_MENU, ID_RUN_QUERY_MENU);
+        command->SetEventObject(m_frame);
+        wxQueueEvent(m_frame->GetEventHandler(), command);
+        waiting.Run();
+        m_paneClock.m_waiting = nullptr;
+        if (!m_paneClock.m_painted) std::fprintf(stderr, "the result pane was not painted\n");
+        return std::chrono::duration<double, std::milli>(m_paneClock.m_when - m_commandClock.m_when)
+            .count();
+    }
+
+  private:
+    static void Dispatch() {
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        if (loop->Pending()) {
+            loop->Dispatch();
+        } else {
+            loop->ProcessIdle();
+        }
+    }
+
+    sqlite3* m_db = nullptr;
+    Orbitra* m_frame = nullptr;
+    PaintClock m_paneClock;
+    CommandClock m_commandClock{m_paneClock};
+};
+
+// Made at the first benchmark that needs it; destroyed before the toolkit.
+std::unique_ptr<Window>& WindowSlot() {
+    static std::unique_ptr<Window> window;
+    return window;
 }
 
-BENCHMARK(BM_ExecuteAndCollect)->Apply(Shapes);
-BENCHMARK(BM_BuildPage)->Apply(Shapes);
-BENCHMARK(BM_SetPageWithLayout)->Apply(Shapes);
+Window& TheWindow() {
+    if (!WindowSlot()) WindowSlot().reset(new Window);
+    return *WindowSlot();
+}
+
+// The learner's run command in the real window until its result is on the
+// screen: execution, page, layout and paint, and whatever the window does
+// before it paints the pane (the view's reload of 25k stars, unless the pane
+// comes first). The view's reload after each run is let happen untimed.
+void BM_RunToPanePainted(benchmark::State& state) {
+    const Shape shape = kShapes[state.range(0)];
+    Label(state, shape);
+    Window& window = TheWindow();
+    const wxString sql = wxString::Format("SELECT * FROM temp.t LIMIT %d", shape.rows);
+    for (auto _ : state) {
+        state.SetIterationTime(window.RunToPanePainted(sql) / 1000.0);
+        window.WaitForTheView();
+    }
+}
+
+// The toolkit's floor for the same pages: SetPage with layout, then the paint
+// of the pane at the main window's size.
+void BM_SetPageAndPaint(benchmark::State& state) {
+    const Shape shape = kShapes[state.range(0)];
+    Label(state, shape);
+    sqlite3* db = MakeDatabase(shape.rows, shape.columns);
+    ResultTable table;
+    const std::string page = RunQuery(db, "SELECT * FROM t", table).page;
+    sqlite3_close(db);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
+    auto* pane = new wxHtmlWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(290, 220));
+    PaintClock clock;
+    pane->PushEventHandler(&clock);
+    frame->Show();
+    const wxString text = wxString::FromUTF8(page.data(), page.size());
+    for (auto _ : state) {
+        clock.m_painted = false;
+        const auto start = std::chrono::steady_clock::now();
+        pane->SetPage(text);
+        pane->Update();
+        while (!clock.m_painted) {
+            wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+            if (loop->Pending()) loop->Dispatch();
+        }
+        state.SetIterationTime(std::chrono::duration<double>(clock.m_when - start).count());
+    }
+    pane->PopEventHandler();
+    frame->Destroy();
+}
+
+void Shapes(benchmark::internal::Benchmark* b) {
+    b->ArgName("shape")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+}
+// One row, and 1000 rows, of 7 columns.
+void ScreenShapes(benchmark::internal::Benchmark* b) {
+    b->ArgName("shape")->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ExecuteAndCollect)->Apply(Shapes)->Apply(ScreenShapes);
+BENCHMARK(BM_BuildPage)->Apply(Shapes)->Apply(ScreenShapes);
+BENCHMARK(BM_SetPageWithLayout)->Apply(Shapes)->Apply(ScreenShapes);
 BENCHMARK(BM_WholeCommand)->Apply(Shapes);
+BENCHMARK(BM_SetPageAndPaint)->Apply(ScreenShapes)->UseManualTime();
+// Each iteration also waits for the view's reload: a fixed count keeps the
+// run short.
+BENCHMARK(BM_RunToPanePainted)->Apply(ScreenShapes)->UseManualTime()->Iterations(12);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    // The window's commands and paints need a running loop to dispatch in.
+    auto* loop = new wxEventLoop;
+    {
+        wxEventLoopActivator active(loop);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        WindowSlot().reset();
+    }
+    delete loop;
     wxEntryCleanup();
     return 0;
 }
