@@ -292,6 +292,7 @@ void BM_SetPageAndPaint(benchmark::State& state) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
     auto* pane = new wxHtmlWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(290, 220));
     PaintClock clock;
+    clock.m_armed = true;
     pane->PushEventHandler(&clock);
     frame->Show();
     const wxString text = wxString::FromUTF8(page.data(), page.size());
