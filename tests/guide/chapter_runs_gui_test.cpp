@@ -15,6 +15,7 @@
 #include "tests/guide/guru_driver.h"
 #include "ui/ids.h"
 
+using guru::FreshGalaxy;
 using guru::Window;
 
 namespace {
@@ -95,20 +96,6 @@ const std::vector<ChapterRun>& Runs() {
 bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// A fresh 25k galaxy, read by the view.
-void FreshGalaxy() {
-    Orbitra& frame = Window();
-    gui::ModalRecorder failures;
-    frame.RegenerateDatabase(1);
-    ASSERT_TRUE(failures.m_seen.empty()) << failures.m_seen[0].message;
-    ASSERT_TRUE(gui::PumpUntil(
-        [&] {
-            return frame.m_gfxPanel->m_starVertices != nullptr &&
-                   frame.m_gfxPanel->GetStarCount() == 25000;
-        },
-        20000));
 }
 
 class ChapterRuns : public testing::TestWithParam<ChapterRun> {};

@@ -2,6 +2,8 @@
 // button, the query editor, and what the page shows.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -11,9 +13,11 @@
 #include <wx/textctrl.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/orbitra_app.h"
 #include "guide/archive_entries.h"
 #include "tests/assets/page_markup.h"
 #include "tests/harness/gui_harness.h"
@@ -126,6 +130,37 @@ inline std::string ArchiveText(const std::string& entry) {
 inline std::string WorkedSolution(const std::string& entry,
                                   const std::string& anchor = "solution") {
     return guide_pages::ExampleAfterAnchor(ArchiveText(entry), anchor);
+}
+
+// A fresh 25k galaxy, read by the view. The first one of a test program is
+// built by the program's own regeneration and kept aside; later ones are
+// copies of that file, the same galaxy at a small part of the cost (the runs
+// need dozens of fresh galaxies, and a build is slow under the sanitizers).
+inline void FreshGalaxy(Orbitra& frame = Window()) {
+    namespace fs = std::filesystem;
+    const fs::path pristine = fs::path(gui::WorkDir()) / "pristine-25k.db";
+    if (!fs::exists(pristine)) {
+        gui::ModalRecorder failures;
+        frame.RegenerateDatabase(1);
+        ASSERT_TRUE(failures.m_seen.empty()) << failures.m_seen[0].message;
+        // Closed first, so that the copy is the whole file and no journal is left.
+        wxGetApp().ReplaceConnection(nullptr);
+        fs::copy_file("orbitra.db", pristine);
+    } else {
+        wxGetApp().ReplaceConnection(nullptr);
+        fs::remove("orbitra.db-journal");
+        fs::copy_file(pristine, "orbitra.db", fs::copy_options::overwrite_existing);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("orbitra.db", &db), SQLITE_OK);
+    wxGetApp().ReplaceConnection(db);
+    frame.m_gfxPanel->InvalidateScene();
+    ASSERT_TRUE(gui::PumpUntil(
+        [&] {
+            return frame.m_gfxPanel->m_starVertices != nullptr &&
+                   frame.m_gfxPanel->GetStarCount() == 25000;
+        },
+        20000));
 }
 
 }  // namespace guru

@@ -12,6 +12,7 @@
 #include "guide/chapters.h"
 #include "tests/guide/guru_driver.h"
 
+using guru::FreshGalaxy;
 using guru::Window;
 
 namespace {
@@ -94,20 +95,6 @@ void Attempt(int index, const std::string& sql, const std::string& page) {
     EXPECT_EQ(frame.m_chapterList->GetSelection(), passed ? index + 1 : index);
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), ChapterPage(passed ? index + 1 : index));
-}
-
-// A fresh 25k galaxy, read by the view.
-void FreshGalaxy() {
-    Orbitra& frame = Window();
-    gui::ModalRecorder failures;
-    frame.RegenerateDatabase(1);
-    ASSERT_TRUE(failures.m_seen.empty()) << failures.m_seen[0].message;
-    ASSERT_TRUE(gui::PumpUntil(
-        [&] {
-            return frame.m_gfxPanel->m_starVertices != nullptr &&
-                   frame.m_gfxPanel->GetStarCount() == 25000;
-        },
-        20000));
 }
 
 // Every fail page of chapters 10 to 20 and the chapter whose page it is.
