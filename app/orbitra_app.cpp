@@ -6,7 +6,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "app/engine_setup.h"
+#include "galaxy/engine_setup.h"
 #include "app/platform.h"
 #include "orbitra_version.h"
 #include "ui/main_window.h"

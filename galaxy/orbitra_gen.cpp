@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/engine_setup.h"
+#include "galaxy/engine_setup.h"
 #include "galaxy/galaxy_build.h"
 #include "galaxy/galaxy_generator.h"
 

@@ -10,7 +10,7 @@
 #include <new>
 #include <utility>
 
-#include "app/platform.h"
+#include "view/tick_count.h"
 #include "view/view_geometry.h"
 
 wxIMPLEMENT_CLASS(GfxPanel, wxGLCanvas);

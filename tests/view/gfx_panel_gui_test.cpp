@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/orbitra_app.h"
-#include "app/platform.h"
+#include "view/tick_count.h"
 #include "tests/harness/gui_harness.h"
 #include "tests/support/test_support.h"
 #include "tests/view/scene_fixture.h"

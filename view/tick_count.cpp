@@ -1,6 +1,6 @@
 #include <chrono>
 
-#include "app/platform.h"
+#include "view/tick_count.h"
 
 std::uint32_t GetTickCount() {
     using namespace std::chrono;
