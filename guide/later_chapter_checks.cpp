@@ -253,9 +253,11 @@ class LaterJudgement {
                                     .c_str());
         const bool null =
             Takes("INSERT OR ABORT INTO expedition (starid, note) VALUES (NULL, 'guru')");
+        // Another note than the good row's: a UNIQUE over starid and note
+        // together would refuse the same pair, yet let a star in twice.
         const bool twice = Takes(
-            "INSERT OR ABORT INTO expedition (starid, note) SELECT MIN(starid), 'guru' FROM "
-            "expedition");
+            "INSERT OR ABORT INTO expedition (starid, note) SELECT MIN(starid), 'guru again' "
+            "FROM expedition");
         const bool empty = Takes((std::string("INSERT OR ABORT INTO expedition (starid, note) "
                                               "SELECT ") +
                                   kUnusedStar + ", ''")

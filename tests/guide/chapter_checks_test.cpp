@@ -15,6 +15,7 @@
 #include "galaxy/galaxy_build.h"
 #include "guide/archive_entries.h"
 #include "query/query_runner.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -208,10 +209,7 @@ class JudgeCases : public testing::TestWithParam<JudgeCase> {
 
 std::string Name(const char* page) { return page ? page : "(none)"; }
 
-bool EndsWith(const std::string& text, const char* suffix) {
-    const size_t n = std::strlen(suffix);
-    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
-}
+using support::EndsWith;
 
 void JudgeCases::ExpectVerdict(const JudgeCase& c) {
     const Verdict verdict = Judge(c);
@@ -566,6 +564,11 @@ const JudgeCase kLaterCases[] = {
     {"Ch15TwiceAccepted", 14,
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
      "note TEXT CHECK (note <> ''));" CH14_FILL,
+     kView, false, kGuru15No4, false},
+    // Unique only together with the note: the same star with another note gets in.
+    {"Ch15UniqueWithNote", 14,
+     "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
+     "note TEXT CHECK (note <> ''), UNIQUE (starid, note));" CH14_FILL,
      kView, false, kGuru15No4, false},
     {"Ch15EmptyNoteAccepted", 14,
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, "
