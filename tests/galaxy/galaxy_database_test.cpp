@@ -24,15 +24,7 @@ namespace {
 // A temporary directory per test, removed afterwards.
 class GalaxyDatabase : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/orbitra-galaxy-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        sqlite3_close(m_db);
-        fs::remove_all(m_dir);
-    }
+    void TearDown() override { sqlite3_close(m_db); }
 
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
@@ -63,7 +55,8 @@ class GalaxyDatabase : public testing::Test {
         return values.empty() ? "(no row)" : values.front();
     }
 
-    fs::path m_dir;
+    support::TempDir m_temp{"orbitra-galaxy"};
+    fs::path m_dir = m_temp.Path();
     sqlite3* m_db = nullptr;
 };
 
@@ -71,9 +64,8 @@ class GalaxyDatabase : public testing::Test {
 class Galaxy25k : public GalaxyDatabase {
   protected:
     static void SetUpTestSuite() {
-        char pattern[] = "/tmp/orbitra-galaxy25k-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        s_dir = new fs::path(pattern);
+        s_temp = new support::TempDir("orbitra-galaxy25k");
+        s_dir = new fs::path(s_temp->Path());
         sqlite3* db = nullptr;
         const GalaxyBuildOutcome outcome =
             RebuildGalaxyFile(db, (*s_dir / "orbitra.db").string(), 1, nullptr);
@@ -81,9 +73,10 @@ class Galaxy25k : public GalaxyDatabase {
         ASSERT_TRUE(outcome.succeeded) << outcome.message;
     }
     static void TearDownTestSuite() {
-        fs::remove_all(*s_dir);
         delete s_dir;
         s_dir = nullptr;
+        delete s_temp;
+        s_temp = nullptr;
     }
     void SetUp() override {
         GalaxyDatabase::SetUp();
@@ -92,20 +85,15 @@ class Galaxy25k : public GalaxyDatabase {
     }
     static std::string SharedPath() { return (*s_dir / "orbitra.db").string(); }
 
+    static support::TempDir* s_temp;
     static fs::path* s_dir;
 };
 
+support::TempDir* Galaxy25k::s_temp = nullptr;
 fs::path* Galaxy25k::s_dir = nullptr;
 
-std::string Command(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
+// The standard output of a shell command.
+std::string Command(const std::string& command) { return support::RunCommand(command, false).out; }
 
 }  // namespace
 

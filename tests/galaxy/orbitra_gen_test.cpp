@@ -10,40 +10,24 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/test_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
+using Result = support::CommandResult;
 
 // Runs a shell command line; standard error is folded into the output.
-Result Shell(const std::string& command) {
-    Result result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+Result Shell(const std::string& command) { return support::RunCommand(command); }
 
 class OrbitraGen : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/orbitra-gen-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     const std::string m_tool = std::string(ORBITRA_BIN_DIR) + "/orbitra-gen";
-    fs::path m_dir;
+    support::TempDir m_temp{"orbitra-gen"};
+    fs::path m_dir = m_temp.Path();
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "guide/chapters.h"
 #include "tests/guide/guru_driver.h"
+#include "tests/support/test_support.h"
 #include "ui/ids.h"
 
 using guru::FreshGalaxy;
@@ -93,10 +94,7 @@ const std::vector<ChapterRun>& Runs() {
     return runs;
 }
 
-bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using support::EndsWith;
 
 class ChapterRuns : public testing::TestWithParam<ChapterRun> {};
 

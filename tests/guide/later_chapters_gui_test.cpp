@@ -11,6 +11,7 @@
 
 #include "guide/chapters.h"
 #include "tests/guide/guru_driver.h"
+#include "tests/support/test_support.h"
 
 using guru::FreshGalaxy;
 using guru::Window;
@@ -66,10 +67,7 @@ const struct {
     {7, "guru08no3.htm", "solution"}, {8, "guru_notright.htm", "solution9"},
 };
 
-bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using support::EndsWith;
 
 // The chapter's page "ok", as the pass shows it: "guru12.htm" gives "guru12ok.htm".
 std::string OkPage(int index) {

@@ -10,23 +10,13 @@
 
 #include "query/query_runner.h"
 #include "query/result_page.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-
-Db OpenMemory() {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    return Db(db);
-}
-
-void Exec(sqlite3* db, const std::string& sql) {
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-}
+using support::Db;
+using support::Exec;
+using support::OpenMemory;
 
 // A table `t` of `rows` rows of one column n = 1..rows.
 void MakeCountingTable(sqlite3* db, int rows) {

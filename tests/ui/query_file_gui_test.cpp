@@ -76,10 +76,7 @@ std::vector<wxString> Messages(const gui::ModalRecorder& recorder) {
     return messages;
 }
 
-std::string Bytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string Bytes(const fs::path& path) { return support::ReadBytes(path.string()); }
 
 }  // namespace
 

@@ -29,10 +29,7 @@ class QueryFile : public testing::Test {
 
     std::string PathOf(const char* name) const { return (m_dir / name).string(); }
 
-    std::string Bytes(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Bytes(const std::string& path) const { return support::ReadBytes(path); }
 
     fs::path m_dir;
 };
