@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include <new>
+#include <optional>
 
 #include "query/query_runner.h"
 #include "query/result_page.h"
@@ -52,11 +53,17 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     try {
         QueryOutcome outcome;
         {
-            wxBusyCursor busy;
             // The engine asks every few milliseconds; the key's state is read
             // from the display, so no event needs to be handled meanwhile.
+            // Only a run that lasts until the first question shows the busy
+            // cursor: setting it costs a quick query a third of its time on
+            // the screen.
+            std::optional<wxBusyCursor> busy;
             outcome = RunQuery(m_database.current(), m_queryEditor->GetValue().utf8_string(),
-                               m_queryResult, [] { return wxGetKeyState(WXK_ESCAPE); });
+                               m_queryResult, [&busy] {
+                                   if (!busy) busy.emplace();
+                                   return wxGetKeyState(WXK_ESCAPE);
+                               });
         }
         m_resultPane->SetPage(wxString::FromUTF8(outcome.page.data(), outcome.page.size()));
     } catch (const std::bad_alloc&) {

@@ -228,7 +228,8 @@ TEST_F(QueryPage, EscStopsARunawayQuery) {
     bool busy = false, buttonsOff = false;
     int pressedAt = 0;
     Probe probe([&](int call) {
-        if (call != 20000) return;
+        // Late enough that the engine has asked for the key at least once.
+        if (call != 100000) return;
         busy = wxIsBusy();
         buttonsOff = !m_frame->m_loadButton->IsEnabled() && !m_frame->m_saveButton->IsEnabled() &&
                      !m_frame->m_runButton->IsEnabled();
@@ -239,7 +240,7 @@ TEST_F(QueryPage, EscStopsARunawayQuery) {
     gui::SendMenu(ID_RUN_QUERY_MENU);
     sim.KeyUp(WXK_ESCAPE);
     gui::Pump(100);
-    EXPECT_EQ(pressedAt, 20000);
+    EXPECT_EQ(pressedAt, 100000);
     // The engine went on until it asked for the key, then stopped.
     EXPECT_GT(probe.m_calls, pressedAt);
     EXPECT_TRUE(busy);
