@@ -15,7 +15,7 @@ RUN_PACKAGES := build-essential cmake pkg-config \
 	imagemagick librsvg2-bin librsvg2-common fonts-dejavu-core
 # What only the tests, the benchmarks and the developer's tools add.
 DEV_PACKAGES := clang-format libgtest-dev libbenchmark-dev sqlite3 time \
-	xvfb xauth x11-utils xdotool desktop-file-utils
+	xvfb xauth x11-utils xdotool desktop-file-utils python3
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_DIR := $(BUILD_DIR)/run
