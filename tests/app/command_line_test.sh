@@ -3,6 +3,7 @@
 # (help, version, unknown ones) or a stray file name, it starts as without
 # any, shows its main window and keeps running.
 set -u
+. "$(dirname "$0")/start_program.sh"
 program=$1
 run_dir=$2
 work=$(mktemp -d)
@@ -22,23 +23,7 @@ fi
 start() {
     local label=$1
     shift
-    local window=""
-    # A busy machine's display may refuse a connection now and then; that is
-    # not the command line's doing, so such a start is tried again.
-    for _ in 1 2 3; do
-        (cd "$work" && exec "$program" "$@" >"$work/out" 2>"$work/err") &
-        pid=$!
-        for _ in $(seq 150); do
-            window=$(xdotool search --onlyvisible --name '^Orbitra 0.9.09$' 2>/dev/null | head -n 1)
-            [ -n "$window" ] && break
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        [ -n "$window" ] && break
-        grep -q "Unable to initialize GTK" "$work/err" || break
-        wait "$pid" 2>/dev/null
-        sleep 1
-    done
+    start_program "$work" "$program" "$@"
     if [ -z "$window" ]; then
         fail "$label: no main window; stdout: $(cat "$work/out") stderr: $(grep -v Debug "$work/err")"
     fi

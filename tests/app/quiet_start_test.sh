@@ -3,6 +3,7 @@
 # galaxy, with its archive and icon, writes nothing to standard error or
 # standard output while its window comes up and draws for a few seconds.
 set -u
+. "$(dirname "$0")/start_program.sh"
 program=$1
 generator=$2
 run_dir=$3
@@ -19,23 +20,9 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 1
 fi
 
-window=""
-# A busy machine's display may refuse a connection now and then; such a start
-# is tried again, anything else it prints is the finding.
-for _ in 1 2 3; do
-    (cd "$work" && exec "$program" >"$work/out" 2>"$work/err") &
-    pid=$!
-    for _ in $(seq 150); do
-        window=$(xdotool search --onlyvisible --name '^Orbitra 0.9.09$' 2>/dev/null | head -n 1)
-        [ -n "$window" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$window" ] && break
-    grep -q "Unable to initialize GTK" "$work/err" || break
-    wait "$pid" 2>/dev/null
-    sleep 1
-done
+# A refused display connection is tried again; anything else the start
+# prints is the finding.
+start_program "$work" "$program"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
