@@ -30,7 +30,7 @@ class QueryPage : public testing::Test {
         auto* notebook = wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook);
         notebook->SetSelection(1);
         m_frame->m_resultPane->SetPage("");
-        gui::Pump(100);
+        ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->m_queryEditor->IsShownOnScreen(); }));
     }
 
     // The text the result pane renders.
@@ -38,10 +38,20 @@ class QueryPage : public testing::Test {
 
     // Puts the pointer and the keyboard focus on `window`.
     void FocusOn(wxWindow* window) {
+        const wxPoint target = window->GetScreenRect().GetPosition() + wxPoint(10, 10);
         wxUIActionSimulator sim;
-        sim.MouseMove(window->GetScreenRect().GetPosition() + wxPoint(10, 10));
+        sim.MouseMove(target);
         window->SetFocus();
-        gui::Pump(100);
+        ASSERT_TRUE(gui::PumpUntil(
+            [&] { return wxGetMousePosition() == target && wxWindow::FindFocus() == window; }));
+    }
+
+    // Moves the pointer onto the "Run Query" button.
+    void PointAtRunButton() {
+        const wxPoint target = m_frame->m_runButton->GetScreenRect().GetPosition() + wxPoint(5, 5);
+        wxUIActionSimulator sim;
+        sim.MouseMove(target);
+        ASSERT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == target; }));
     }
 
     Orbitra* m_frame = nullptr;
@@ -54,7 +64,8 @@ TEST_F(QueryPage, F5TypedInTheEditorRunsItsText) {
     FocusOn(m_frame->m_queryEditor);
     wxUIActionSimulator sim;
     sim.Text("SELECT 6*7 AS answer");
-    gui::Pump(100);
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] { return m_frame->m_queryEditor->GetValue() == "SELECT 6*7 AS answer"; }));
     EXPECT_EQ(m_frame->m_queryEditor->GetValue(), "SELECT 6*7 AS answer");
     sim.Char(WXK_F5);
     ASSERT_TRUE(gui::PumpUntil([&] { return ResultText().Contains("42"); }));
@@ -64,9 +75,8 @@ TEST_F(QueryPage, F5TypedInTheEditorRunsItsText) {
 
 TEST_F(QueryPage, ButtonClickAndMenuItemRunTheQuery) {
     m_frame->m_queryEditor->SetValue("SELECT 'by button'");
+    PointAtRunButton();
     wxUIActionSimulator sim;
-    sim.MouseMove(m_frame->m_runButton->GetScreenRect().GetPosition() + wxPoint(5, 5));
-    gui::Pump(50);
     sim.MouseClick();
     ASSERT_TRUE(gui::PumpUntil([&] { return ResultText().Contains("by button"); }));
 
@@ -141,9 +151,12 @@ TEST_F(QueryPage, ResizingKeepsTheSashAndSharesTheHeight) {
     const int resultHeight = m_frame->m_resultPane->GetSize().y;
     const int editorHeight = m_frame->m_queryEditor->GetSize().y;
     const int buttonY = m_frame->m_runButton->GetSize().y;
-    m_frame->SetSize(wxSize(before.x + 200, before.y + 200));
-    gui::PumpUntil([&] { return m_frame->m_resultPane->GetSize().y > resultHeight; });
-    gui::Pump(100);
+    const wxSize larger(before.x + 200, before.y + 200);
+    m_frame->SetSize(larger);
+    ASSERT_TRUE(gui::PumpUntil([&] {
+        return m_frame->GetSize() == larger && m_frame->m_resultPane->GetSize().y > resultHeight &&
+               m_frame->m_queryEditor->GetSize().y > editorHeight;
+    }));
     EXPECT_EQ(splitter->GetSashPosition(), 500);
     const int resultGrowth = m_frame->m_resultPane->GetSize().y - resultHeight;
     const int editorGrowth = m_frame->m_queryEditor->GetSize().y - editorHeight;
@@ -155,7 +168,9 @@ TEST_F(QueryPage, ResizingKeepsTheSashAndSharesTheHeight) {
     const wxWindow* page = m_frame->m_runButton->GetParent();
     EXPECT_NEAR(m_frame->m_runButton->GetRect().GetRight(), page->GetClientSize().x - 12, 6);
     m_frame->SetSize(before);
-    gui::Pump(100);
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        return m_frame->GetSize() == before && m_frame->m_resultPane->GetSize().y == resultHeight;
+    }));
 }
 
 TEST_F(QueryPage, CellsThatAreNotUtf8StillShow) {
@@ -239,7 +254,8 @@ TEST_F(QueryPage, EscStopsARunawayQuery) {
     });
     gui::SendMenu(ID_RUN_QUERY_MENU);
     sim.KeyUp(WXK_ESCAPE);
-    gui::Pump(100);
+    // The key must be up again before the next test types.
+    EXPECT_TRUE(gui::PumpUntil([] { return !wxGetKeyState(WXK_ESCAPE); }));
     EXPECT_EQ(pressedAt, 100000);
     // The engine went on until it asked for the key, then stopped.
     EXPECT_GT(probe.m_calls, pressedAt);
@@ -261,9 +277,8 @@ TEST_F(QueryPage, ClicksGivenDuringARunAreDropped) {
     m_frame->m_queryEditor->SetValue(
         "INSERT INTO clicks SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
         "SELECT x+1 FROM c WHERE x<300000) SELECT x FROM c WHERE probe())");
+    PointAtRunButton();
     wxUIActionSimulator sim;
-    sim.MouseMove(m_frame->m_runButton->GetScreenRect().GetPosition() + wxPoint(5, 5));
-    gui::Pump(100);
     Probe probe([&](int call) {
         if (call != 1000) return;
         // Two real clicks on "Run Query" and a key into the editor.
@@ -271,7 +286,13 @@ TEST_F(QueryPage, ClicksGivenDuringARunAreDropped) {
         sim.MouseClick();
     });
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    gui::Pump(1000);
+    // The display hands input over in order, so once a key typed after the run
+    // has reached the editor, the two clicks given during it have been handled.
+    const wxString text = m_frame->m_queryEditor->GetValue();
+    m_frame->m_queryEditor->SetFocus();
+    m_frame->m_queryEditor->SetInsertionPointEnd();
+    sim.Char(' ');
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->m_queryEditor->GetValue() == text + " "; }));
     EXPECT_EQ(CountOf("SELECT count(*) FROM clicks"), 1);
     EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
     // Input after the run works again.
