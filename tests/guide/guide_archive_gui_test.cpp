@@ -34,12 +34,16 @@ class SecondWindow : public testing::Test {
         m_frame = new Orbitra(nullptr, wxID_ANY, "second", wxDefaultPosition, wxSize(800, 600),
                               kMainWindowStyle, wxGetApp().WindowAccess());
         m_frame->Show();
-        gui::Pump(200);
+        ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->IsShownOnScreen(); }));
     }
 
     void TearDown() override {
-        if (m_frame) m_frame->Destroy();
-        gui::Pump(100);
+        if (m_frame) {
+            m_frame->Destroy();
+            // Whatever the window logs while it goes is counted below.
+            EXPECT_TRUE(
+                gui::PumpUntil([&] { return !wxTheApp->IsScheduledForDestruction(m_frame); }));
+        }
         wxLog::SetActiveTarget(m_previousLog);
         EXPECT_EQ(m_log.m_problems, 0);
         EXPECT_TRUE(m_dialogs.m_seen.empty());

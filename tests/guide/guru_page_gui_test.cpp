@@ -107,7 +107,7 @@ TEST_F(GuruPage, EntryWithoutCheckPassesAndMovesOn) {
             frame.m_checkButton->ClientToScreen(frame.m_checkButton->GetClientRect().GetPosition() +
                                                 frame.m_checkButton->GetClientSize() / 2);
         input.MouseMove(centre);
-        gui::Pump(50);
+        EXPECT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == centre; }));
         input.MouseClick();
     };
 
@@ -121,8 +121,16 @@ TEST_F(GuruPage, EntryWithoutCheckPassesAndMovesOn) {
     EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
 
     // On the screen, the picture is the happy face, not the sad one.
-    gui::Pump(200);
-    const wxImage shot = gui::WindowShot(frame.m_facePicture);
+    // Only the screen itself tells when the new face has been drawn.
+    wxImage shot;
+    const auto showsHappy = [&] {
+        shot = gui::WindowShot(frame.m_facePicture);
+        if (!shot.IsOk()) return false;
+        const wxColour seen = MiddleColour(shot);
+        return ColourDistance(seen, MiddleColour(frame.m_faceHappy)) <
+               ColourDistance(seen, MiddleColour(frame.m_faceSad));
+    };
+    EXPECT_TRUE(gui::PumpUntil(showsHappy));
     gui::SaveShot(shot, "guru_happy_face");
     ASSERT_TRUE(shot.IsOk());
     const wxColour seen = MiddleColour(shot);
@@ -177,6 +185,8 @@ TEST_F(GuruPage, FailKeepsTheChapter) {
     EXPECT_EQ(frame.m_checkButton->GetLabel(), kFailed);
     EXPECT_FALSE(frame.m_chapterList->IsEnabled());
     EXPECT_EQ(frame.m_chapterList->GetSelection(), 1);
+    // A shot kept for a person to look at; nothing tells when the pane has
+    // drawn, so the toolkit gets a moment.
     gui::Pump(100);
     gui::SaveShot(gui::WindowShot(frame.m_guruPane->GetParent()), "guru_failed");
 
