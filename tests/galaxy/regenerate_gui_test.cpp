@@ -191,10 +191,13 @@ wxImage GaugeAt(int value) {
                                           wxDefaultPosition, wxSize(400, 300), wxCAPTION);
     dialog->m_gauge->SetValue(value);
     dialog->Show(true);
-    gui::Pump(300);
+    EXPECT_TRUE(gui::PumpUntil([dialog] { return dialog->m_gauge->IsShownOnScreen(); }));
+    // The toolkit draws the bar after the gauge is shown, and nothing but the
+    // screen tells when; it gets a moment.
+    gui::Pump(200);
     const wxImage shot = gui::WindowShot(dialog->m_gauge);
     dialog->Destroy();
-    gui::Pump(50);
+    EXPECT_TRUE(gui::PumpUntil([dialog] { return !wxTheApp->IsScheduledForDestruction(dialog); }));
     return shot;
 }
 
