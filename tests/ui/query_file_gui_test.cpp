@@ -45,7 +45,10 @@ gui::ModalRecorder::Answer TypePath(const std::string& path, Shown* shown) {
         shown->overwritePrompt = files->HasFlag(wxFD_OVERWRITE_PROMPT);
         const bool save = files->HasFlag(wxFD_SAVE);
         wxTheApp->CallAfter([files, path, save] {
-            gui::PumpUntil([files] { return files->IsShownOnScreen(); });
+            EXPECT_TRUE(gui::PumpUntil([files] { return files->IsShownOnScreen(); }));
+            // The dialog's fields are the toolkit's own widgets, which tell
+            // nothing of when they take keys: a moment for the dialog to take
+            // the focus, then one for the location field to open.
             gui::Pump(300);
             wxUIActionSimulator sim;
             sim.Char(save ? 'a' : 'l', wxMOD_CONTROL);
