@@ -238,6 +238,19 @@ class Window {
             .count();
     }
 
+    // Milliseconds from SetPage of `page` on the window's own result pane to
+    // the end of its paint: the toolkit's floor for that pane, where it sits.
+    double SetPageAndPaint(const wxString& page) {
+        m_paneClock.m_painted = false;
+        m_paneClock.m_armed = true;
+        const auto start = std::chrono::steady_clock::now();
+        m_frame->m_resultPane->SetPage(page);
+        m_frame->m_resultPane->Update();
+        while (!m_paneClock.m_painted) Dispatch();
+        m_paneClock.m_armed = false;
+        return std::chrono::duration<double, std::milli>(m_paneClock.m_when - start).count();
+    }
+
   private:
     static void Dispatch() {
         wxEventLoopBase* loop = wxEventLoopBase::GetActive();
@@ -278,6 +291,20 @@ void BM_RunToPanePainted(benchmark::State& state) {
         state.SetIterationTime(window.RunToPanePainted(sql) / 1000.0);
         window.WaitForTheView();
     }
+}
+
+// The toolkit's floor in the real window: the same page set on its result
+// pane and painted there, without the command around it.
+void BM_SetPageAndPaintInWindow(benchmark::State& state) {
+    const Shape shape = kShapes[state.range(0)];
+    Label(state, shape);
+    Window& window = TheWindow();
+    sqlite3* db = MakeDatabase(shape.rows, shape.columns);
+    ResultTable table;
+    const std::string page = RunQuery(db, "SELECT * FROM t", table).page;
+    sqlite3_close(db);
+    const wxString text = wxString::FromUTF8(page.data(), page.size());
+    for (auto _ : state) state.SetIterationTime(window.SetPageAndPaint(text) / 1000.0);
 }
 
 // The toolkit's floor for the same pages: SetPage with layout, then the paint
@@ -324,6 +351,7 @@ BENCHMARK(BM_BuildPage)->Apply(Shapes)->Apply(ScreenShapes);
 BENCHMARK(BM_SetPageWithLayout)->Apply(Shapes)->Apply(ScreenShapes);
 BENCHMARK(BM_WholeCommand)->Apply(Shapes);
 BENCHMARK(BM_SetPageAndPaint)->Apply(ScreenShapes)->UseManualTime();
+BENCHMARK(BM_SetPageAndPaintInWindow)->Apply(ScreenShapes)->UseManualTime();
 // Each iteration also waits for the view's reload: a fixed count keeps the
 // run short.
 BENCHMARK(BM_RunToPanePainted)->Apply(ScreenShapes)->UseManualTime()->Iterations(12);
