@@ -2,6 +2,7 @@
 // fresh 25k galaxy: the answer typed into the editor and run, then the check
 // button. The likely wrong answers come first, the one the page asks for last.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
@@ -117,6 +118,8 @@ TEST_P(ChapterRuns, AnswersGetTheirVerdicts) {
         EXPECT_EQ(frame.m_checkButton->GetLabel(), passed ? "Ok!" : "I'll try again..");
         EXPECT_EQ(frame.m_chapterList->GetSelection(), passed ? run.index + 1 : run.index);
         if (passed) {
+            // A shot kept for a person to look at; nothing tells when the
+            // window has drawn the new page, so the toolkit gets a moment.
             gui::Pump(100);
             gui::SaveShot(gui::WindowShot(&frame), std::string("chapter_pass_") + run.name);
         }
@@ -191,6 +194,16 @@ const FoldedSolution kFoldedSolutions[] = {
 
 wxNotebook* Notebook() { return wxDynamicCast(Window().FindWindow(ID_NOTEBOOK), wxNotebook); }
 
+// Puts the pointer and the keyboard focus on `window`.
+void PointAndFocus(wxWindow* window) {
+    const wxPoint target = window->GetScreenRect().GetPosition() + wxPoint(10, 10);
+    wxUIActionSimulator sim;
+    sim.MouseMove(target);
+    window->SetFocus();
+    ASSERT_TRUE(gui::PumpUntil(
+        [&] { return wxGetMousePosition() == target && wxWindow::FindFocus() == window; }));
+}
+
 // Types nothing by hand: the text goes into the editor as pasted, and the
 // learner's key F5 runs it. Waits for the result and the view's reload.
 void PasteAndPressF5(const std::string& sql) {
@@ -198,15 +211,13 @@ void PasteAndPressF5(const std::string& sql) {
     Notebook()->SetSelection(1);
     frame.m_resultPane->SetPage("");
     frame.m_queryEditor->SetValue(wxString::FromUTF8(sql));
+    PointAndFocus(frame.m_queryEditor);
     wxUIActionSimulator sim;
-    sim.MouseMove(frame.m_queryEditor->GetScreenRect().GetPosition() + wxPoint(10, 10));
-    frame.m_queryEditor->SetFocus();
-    gui::Pump(100);
     sim.Char(WXK_F5);
     ASSERT_TRUE(gui::PumpUntil([&] { return !frame.m_resultPane->ToText().empty(); }));
     ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_gfxPanel->m_starVertices != nullptr; }, 5000));
     Notebook()->SetSelection(0);
-    gui::Pump(50);
+    EXPECT_TRUE(gui::PumpUntil([&] { return frame.m_guruPane->IsShownOnScreen(); }));
 }
 
 class WorkedSolutions : public testing::TestWithParam<FoldedSolution> {};
@@ -354,20 +365,25 @@ TEST(GuruPane, TextCopiesIntoTheEditorWithCtrlCAndCtrlV) {
     guru::BackToReading();
     guru::Choose(1);
     Notebook()->SetSelection(0);
-    gui::Pump(100);
+    ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_guruPane->IsShownOnScreen(); }));
     frame.m_guruPane->SelectAll();
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    PointAndFocus(frame.m_guruPane);
     wxUIActionSimulator sim;
-    sim.MouseMove(frame.m_guruPane->GetScreenRect().GetPosition() + wxPoint(20, 20));
-    frame.m_guruPane->SetFocus();
-    gui::Pump(100);
     sim.Char('c', wxMOD_CONTROL);
-    gui::Pump(200);
+    ASSERT_TRUE(gui::PumpUntil([] {
+        if (!wxTheClipboard->Open()) return false;
+        const bool copied = wxTheClipboard->IsSupported(wxDF_UNICODETEXT);
+        wxTheClipboard->Close();
+        return copied;
+    }));
 
     Notebook()->SetSelection(1);
     frame.m_queryEditor->Clear();
-    sim.MouseMove(frame.m_queryEditor->GetScreenRect().GetPosition() + wxPoint(10, 10));
-    frame.m_queryEditor->SetFocus();
-    gui::Pump(100);
+    ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_queryEditor->IsShownOnScreen(); }));
+    PointAndFocus(frame.m_queryEditor);
     sim.Char('v', wxMOD_CONTROL);
     EXPECT_TRUE(gui::PumpUntil(
         [&] { return frame.m_queryEditor->GetValue().Contains("SELECT 6 * 7"); }, 3000))
@@ -400,6 +416,8 @@ void ClickLink(const wxString& href, bool onFirstScreen, int* startedAt = nullpt
         int unitX = 0, unitY = 0;
         pane->GetScrollPixelsPerUnit(&unitX, &unitY);
         if (unitY > 0) pane->Scroll(0, (onPage.y - pane->GetClientSize().y / 2) / unitY);
+        // The scroll position changes at once; the moment lets the pane draw
+        // itself at its new place before the pointer comes.
         gui::Pump(100);
     }
     const wxPoint inPane = pane->CalcScrolledPosition(onPage);
@@ -409,11 +427,12 @@ void ClickLink(const wxString& href, bool onFirstScreen, int* startedAt = nullpt
         int x = 0;
         pane->GetViewStart(&x, startedAt);
     }
+    const wxPoint target = pane->ClientToScreen(inPane);
     wxUIActionSimulator sim;
-    sim.MouseMove(pane->ClientToScreen(inPane));
-    gui::Pump(100);
+    sim.MouseMove(target);
+    ASSERT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == target; }));
+    // Callers wait for what the click does.
     sim.MouseClick();
-    gui::Pump(200);
 }
 
 }  // namespace
@@ -429,6 +448,8 @@ TEST(GuruPane, FailPageLinksToItsWorkedSolution) {
         "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y DESC");
     guru::PressCheck();
     ASSERT_EQ(guru::GuruEntry(), "guru04no4.htm");
+    // The page is laid out at once; the moment lets the pane draw it before
+    // the pointer comes, and nothing tells when it has.
     gui::Pump(100);
     int linkAt = 0;
     ClickLink("#solution", false, &linkAt);
@@ -459,6 +480,7 @@ TEST(GuruPane, EveryChapterShowsItsTaskOnTheFirstScreen) {
         SCOPED_TRACE(kChapterPages[index]);
         guru::Choose(index);
         ASSERT_EQ(guru::GuruEntry(), kChapterPages[index]);
+        // As above: a moment for the pane to draw the page it has laid out.
         gui::Pump(100);
         ClickLink("#task", true);
         EXPECT_TRUE(gui::PumpUntil([&] {
