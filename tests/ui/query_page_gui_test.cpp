@@ -9,6 +9,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -242,9 +243,13 @@ TEST_F(QueryPage, EscStopsARunawayQuery) {
     wxUIActionSimulator sim;
     bool busy = false, buttonsOff = false;
     int pressedAt = 0;
+    std::chrono::steady_clock::time_point started;
     Probe probe([&](int call) {
-        // Late enough that the engine has asked for the key at least once.
-        if (call != 100000) return;
+        if (pressedAt != 0) return;
+        if (call == 1) started = std::chrono::steady_clock::now();
+        // Late enough that the engine has asked for the key at least once
+        // (it asks every 15 ms).
+        if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(100)) return;
         busy = wxIsBusy();
         buttonsOff = !m_frame->m_loadButton->IsEnabled() && !m_frame->m_saveButton->IsEnabled() &&
                      !m_frame->m_runButton->IsEnabled();
@@ -256,7 +261,7 @@ TEST_F(QueryPage, EscStopsARunawayQuery) {
     sim.KeyUp(WXK_ESCAPE);
     // The key must be up again before the next test types.
     EXPECT_TRUE(gui::PumpUntil([] { return !wxGetKeyState(WXK_ESCAPE); }));
-    EXPECT_EQ(pressedAt, 100000);
+    EXPECT_GT(pressedAt, 0);
     // The engine went on until it asked for the key, then stopped.
     EXPECT_GT(probe.m_calls, pressedAt);
     EXPECT_TRUE(busy);
