@@ -44,8 +44,10 @@ struct TextRun {
 TextRun RunText(sqlite3* db, const std::string& sql, ResultTable& table) {
     TextRun run;
     const char* rest = sql.c_str();
+    // Where the statement that ran last ends.
+    const char* end = nullptr;
     while (*rest != '\0') {
-        const char* end = FirstStatementEnd(db, rest);
+        end = FirstStatementEnd(db, rest);
         // Text that does not parse runs as it is: the engine reports the
         // same error as for the whole text.
         const std::string statement = end ? std::string(rest, end) : std::string(rest);
@@ -53,10 +55,8 @@ TextRun RunText(sqlite3* db, const std::string& sql, ResultTable& table) {
         if (run.rc != SQLITE_OK || end == nullptr || end == rest) break;
         rest = end;
     }
-    if (run.rc == SQLITE_ABORT && table.m_rowCount == ResultTable::kMaxRows) {
-        const char* end = FirstStatementEnd(db, rest);
+    if (run.rc == SQLITE_ABORT && table.m_rowCount == ResultTable::kMaxRows)
         run.statementsLeft = end != nullptr && HoldsStatement(db, end);
-    }
     return run;
 }
 

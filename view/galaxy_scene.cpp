@@ -152,11 +152,18 @@ float* AllocateFloats(std::size_t count) { return new (std::nothrow) float[count
 
 namespace {
 
-// The four statements in order; `run` executes one with its reader and
-// returns the engine's result. Stops early once a statement went over the
+// One statement with its reader; the engine's result (a null connection
+// reads as an empty one).
+int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, sqlite3_callback reader) {
+    return db ? sqlite3_exec(db, sql, reader, &scene, nullptr) : SQLITE_OK;
+}
+
+// The four statements in order. Stops early once a statement went over the
 // budget (it fails as interrupted, as does every later one).
-template <typename Run>
-void ReadScene(GalaxyScene& scene, const Run& run, FloatArrayAllocator allocate) {
+void ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
+    const auto run = [&](const char* sql, sqlite3_callback reader) {
+        return ReadRows(scene, db, sql, reader);
+    };
     scene.m_starCount = 0;
     if (run(kCountQuery, ReadStarCount) == SQLITE_INTERRUPT) return;
     AllocateStarArrays(scene, allocate);
@@ -186,10 +193,7 @@ void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
     // The learner can make any of these statements endless (a recursive view
     // named stars); bounded, the paint that runs them always ends.
     RunWatch watch(db, RunLimits{kLoadSteps, kLoadMilliseconds, nullptr});
-    const auto run = [&](const char* sql, sqlite3_callback reader) {
-        return db ? sqlite3_exec(db, sql, reader, &scene, nullptr) : SQLITE_OK;
-    };
-    ReadScene(scene, run, allocate);
+    ReadScene(scene, db, allocate);
     if (!watch.OverBudget()) return;
     // A scene that could not be read in its budget is an empty sky, kept
     // until the next invalidation rather than read again every frame.
