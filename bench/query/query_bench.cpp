@@ -238,6 +238,15 @@ class Window {
             .count();
     }
 
+    // Milliseconds our own code takes in the command, where it runs: the
+    // query on the window's galaxy, its rows collected and its page built.
+    double RunOnly(const std::string& sql) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(RunQuery(m_db, sql, m_frame->m_queryResult).page);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    }
+
     // Milliseconds from SetPage of `page` on the window's own result pane to
     // the end of its paint: the toolkit's floor for that pane, where it sits.
     double SetPageAndPaint(const wxString& page) {
@@ -304,7 +313,26 @@ void BM_SetPageAndPaintInWindow(benchmark::State& state) {
     const std::string page = RunQuery(db, "SELECT * FROM t", table).page;
     sqlite3_close(db);
     const wxString text = wxString::FromUTF8(page.data(), page.size());
-    for (auto _ : state) state.SetIterationTime(window.SetPageAndPaint(text) / 1000.0);
+    // The view draws between iterations as it does between runs, so that the
+    // floor is measured as the command meets it, not in a quiet window.
+    for (auto _ : state) {
+        state.SetIterationTime(window.SetPageAndPaint(text) / 1000.0);
+        window.WaitForTheView();
+    }
+}
+
+// Our own share of the command as the window has it: the query on the real
+// galaxy's connection, the rows collected and the page built, the view
+// drawing between iterations as between runs.
+void BM_RunQueryInWindow(benchmark::State& state) {
+    const Shape shape = kShapes[state.range(0)];
+    Label(state, shape);
+    Window& window = TheWindow();
+    const std::string sql = "SELECT * FROM temp.t LIMIT " + std::to_string(shape.rows);
+    for (auto _ : state) {
+        state.SetIterationTime(window.RunOnly(sql) / 1000.0);
+        window.WaitForTheView();
+    }
 }
 
 // The toolkit's floor for the same pages: SetPage with layout, then the paint
@@ -351,7 +379,8 @@ BENCHMARK(BM_BuildPage)->Apply(Shapes)->Apply(ScreenShapes);
 BENCHMARK(BM_SetPageWithLayout)->Apply(Shapes)->Apply(ScreenShapes);
 BENCHMARK(BM_WholeCommand)->Apply(Shapes);
 BENCHMARK(BM_SetPageAndPaint)->Apply(ScreenShapes)->UseManualTime();
-BENCHMARK(BM_SetPageAndPaintInWindow)->Apply(ScreenShapes)->UseManualTime();
+BENCHMARK(BM_SetPageAndPaintInWindow)->Apply(ScreenShapes)->UseManualTime()->Iterations(12);
+BENCHMARK(BM_RunQueryInWindow)->Apply(ScreenShapes)->UseManualTime()->Iterations(12);
 // Each iteration also waits for the view's reload: a fixed count keeps the
 // run short.
 BENCHMARK(BM_RunToPanePainted)->Apply(ScreenShapes)->UseManualTime()->Iterations(12);
