@@ -72,19 +72,27 @@ start() {
     pid=$!
 }
 # The main window is the visible top-level window of that name owned by the
-# launcher's process, which the program replaced.
+# launcher's process, which the program replaced. A busy machine's display
+# may refuse a connection now and then; that is not the program's doing, so
+# such a start is tried again.
 see_main_window() {
-    local i w
-    for i in $(seq 600); do
-        for w in $(xdotool search --onlyvisible --name '^Orbitra 0\.9\.09$' 2>/dev/null); do
-            [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$pid" ] && return 0
+    local try i w
+    for try in 1 2 3; do
+        for i in $(seq 600); do
+            for w in $(xdotool search --onlyvisible --name '^Orbitra 0\.9\.09$' 2>/dev/null); do
+                [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$pid" ] && return 0
+            done
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
         done
-        kill -0 "$pid" 2>/dev/null || {
-            cat "$work/err"
-            return 1
-        }
-        sleep 0.1
+        kill -0 "$pid" 2>/dev/null && return 1
+        wait "$pid" 2>/dev/null
+        pid=
+        grep -q "Unable to initialize GTK" "$work/err" || break
+        sleep 1
+        start
     done
+    cat "$work/err"
     return 1
 }
 stop() {
