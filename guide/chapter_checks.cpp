@@ -96,7 +96,7 @@ class Judgement {
     }
 
     Verdict Select() {
-        if (CellInteger(m_user, 1, 0) == 86400) return Pass(kGuru02Ok);
+        if (CellIsNumber(m_user, 1, 0, 86400)) return Pass(kGuru02Ok);
         return Fail(kGuru02No);
     }
 

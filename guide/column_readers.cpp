@@ -1,5 +1,6 @@
 #include "guide/column_readers.h"
 
+#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -16,6 +17,15 @@ int CellInteger(const ResultTable& table, int row, int column) {
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
+}
+
+bool CellIsNumber(const ResultTable& table, int row, int column, double value) {
+    const char* text = table.Cell(row, column).c_str();
+    char* end = nullptr;
+    const double number = std::strtod(text, &end);
+    if (end == text) return false;
+    while (std::isspace(static_cast<unsigned char>(*end))) ++end;
+    return *end == '\0' && number == value;
 }
 
 float ToSingle(double value) {

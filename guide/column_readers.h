@@ -9,6 +9,9 @@
 double CellNumber(const ResultTable& table, int row, int column);
 // The same for atoi, with values beyond the int range held at its ends.
 int CellInteger(const ResultTable& table, int row, int column);
+// Whether the whole cell, blanks aside, is a number equal to `value`: read
+// as atoi would, 86400.9 and 86400abc would both be 86400.
+bool CellIsNumber(const ResultTable& table, int row, int column, double value);
 
 // A double held in single precision; beyond the float range it becomes
 // the infinity of its sign.

@@ -58,7 +58,13 @@ const JudgeCase kCases[] = {
     {"Ch1Welcome", 0, "", 0, true, kGuru01Ok, false},
 
     {"Ch2Seconds", 1, "SELECT 24*60*60", 0, true, kGuru02Ok, false},
-    {"Ch2FractionReadsAsInteger", 1, "SELECT 86400.75", kView, true, kGuru02Ok, false},
+    // The whole cell is the number: a real of the same value passes, a
+    // fraction or trailing text does not.
+    {"Ch2RealSeconds", 1, "SELECT 24.0*60*60", kView, true, kGuru02Ok, false},
+    {"Ch2SecondsAsText", 1, "SELECT ' 86400'", kView, true, kGuru02Ok, false},
+    {"Ch2Fraction", 1, "SELECT 86400.9", kView, false, kGuru02No, false},
+    {"Ch2SmallFraction", 1, "SELECT 86400.75", kView, false, kGuru02No, false},
+    {"Ch2TrailingText", 1, "SELECT '86400abc'", kView, false, kGuru02No, false},
     {"Ch2WrongNumber", 1, "SELECT 24*60", kView, false, kGuru02No, false},
     {"Ch2EmptyResult", 1, "SELECT 86400 WHERE 0", kView, false, kGuru02No, false},
     {"Ch2NoWrapAround", 1, "SELECT 4295053696", kView, false, kGuru02No, false},

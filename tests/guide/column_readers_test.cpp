@@ -89,3 +89,16 @@ TEST(ColumnReaders, CellIntegerSaturates) {
     EXPECT_EQ(CellInteger(table, 3, 0), 86400);
     EXPECT_EQ(CellInteger(table, 4, 0), 12);
 }
+
+TEST(ColumnReaders, CellIsNumberTakesTheWholeCell) {
+    const ResultTable table = Column(
+        {"86400", "86400.0", " 86400 ", "86400.9", "86400abc", "", ResultTable::kNullMarkup});
+    EXPECT_TRUE(CellIsNumber(table, 1, 0, 86400));
+    EXPECT_TRUE(CellIsNumber(table, 2, 0, 86400));
+    EXPECT_TRUE(CellIsNumber(table, 3, 0, 86400));
+    EXPECT_FALSE(CellIsNumber(table, 4, 0, 86400));
+    EXPECT_FALSE(CellIsNumber(table, 5, 0, 86400));
+    // Nothing to read is no number, not 0.
+    EXPECT_FALSE(CellIsNumber(table, 6, 0, 0));
+    EXPECT_FALSE(CellIsNumber(table, 7, 0, 0));
+}
