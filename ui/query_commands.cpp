@@ -1,12 +1,13 @@
 // The main window's query command: a thin call into the query runner.
+#include <gdk/gdk.h>
 #include <wx/button.h>
-#include <wx/evtloop.h>
 #include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "query/query_runner.h"
 #include "query/result_page.h"
@@ -15,33 +16,60 @@
 
 namespace {
 
-// Input given while the learner's SQL ran waits in the toolkit's queue and
-// would be handled once the command returns: a second click on "Run Query"
-// would run the text again. This filter swallows it as it is read; Esc,
-// which stops a run, passes.
-class DropQueuedInput : public wxEventFilter {
-  public:
-    DropQueuedInput() { wxEvtHandler::AddFilter(this); }
-    ~DropQueuedInput() override { wxEvtHandler::RemoveFilter(this); }
-
-    int FilterEvent(wxEvent& event) override {
-        const wxEventType type = event.GetEventType();
-        if (auto* key = dynamic_cast<wxKeyEvent*>(&event))
-            return key->GetKeyCode() == WXK_ESCAPE ? Event_Skip : Event_Processed;
-        if (dynamic_cast<wxMouseEvent*>(&event))
-            return type == wxEVT_ENTER_WINDOW || type == wxEVT_LEAVE_WINDOW ? Event_Skip
-                                                                            : Event_Processed;
-        return type == wxEVT_CONTEXT_MENU ? Event_Processed : Event_Skip;
+// Presses, motion and scrolling; their releases stay, so that no widget is
+// left waiting for one, and so do crossing, focus and every other event.
+bool IsInputToDrop(const GdkEvent& event) {
+    switch (event.type) {
+        case GDK_MOTION_NOTIFY:
+        case GDK_BUTTON_PRESS:
+        case GDK_2BUTTON_PRESS:
+        case GDK_3BUTTON_PRESS:
+        case GDK_KEY_PRESS:
+        case GDK_SCROLL:
+        case GDK_TOUCH_BEGIN:
+        case GDK_TOUCH_UPDATE:
+        case GDK_TOUCHPAD_SWIPE:
+        case GDK_TOUCHPAD_PINCH:
+        case GDK_PAD_BUTTON_PRESS:
+        case GDK_PAD_RING:
+        case GDK_PAD_STRIP:
+            return true;
+        default:
+            return false;
     }
-};
+}
 
-// Reads and drops the input that arrived during a run. Only user input is
-// dispatched here; the toolkit keeps every other event for the main loop.
+// Input given while the learner's SQL ran waits in the display's queue and
+// would be handled once the command returns: a second click on "Run Query"
+// or an F5 would run the text again, a click on the menu bar would open a
+// menu. It is read off the queue and dropped before anything sees it (the
+// menu bar and the accelerators take it below the toolkit's own events);
+// everything else is put back in its order. Esc, which stopped the run, has
+// done its work.
 void DropInputGivenDuringTheRun() {
-    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (!loop) return;
-    DropQueuedInput dropping;
-    loop->YieldFor(wxEVT_CATEGORY_USER_INPUT);
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return;
+    // The input the display had by now is in the queue after this.
+    gdk_display_sync(display);
+    std::vector<GdkEvent*> kept;
+    // Put back only once the queue is empty: the queue would hand them out again.
+    while (GdkEvent* event = gdk_display_get_event(display)) {
+        if (IsInputToDrop(*event)) {
+            gdk_event_free(event);
+            continue;
+        }
+        try {
+            kept.push_back(event);
+        } catch (const std::bad_alloc&) {
+            gdk_display_put_event(display, event);
+            gdk_event_free(event);
+            break;
+        }
+    }
+    for (GdkEvent* event : kept) {
+        gdk_display_put_event(display, event);
+        gdk_event_free(event);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
 #include <wx/textctrl.h>
@@ -11,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -303,6 +305,51 @@ TEST_F(QueryPage, ClicksGivenDuringARunAreDropped) {
     // Input after the run works again.
     sim.MouseClick();
     EXPECT_TRUE(gui::PumpUntil([] { return CountOf("SELECT count(*) FROM clicks") == 2; }));
+}
+
+// The menu bar and the menus' accelerators are the toolkit's own widgets,
+// which take input before the program sees it as an event.
+TEST_F(QueryPage, MenuBarClicksAndF5GivenDuringARunAreDropped) {
+    ASSERT_EQ(
+        sqlite3_exec(wxGetApp().Connection(), "DROP TABLE IF EXISTS clicks; CREATE TABLE clicks(n)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    m_frame->m_queryEditor->SetValue(
+        "INSERT INTO clicks SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+        "SELECT x+1 FROM c WHERE x<300000) SELECT x FROM c WHERE probe())");
+    FocusOn(m_frame->m_queryEditor);
+    int menusOpened = 0;
+    const auto countOpened = [&](wxMenuEvent& event) {
+        ++menusOpened;
+        event.Skip();
+    };
+    m_frame->Bind(wxEVT_MENU_OPEN, countOpened);
+    // The pointer waits on the "File" menu's title, the focus in the editor.
+    const wxRect bar = m_frame->GetMenuBar()->GetScreenRect();
+    const wxPoint title = bar.GetLeftTop() + wxPoint(12, bar.height / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(title);
+    ASSERT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == title; }));
+    Probe probe([&](int call) {
+        if (call != 1000) return;
+        // F5, then a real click. The simulator's own key press and pointer
+        // move handle the events queued so far, inside the run, as no real
+        // input does; another program presses the key.
+        EXPECT_EQ(std::system("xdotool key F5"), 0);
+        sim.MouseClick();
+    });
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    // An open menu would take the key typed after the run.
+    const wxString text = m_frame->m_queryEditor->GetValue();
+    m_frame->m_queryEditor->SetInsertionPointEnd();
+    sim.Char(' ');
+    const bool typed =
+        gui::PumpUntil([&] { return m_frame->m_queryEditor->GetValue() == text + " "; });
+    m_frame->Unbind(wxEVT_MENU_OPEN, countOpened);
+    if (!typed) sim.Char(WXK_ESCAPE);
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(menusOpened, 0);
+    EXPECT_EQ(CountOf("SELECT count(*) FROM clicks"), 1);
 }
 
 // ---------------------------------------------------------------------------
