@@ -15,6 +15,11 @@ namespace {
 constexpr const char* kSumOfRatios = "SELECT SUM(y/x) FROM stars";
 constexpr const char* kHighlightedClasses =
     "SELECT s.starid,s.class FROM stars AS s, hilight AS h WHERE h.starid=s.starid";
+// Whether the whole hilight table is five rows of five stars: the join above
+// passes over rows that name no star, and counts a star twice in a table
+// made without UNIQUE.
+constexpr const char* kFiveHighlights =
+    "SELECT COUNT(*) = 5 AND COUNT(DISTINCT starid) = 5 FROM hilight";
 // The whole table in one row: how many highlights, and how many of them
 // name no starid from 10000 to 11000 (NULL and text included).
 constexpr const char* kHighlightRange =
@@ -136,7 +141,9 @@ class Judgement {
         if (ColumnMin(m_check, 0) < 5000.0f || ColumnMax(m_check, 0) > 15000.0f) {
             return Fail(kGuru06No3);
         }
-        if (m_check.m_rowCount == 6) return Pass(kGuru06Ok);
+        if (m_check.m_rowCount != 6) return Fail(kGuru06No4);
+        Check(kFiveHighlights);
+        if (CellInteger(m_check, 1, 0) == 1) return Pass(kGuru06Ok);
         return Fail(kGuru06No4);
     }
 

@@ -37,6 +37,10 @@ constexpr const char* kFiveClass7 =
     "DELETE FROM hilight; INSERT INTO hilight VALUES (5008); INSERT INTO hilight VALUES (5022);"
     "INSERT INTO hilight VALUES (5036); INSERT INTO hilight VALUES (5050);"
     "INSERT INTO hilight VALUES (5064);";
+// The five and one row more.
+#define CH6_FIVE_AND(starid)                                                                   \
+    "DELETE FROM hilight; INSERT INTO hilight VALUES (5008), (5022), (5036), (5050), (5064), " \
+    "(" starid ")"
 // The y column of chapter 4, four rows with starid, x and z fixed.
 #define CH4_ROWS(y1, y2, y3, y4)                                                  \
     "SELECT column1 AS starid, 0 AS x, column2 AS y, 1 AS z FROM (VALUES (1, " y1 \
@@ -120,6 +124,14 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight VALUES (5036)",
      kView, true, kGuru06Ok, false},
     {"Ch6NoStars", 5, kFiveClass7, 0, false, kNoStars, false},
+    // The task asks for exactly the five in hilight: a row that names no
+    // star shines for nothing, yet it is one of the table's rows.
+    {"Ch6RowNamingNoStar", 5, CH6_FIVE_AND("999999"), kView, false, kGuru06No4, false},
+    {"Ch6NullRow", 5, CH6_FIVE_AND("NULL"), kView, false, kGuru06No4, false},
+    {"Ch6SameStarTwice", 5,
+     "DROP TABLE hilight; CREATE TABLE hilight (starid INTEGER);"
+     "INSERT INTO hilight VALUES (5008), (5008), (5022), (5036), (5050)",
+     kView, false, kGuru06No4, false},
     {"Ch6NothingHighlighted", 5, "DELETE FROM hilight", kView, false, kGuru06No1, false},
     {"Ch6WrongClass", 5, "INSERT INTO hilight VALUES (5005)", kView, false, kGuru06No2, false},
     {"Ch6BelowRange", 5, "INSERT INTO hilight VALUES (4994)", kView, false, kGuru06No3, false},
