@@ -4,6 +4,7 @@
 #include <wx/filesys.h>
 #include <wx/html/htmlwin.h>
 #include <wx/statbmp.h>
+#include <wx/utils.h>
 
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "guide/chapter_checks.h"
 #include "guide/chapters.h"
 #include "ui/main_window.h"
+#include "ui/queued_input.h"
 #include "view/gfx_panel.h"
 
 namespace {
@@ -61,7 +63,15 @@ void Orbitra::OnDoneButton(wxCommandEvent& event) {
     if (m_chapterList->IsEnabled()) {
         m_chapterList->Enable(false);
         const int selection = m_chapterList->GetSelection();
-        if (JudgeChapter(selection)) {
+        bool passed = false;
+        {
+            // The learner's schema can make a check take seconds.
+            wxBusyCursor busy;
+            passed = JudgeChapter(selection);
+        }
+        // A second click given meanwhile would leave the verdict unread.
+        DropQueuedInput();
+        if (passed) {
             ShowFace(m_faceHappy);
             m_chapterList->SetSelection(NextChapter(selection));
             m_checkButton->SetLabel(kPassedLabel);

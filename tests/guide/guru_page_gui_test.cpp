@@ -4,6 +4,7 @@
 #include <wx/filesys.h>
 #include <wx/uiaction.h>
 
+#include <functional>
 #include <memory>
 
 #include "tests/guide/guru_driver.h"
@@ -196,4 +197,81 @@ TEST_F(GuruPage, FailKeepsTheChapter) {
     EXPECT_EQ(frame.m_checkButton->GetLabel(), kDone);
     EXPECT_TRUE(frame.m_chapterList->IsEnabled());
     EXPECT_EQ(frame.m_chapterList->GetSelection(), 1);
+}
+
+namespace {
+
+// An SQL function `probe()` on the program's connection, true for every row,
+// that counts its calls and acts at one of them: from inside a check.
+class Probe {
+  public:
+    explicit Probe(int actAt, std::function<void()> action)
+        : m_actAt(actAt), m_action(std::move(action)) {
+        sqlite3_create_function(wxGetApp().Connection(), "probe", 0, SQLITE_UTF8, this,
+                                &Probe::Call, nullptr, nullptr);
+    }
+    ~Probe() {
+        sqlite3_create_function(wxGetApp().Connection(), "probe", 0, SQLITE_UTF8, nullptr, nullptr,
+                                nullptr, nullptr);
+    }
+    int m_calls = 0;
+
+  private:
+    static void Call(sqlite3_context* context, int, sqlite3_value**) {
+        auto* probe = static_cast<Probe*>(sqlite3_user_data(context));
+        if (++probe->m_calls == probe->m_actAt) probe->m_action();
+        sqlite3_result_int(context, 1);
+    }
+    const int m_actAt;
+    std::function<void()> m_action;
+};
+
+}  // namespace
+
+// Clicks given while a check runs would be handled after it: the first would
+// take the verdict away, the second judge again.
+TEST_F(GuruPage, ClicksGivenDuringACheckAreDropped) {
+    Orbitra& frame = Window();
+    // The learner's own `stars` of 20000 rows, read by chapter 5's check a
+    // row at a time.
+    ASSERT_EQ(sqlite3_exec(wxGetApp().Connection(),
+                           "CREATE TEMP VIEW stars AS WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+                           "SELECT i+1 FROM c WHERE i<20000) SELECT i AS starid, 1.0 AS x, "
+                           "2.0 AS y, 0.0 AS z FROM c WHERE probe()",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const int stars = 20000;
+    guru::Choose(4);
+    const wxPoint centre =
+        frame.m_checkButton->GetScreenRect().GetPosition() + frame.m_checkButton->GetSize() / 2;
+    wxUIActionSimulator input;
+    input.MouseMove(centre);
+    ASSERT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == centre; }));
+    {
+        Probe probe(1000, [&] {
+            input.MouseClick();
+            input.MouseClick();
+        });
+        input.MouseClick();
+        ASSERT_TRUE(gui::PumpUntil([&] { return probe.m_calls >= stars; }));
+        // The display hands input over in order: once the pointer's leaving
+        // the button after the check has been handled, so have the clicks
+        // given during it.
+        bool left = false;
+        const auto noteLeaving = [&](wxMouseEvent& event) {
+            left = true;
+            event.Skip();
+        };
+        frame.m_checkButton->Bind(wxEVT_LEAVE_WINDOW, noteLeaving);
+        input.MouseMove(centre + wxPoint(0, 80));
+        const bool handled = gui::PumpUntil([&] { return left; });
+        frame.m_checkButton->Unbind(wxEVT_LEAVE_WINDOW, noteLeaving);
+        ASSERT_TRUE(handled);
+        EXPECT_EQ(probe.m_calls, stars);
+    }
+    sqlite3_exec(wxGetApp().Connection(), "DROP VIEW temp.stars", nullptr, nullptr, nullptr);
+    // The verdict is still on the page.
+    EXPECT_FALSE(frame.m_chapterList->IsEnabled());
+    EXPECT_NE(frame.m_checkButton->GetLabel(), kDone);
+    EXPECT_NE(guru::GuruEntry(), "guru05.htm");
 }
