@@ -286,8 +286,9 @@ sqlite3* GeneratedGalaxyCases::s_master = nullptr;
 
 #define CH9_BAND_UPDATE(set) "UPDATE stars SET " set " WHERE starid > 10000 AND starid < 15000"
 
-// The band 10001..14999 is judged by its thickness against the rest's: in
-// this galaxy z scaled by about 0.55 or less passes, 0.6 does not.
+// The band 10001..14999 is judged by its thickness against the rest's and
+// against its own as generated: z scaled by about 0.55 or less passes, 0.6
+// does not.
 const JudgeCase kGeneratedGalaxyCases[] = {
     {"Ch9SuggestedUpdate", 8, CH9_BAND_UPDATE("z = z * 0.3"), kView, true, kGuru09Ok, false},
     {"Ch9Halved", 8, CH9_BAND_UPDATE("z = z * 0.5"), kView, true, kGuru09Ok, false},
@@ -305,6 +306,21 @@ const JudgeCase kGeneratedGalaxyCases[] = {
     {"Ch9WholeGalaxyFlattened", 8, "UPDATE stars SET z = z * 0.3", kView, false, kNotRight, false},
     {"Ch9OtherStarsFlattened", 8, "UPDATE stars SET z = z * 0.3 WHERE starid > 15000", kView, false,
      kNotRight, false},
+    // The band is judged against where the generator put it too: the rest
+    // made thicker leaves the band as it was.
+    {"Ch9OtherStarsThickened", 8,
+     "UPDATE stars SET z = z * 2 WHERE starid < 10000 OR starid > 15000", kView, false, kNotRight,
+     false},
+    {"Ch9ThickenedAndBarelyFlattened", 8,
+     "UPDATE stars SET z = z * 2 WHERE starid < 10000 OR starid > 15000;" CH9_BAND_UPDATE(
+         "z = z * 0.9"),
+     kView, false, kNotRight, false},
+    // The menu's shrinking of the whole galaxy flattens the band no more than the rest.
+    {"Ch9Shrunk", 8, "UPDATE stars SET x = x * 0.5, y = y * 0.5, z = z * 0.5", kView, false,
+     kNotRight, false},
+    {"Ch9ShrunkThenFlattened", 8,
+     "UPDATE stars SET x = x * 0.5, y = y * 0.5, z = z * 0.5;" CH9_BAND_UPDATE("z = z * 0.5"),
+     kView, true, kGuru09Ok, false},
 };
 
 TEST_P(GeneratedGalaxyCases, GivesVerdict) { ExpectVerdict(GetParam()); }
