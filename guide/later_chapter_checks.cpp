@@ -153,6 +153,10 @@ class LaterJudgement {
                      ") WHERE starid NOT IN (SELECT starid FROM " + table +
                      " WHERE starid IS NOT NULL))");
     }
+    // Whether no star stands in more than one row of `table`.
+    bool EachStarOnce(const std::string& table) {
+        return Count("SELECT COUNT(*) = COUNT(DISTINCT starid) FROM " + table) == 1;
+    }
     int Exists(const char* type, const char* name) {
         return Count(std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = '") + type +
                      "' AND lower(name) = '" + name + "'");
@@ -195,7 +199,9 @@ class LaterJudgement {
 
     Verdict View() {
         if (Exists("view", "bright") <= 0) return Fail(kGuru13No1);
-        if (Difference("bright", kBrightStars) != 0) return Fail(kGuru13No2);
+        if (Difference("bright", kBrightStars) != 0 || !EachStarOnce("bright")) {
+            return Fail(kGuru13No2);
+        }
         if (Count("SELECT COUNT(*) FROM hilight") <= 0 || HighlightedOutside(kBrightClass0) != 0 ||
             MissingFromHighlights(kBrightClass0) != 0) {
             return Fail(kGuru13No3);
@@ -205,8 +211,7 @@ class LaterJudgement {
 
     // The expedition table holds each of the brightest stars once.
     bool HoldsTheBrightestStars() {
-        return Difference("expedition", kBrightestStars) == 0 &&
-               Count("SELECT COUNT(*) = COUNT(DISTINCT starid) FROM expedition") == 1;
+        return Difference("expedition", kBrightestStars) == 0 && EachStarOnce("expedition");
     }
 
     // Whether the galaxy still has the stars that the expedition visits.

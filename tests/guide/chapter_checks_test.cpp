@@ -414,6 +414,8 @@ constexpr const char* kCh11Answer =
 constexpr const char* kCh12Answer = CH12_FIRST_TEN
     "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
     "WHERE s.starid IN (SELECT starid FROM hilight)";
+#define CH13_HIGHLIGHT \
+    "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0"
 constexpr const char* kCh13Answer =
     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
     "INSERT INTO hilight SELECT starid FROM bright WHERE class = 0";
@@ -529,6 +531,16 @@ const JudgeCase kLaterCases[] = {
     {"Ch13WrongThreshold", 12,
      "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.19;"
      "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0",
+     kView, false, kGuru13No2, false},
+    // Every bright star is in the view, but not once: the task's view has a
+    // row per star.
+    {"Ch13ViewRepeatsRows", 12,
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18 UNION ALL "
+     "SELECT * FROM stars WHERE intensity > 0.19;" CH13_HIGHLIGHT,
+     kView, false, kGuru13No2, false},
+    {"Ch13ViewRowPerPlanet", 12,
+     "CREATE VIEW bright AS SELECT s.* FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
+     "WHERE s.intensity > 0.18;" CH13_HIGHLIGHT,
      kView, false, kGuru13No2, false},
     {"Ch13ViewWithoutStarid", 12,
      "CREATE VIEW bright AS SELECT name FROM stars WHERE intensity > 0.18", kView, false,
