@@ -165,7 +165,10 @@ void GfxPanel::DrawStarField(const float* vertices, const float* colours, int co
     glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glPointSize(2.5f);
+    // Point sizes are in pixels: a screen that makes each logical unit
+    // several pixels makes the stars as many times larger.
+    const float scale = static_cast<float>(GetContentScaleFactor());
+    glPointSize(2.5f * scale);
     glDrawArrays(GL_POINTS, 0, count);
 
     glDisableClientState(GL_COLOR_ARRAY);
@@ -207,6 +210,7 @@ void GfxPanel::DrawSystem() {
 
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, positions);
+    const float scale = static_cast<float>(GetContentScaleFactor());
     // Shadows in the plane z = -1, then the bodies 0.04 nearer the eye.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 0) {
@@ -216,11 +220,11 @@ void GfxPanel::DrawSystem() {
             glColorPointer(4, GL_FLOAT, 0, colours);
             for (int i = 0; i < bodies; ++i) positions[i * 3 + 2] = -1.04f;
         }
-        glPointSize(7);
+        glPointSize(7 * scale);
         glDrawArrays(GL_POINTS, 0, 1);
-        glPointSize(5);
+        glPointSize(5 * scale);
         glDrawArrays(GL_POINTS, 1, planets);
-        glPointSize(2);
+        glPointSize(2 * scale);
         glDrawArrays(GL_POINTS, planets + 1, moons);
     }
     glDisableClientState(GL_COLOR_ARRAY);

@@ -1,8 +1,8 @@
 // The galaxy view on a screen with a scale factor of 2 (GDK_SCALE=2, set by
 // the test's environment): GTK then gives window sizes in logical units, half
 // the pixels OpenGL draws into. Known stars of a small galaxy must land where
-// the perspective puts them on the whole canvas, and the inset in its lower
-// middle.
+// the perspective puts them on the whole canvas, twice as many pixels across
+// as on a screen of scale 1, and the inset in its lower middle.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <wx/image.h>
@@ -85,9 +85,11 @@ double Glow(const wxImage& image, int x, int y) {
 
 struct Spot {
     double x, y;
+    // The columns and rows the spot's pixels span.
+    int width, height;
 };
 
-// The brightness-weighted centres of the lit spots (8-connected pixels well
+// The brightness-weighted centres and extents of the lit spots (8-connected pixels well
 // above the clear colour) inside `area`.
 std::vector<Spot> LitSpots(const wxImage& image, const wxRect& area) {
     std::vector<char> seen(image.GetWidth() * image.GetHeight(), 0);
@@ -97,12 +99,17 @@ std::vector<Spot> LitSpots(const wxImage& image, const wxRect& area) {
         for (int x0 = area.GetLeft(); x0 <= area.GetRight(); ++x0) {
             if (seen[y0 * image.GetWidth() + x0] || !lit(x0, y0)) continue;
             double total = 0, sx = 0, sy = 0;
+            int left = x0, right = x0, top = y0, bottom = y0;
             std::vector<wxPoint> stack = {wxPoint(x0, y0)};
             seen[y0 * image.GetWidth() + x0] = 1;
             while (!stack.empty()) {
                 const wxPoint p = stack.back();
                 stack.pop_back();
                 const double w = Glow(image, p.x, p.y);
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
                 total += w;
                 sx += w * (p.x + 0.5);
                 sy += w * (p.y + 0.5);
@@ -116,7 +123,7 @@ std::vector<Spot> LitSpots(const wxImage& image, const wxRect& area) {
                     }
                 }
             }
-            spots.push_back({sx / total, sy / total});
+            spots.push_back({sx / total, sy / total, right - left + 1, bottom - top + 1});
         }
     }
     return spots;
@@ -148,7 +155,7 @@ class HighDpiView : public testing::Test {
 
 }  // namespace
 
-TEST_F(HighDpiView, StarsLandOnTheWholeCanvas) {
+TEST_F(HighDpiView, StarsLandOnTheWholeCanvasAtTheirScaledSize) {
     const double scale = Panel()->GetContentScaleFactor();
     ASSERT_EQ(scale, 2.0) << "the test runs with GDK_SCALE=2";
     const wxImage canvas = CanvasPixels(scale);
@@ -166,6 +173,12 @@ TEST_F(HighDpiView, StarsLandOnTheWholeCanvas) {
         for (const Spot& spot : spots)
             nearest = std::min(nearest, std::hypot(spot.x - x, spot.y - y));
         EXPECT_LT(nearest, 3.0) << place.star << " expected at " << x << ", " << y;
+    }
+    // A star is 2.5 pixels across on a screen of scale 1, so 5 here, of
+    // which the faint rim falls below the lit threshold.
+    for (const Spot& spot : spots) {
+        EXPECT_GE(std::min(spot.width, spot.height), 4);
+        EXPECT_LE(std::max(spot.width, spot.height), 6);
     }
 }
 
