@@ -319,25 +319,34 @@ class LaterJudgement {
         return Pass(kGuru18Ok);
     }
 
+    // Whether highlighting a star that is not highlighted yet writes one row
+    // into sightings, and that row with its starid.
+    bool LogsOnce() {
+        const int star = Count(
+            "SELECT coalesce((SELECT MIN(starid) FROM stars WHERE starid NOT IN (SELECT starid "
+            "FROM hilight WHERE starid IS NOT NULL)), (SELECT MAX(starid) + 1 FROM hilight), 1)");
+        if (star < 0) return false;
+        const std::string own =
+            "SELECT COUNT(*) FROM sightings WHERE starid = " + std::to_string(star);
+        constexpr const char* kAll = "SELECT COUNT(*) FROM sightings";
+        const int ownBefore = Count(own);
+        const int allBefore = Count(kAll);
+        Check("INSERT OR ABORT INTO hilight (starid) VALUES (" + std::to_string(star) + ")");
+        return ownBefore >= 0 && Count(own) == ownBefore + 1 && Count(kAll) == allBefore + 1;
+    }
+
     Verdict Trigger() {
         if (Count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
                   "lower(tbl_name) = 'hilight'") <= 0) {
             return Fail(kGuru19No1);
         }
-        // A star that is not highlighted yet, to highlight on trial.
-        const int star = Count(
-            "SELECT coalesce((SELECT MIN(starid) FROM stars WHERE starid NOT IN (SELECT starid "
-            "FROM hilight WHERE starid IS NOT NULL)), (SELECT MAX(starid) + 1 FROM hilight), 1)");
-        if (star < 0) return Fail(kGuru19No2);
-        const std::string logged =
-            "SELECT COUNT(*) FROM sightings WHERE starid = " + std::to_string(star);
         Check(kSavepoint);
-        const int before = Count(logged);
-        Check("INSERT OR ABORT INTO hilight (starid) VALUES (" + std::to_string(star) + ")");
-        const int after = Count(logged);
+        // Two stars, one after the other: a trigger that logs every
+        // highlight again writes the first star anew with the second.
+        const bool logged = LogsOnce() && LogsOnce();
         Check(kRollBackTrial);
         Check(kReleaseTrial);
-        if (before < 0 || after != before + 1) return Fail(kGuru19No2);
+        if (!logged) return Fail(kGuru19No2);
         return Pass(kGuru19Ok);
     }
 

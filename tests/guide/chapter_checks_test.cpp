@@ -686,6 +686,25 @@ const JudgeCase kLaterCases[] = {
                 "insert into sightings (starid) values (new.starid); end",
      kView, true, kGuru19Ok, false},
     {"Ch19InOpenTransaction", 18, "BEGIN;" CH19_ANSWER, kView, true, kGuru19Ok, false},
+    // One row for each star put in, no more: a trigger that logs every
+    // highlight again writes the new star once, and the others anew.
+    {"Ch19RelogsEveryHighlight", 18,
+     CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+                "INSERT INTO sightings (starid) SELECT starid FROM hilight; END",
+     kView, false, kGuru19No2, false},
+    {"Ch19RelogsWithAHighlight", 18,
+     CH19_TABLE "INSERT INTO hilight VALUES (5); CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+                "INSERT INTO sightings (starid) SELECT starid FROM hilight; END",
+     kView, false, kGuru19No2, false},
+    {"Ch19TwoLoggingTriggers", 18,
+     CH19_ANSWER "; CREATE TRIGGER again AFTER INSERT ON hilight BEGIN "
+                 "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
+     kView, false, kGuru19No2, false},
+    // Old sightings stay as they are.
+    {"Ch19WithOldSightings", 18,
+     CH19_ANSWER "; INSERT INTO hilight VALUES (1), (3); DELETE FROM hilight WHERE starid = 1",
+     kView, true, kGuru19Ok, false},
+
     {"Ch19NoTrigger", 18, CH19_TABLE, kView, false, kGuru19No1, false},
     {"Ch19OnUpdate", 18,
      CH19_TABLE "CREATE TRIGGER t AFTER UPDATE ON hilight BEGIN "
