@@ -105,38 +105,47 @@ inline constexpr const char* kGuru20Ok = "guru20ok.htm";
 inline constexpr const char* kGuru20No1 = "guru20no1.htm";
 // The galaxy lacks what a later chapter needs: planets, moons, 25k stars.
 inline constexpr const char* kNot25k = "guru_not25k.htm";
+// A trial of rows could not be kept inside the learner's open transaction:
+// not tried for fear of a trigger's rollback, or the transaction was lost.
+inline constexpr const char* kTrialRefused = "guru_trialrefused.htm";
+inline constexpr const char* kTrialRolledBack = "guru_rolledback.htm";
 
 inline constexpr const char* kVerdictPages[] = {
-    kGuru01Ok,  kGuru02Ok,  kGuru02No, kGuru03Ok,  kGuru03No1, kGuru04Ok,     kGuru04No2,
-    kGuru04No3, kGuru04No4, kGuru05Ok, kGuru05No,  kGuru06Ok,  kGuru06No1,    kGuru06No2,
-    kGuru06No3, kGuru06No4, kGuru07Ok, kGuru07No,  kGuru08Ok,  kGuru08No1,    kGuru08No2,
-    kGuru08No3, kGuru09Ok,  kNoStars,  kNoResults, kNotRight,  kWrongColumns, kTooFewStars,
-    kGuru10Ok,  kGuru10No1, kGuru10No2, kGuru10No3, kGuru11Ok,  kGuru11No1, kGuru11No2,
-    kGuru11No3, kGuru12Ok,  kGuru12No1, kGuru12No2, kGuru12No3, kGuru13Ok,  kGuru13No1,
-    kGuru13No2, kGuru13No3, kGuru14Ok,  kGuru14No1, kGuru14No2, kGuru14No3, kGuru15Ok,
-    kGuru15No1, kGuru15No2, kGuru15No3, kGuru15No4, kGuru15No5, kGuru16Ok,  kGuru16No1,
-    kGuru16No2, kGuru16No3, kGuru17Ok,  kGuru17No1, kGuru17No2, kGuru17No3, kGuru18Ok,
-    kGuru18No1, kGuru18No2, kGuru18No3, kGuru19Ok,  kGuru19No1, kGuru19No2, kGuru20Ok,
-    kGuru20No1, kNot25k,
+    kGuru01Ok,     kGuru02Ok,        kGuru02No,     kGuru03Ok,    kGuru03No1, kGuru04Ok,
+    kGuru04No2,    kGuru04No3,       kGuru04No4,    kGuru05Ok,    kGuru05No,  kGuru06Ok,
+    kGuru06No1,    kGuru06No2,       kGuru06No3,    kGuru06No4,   kGuru07Ok,  kGuru07No,
+    kGuru08Ok,     kGuru08No1,       kGuru08No2,    kGuru08No3,   kGuru09Ok,  kNoStars,
+    kNoResults,    kNotRight,        kWrongColumns, kTooFewStars, kGuru10Ok,  kGuru10No1,
+    kGuru10No2,    kGuru10No3,       kGuru11Ok,     kGuru11No1,   kGuru11No2, kGuru11No3,
+    kGuru12Ok,     kGuru12No1,       kGuru12No2,    kGuru12No3,   kGuru13Ok,  kGuru13No1,
+    kGuru13No2,    kGuru13No3,       kGuru14Ok,     kGuru14No1,   kGuru14No2, kGuru14No3,
+    kGuru15Ok,     kGuru15No1,       kGuru15No2,    kGuru15No3,   kGuru15No4, kGuru15No5,
+    kGuru16Ok,     kGuru16No1,       kGuru16No2,    kGuru16No3,   kGuru17Ok,  kGuru17No1,
+    kGuru17No2,    kGuru17No3,       kGuru18Ok,     kGuru18No1,   kGuru18No2, kGuru18No3,
+    kGuru19Ok,     kGuru19No1,       kGuru19No2,    kGuru20Ok,    kGuru20No1, kNot25k,
+    kTrialRefused, kTrialRolledBack,
 };
 
 // Every entry above: what the archive must hold.
 inline constexpr const char* kArchiveEntries[] = {
-    kIndexPage,       kFaceNormal,      kFaceHappy,       kFaceSad,         kChapterPages[0],
-    kChapterPages[1], kChapterPages[2], kChapterPages[3], kChapterPages[4], kChapterPages[5],
-    kChapterPages[6], kChapterPages[7], kChapterPages[8], kEndPage,         kGuru01Ok,
-    kGuru02Ok,        kGuru02No,        kGuru03Ok,        kGuru03No1,       kGuru04Ok,
-    kGuru04No2,       kGuru04No3,       kGuru04No4,       kGuru05Ok,        kGuru05No,
-    kGuru06Ok,        kGuru06No1,       kGuru06No2,       kGuru06No3,       kGuru06No4,
-    kGuru07Ok,        kGuru07No,        kGuru08Ok,        kGuru08No1,       kGuru08No2,
-    kGuru08No3,       kGuru09Ok,        kNoStars,         kNoResults,       kNotRight,
-    kWrongColumns,    kTooFewStars,     kChapterPages[9], kChapterPages[10], kChapterPages[11],
+    kIndexPage,        kFaceNormal,       kFaceHappy,        kFaceSad,          kChapterPages[0],
+    kChapterPages[1],  kChapterPages[2],  kChapterPages[3],  kChapterPages[4],  kChapterPages[5],
+    kChapterPages[6],  kChapterPages[7],  kChapterPages[8],  kEndPage,          kGuru01Ok,
+    kGuru02Ok,         kGuru02No,         kGuru03Ok,         kGuru03No1,        kGuru04Ok,
+    kGuru04No2,        kGuru04No3,        kGuru04No4,        kGuru05Ok,         kGuru05No,
+    kGuru06Ok,         kGuru06No1,        kGuru06No2,        kGuru06No3,        kGuru06No4,
+    kGuru07Ok,         kGuru07No,         kGuru08Ok,         kGuru08No1,        kGuru08No2,
+    kGuru08No3,        kGuru09Ok,         kNoStars,          kNoResults,        kNotRight,
+    kWrongColumns,     kTooFewStars,      kChapterPages[9],  kChapterPages[10], kChapterPages[11],
     kChapterPages[12], kChapterPages[13], kChapterPages[14], kChapterPages[15], kChapterPages[16],
-    kChapterPages[17], kChapterPages[18], kChapterPages[19], kGuru10Ok, kGuru10No1, kGuru10No2,
-    kGuru10No3, kGuru11Ok, kGuru11No1, kGuru11No2, kGuru11No3, kGuru12Ok, kGuru12No1, kGuru12No2,
-    kGuru12No3, kGuru13Ok, kGuru13No1, kGuru13No2, kGuru13No3, kGuru14Ok, kGuru14No1, kGuru14No2,
-    kGuru14No3, kGuru15Ok, kGuru15No1, kGuru15No2, kGuru15No3, kGuru15No4, kGuru15No5, kGuru16Ok,
-    kGuru16No1, kGuru16No2, kGuru16No3, kGuru17Ok, kGuru17No1, kGuru17No2, kGuru17No3, kGuru18Ok,
-    kGuru18No1, kGuru18No2, kGuru18No3, kGuru19Ok, kGuru19No1, kGuru19No2, kGuru20Ok, kGuru20No1,
-    kNot25k,
+    kChapterPages[17], kChapterPages[18], kChapterPages[19], kGuru10Ok,         kGuru10No1,
+    kGuru10No2,        kGuru10No3,        kGuru11Ok,         kGuru11No1,        kGuru11No2,
+    kGuru11No3,        kGuru12Ok,         kGuru12No1,        kGuru12No2,        kGuru12No3,
+    kGuru13Ok,         kGuru13No1,        kGuru13No2,        kGuru13No3,        kGuru14Ok,
+    kGuru14No1,        kGuru14No2,        kGuru14No3,        kGuru15Ok,         kGuru15No1,
+    kGuru15No2,        kGuru15No3,        kGuru15No4,        kGuru15No5,        kGuru16Ok,
+    kGuru16No1,        kGuru16No2,        kGuru16No3,        kGuru17Ok,         kGuru17No1,
+    kGuru17No2,        kGuru17No3,        kGuru18Ok,         kGuru18No1,        kGuru18No2,
+    kGuru18No3,        kGuru19Ok,         kGuru19No1,        kGuru19No2,        kGuru20Ok,
+    kGuru20No1,        kNot25k,           kTrialRefused,     kTrialRolledBack,
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "guide/archive_entries.h"
+#include "guide/check_trial.h"
 #include "guide/column_readers.h"
 
 namespace {
@@ -44,14 +45,10 @@ constexpr const char* kStarsWithMoons =
 constexpr const char* kIndexedQueryPlan =
     "EXPLAIN QUERY PLAN SELECT name FROM planets WHERE radius > 99.99";
 
-constexpr const char* kSavepoint = "SAVEPOINT guru_trial";
-// Both halves run even when the first fails (no savepoint open): a trial
-// never leaves a transaction of its own behind.
-constexpr const char* kRollBackTrial = "ROLLBACK TO guru_trial";
-constexpr const char* kReleaseTrial = "RELEASE guru_trial";
-
 Verdict Pass(const char* page) { return Verdict{true, page, false}; }
 Verdict Fail(const char* page) { return Verdict{false, page, false}; }
+// The learner's uncommitted changes are gone: the view must reload.
+Verdict RolledBack() { return Verdict{false, kTrialRolledBack, true}; }
 
 // The data rows of a table, each row's cells joined, sorted: two results
 // with the same rows in any order compare equal.
@@ -77,7 +74,7 @@ bool HasDuplicateRows(const ResultTable& table) {
 class LaterJudgement {
   public:
     LaterJudgement(const ResultTable& user, ResultTable& check, const CheckQuery& runCheck)
-        : m_user(user), m_check(check), m_runCheck(runCheck) {}
+        : m_user(user), m_check(check), m_runCheck(runCheck), m_trial(runCheck, check) {}
 
     Verdict Chapter(int index) {
         switch (index) {
@@ -114,13 +111,7 @@ class LaterJudgement {
         m_runCheck(sql.c_str(), m_check);
     }
 
-    // The first cell of a one-row check query as an integer; -1 when the
-    // query gave no row (it failed: a table dropped, a column missing).
-    int Count(const std::string& sql) {
-        Check(sql);
-        if (m_check.m_rowCount < 2 || m_check.m_columnCount < 1) return -1;
-        return CellInteger(m_check, 1, 0);
-    }
+    int Count(const std::string& sql) { return CheckCount(m_runCheck, m_check, sql); }
 
     // Whether the learner's last result holds the rows of `sql`, in any order.
     bool UserHasRowsOf(const char* sql) {
@@ -231,9 +222,9 @@ class LaterJudgement {
     int ExpeditionRows() { return Count("SELECT COUNT(*) FROM expedition"); }
 
     // Whether the expedition table takes the row that `insert` tries to add.
-    bool Takes(const char* insert) {
+    bool Takes(const std::string& insert) {
         const int before = ExpeditionRows();
-        Check(insert);
+        m_trial.Try(insert);
         return before >= 0 && ExpeditionRows() == before + 1;
     }
 
@@ -251,11 +242,10 @@ class LaterJudgement {
         constexpr const char* kUnusedStar =
             "(SELECT MIN(starid) FROM stars WHERE starid NOT IN (SELECT starid FROM expedition "
             "WHERE starid IS NOT NULL))";
-        Check(kSavepoint);
-        const bool good = Takes((std::string("INSERT OR ABORT INTO expedition (starid, note) "
-                                             "SELECT ") +
-                                 kUnusedStar + ", 'guru'")
-                                    .c_str());
+        if (!m_trial.Begin()) return Fail(kTrialRefused);
+        const bool good = Takes(std::string("INSERT OR ABORT INTO expedition (starid, note) "
+                                            "SELECT ") +
+                                kUnusedStar + ", 'guru'");
         const bool null =
             Takes("INSERT OR ABORT INTO expedition (starid, note) VALUES (NULL, 'guru')");
         // Another note than the good row's: a UNIQUE over starid and note
@@ -263,12 +253,11 @@ class LaterJudgement {
         const bool twice = Takes(
             "INSERT OR ABORT INTO expedition (starid, note) SELECT MIN(starid), 'guru again' "
             "FROM expedition");
-        const bool empty = Takes((std::string("INSERT OR ABORT INTO expedition (starid, note) "
-                                              "SELECT ") +
-                                  kUnusedStar + ", ''")
-                                     .c_str());
-        Check(kRollBackTrial);
-        Check(kReleaseTrial);
+        const bool empty = Takes(std::string("INSERT OR ABORT INTO expedition (starid, note) "
+                                             "SELECT ") +
+                                 kUnusedStar + ", ''");
+        m_trial.End();
+        if (m_trial.LostTheLearnersTransaction()) return RolledBack();
         if (!good) return Fail(kGuru15No1);
         if (null) return Fail(kGuru15No3);
         if (twice) return Fail(kGuru15No4);
@@ -331,7 +320,7 @@ class LaterJudgement {
         constexpr const char* kAll = "SELECT COUNT(*) FROM sightings";
         const int ownBefore = Count(own);
         const int allBefore = Count(kAll);
-        Check("INSERT OR ABORT INTO hilight (starid) VALUES (" + std::to_string(star) + ")");
+        m_trial.Try("INSERT OR ABORT INTO hilight (starid) VALUES (" + std::to_string(star) + ")");
         return ownBefore >= 0 && Count(own) == ownBefore + 1 && Count(kAll) == allBefore + 1;
     }
 
@@ -340,12 +329,12 @@ class LaterJudgement {
                   "lower(tbl_name) = 'hilight'") <= 0) {
             return Fail(kGuru19No1);
         }
-        Check(kSavepoint);
+        if (!m_trial.Begin()) return Fail(kTrialRefused);
         // Two stars, one after the other: a trigger that logs every
         // highlight again writes the first star anew with the second.
         const bool logged = LogsOnce() && LogsOnce();
-        Check(kRollBackTrial);
-        Check(kReleaseTrial);
+        m_trial.End();
+        if (m_trial.LostTheLearnersTransaction()) return RolledBack();
         if (!logged) return Fail(kGuru19No2);
         return Pass(kGuru19Ok);
     }
@@ -367,6 +356,7 @@ class LaterJudgement {
     const ResultTable& m_user;
     ResultTable& m_check;
     const CheckQuery& m_runCheck;
+    CheckTrial m_trial;
 };
 
 }  // namespace

@@ -818,4 +818,75 @@ TEST_F(LaterJudgeCases, TrialRowsAreRolledBack) {
     }
 }
 
+// A trigger's RAISE(ROLLBACK), or a trial row stopped for running too long,
+// ends the whole transaction: the trial's savepoint and the learner's own
+// transaction with it.
+#define CH15_ROLLBACK_ON(condition)                                    \
+    "CREATE TRIGGER guard BEFORE INSERT ON expedition WHEN " condition \
+    " BEGIN "                                                          \
+    "SELECT RAISE(ROLLBACK, 'refused'); END;"
+#define CH15_UNCHECKED_TABLE(constraints)                                             \
+    "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER " constraints \
+    ", note "                                                                         \
+    "TEXT NOT NULL CHECK (note <> ''));" CH14_FILL
+
+struct TrialCase {
+    const char* name;
+    int chapter;
+    const char* learnerSql;
+    const char* page;
+    // The learner's transaction, open or not, and every table stay as they were.
+    bool dataKept;
+};
+
+const TrialCase kTrialCases[] = {
+    // With the learner's transaction open, a trigger that can roll back
+    // means no trial at all.
+    {"Ch15RollbackTriggerInTransaction", 14,
+     "BEGIN;" CH15_TABLE CH15_ROLLBACK_ON("NEW.note = 'guru'"), kTrialRefused, true},
+    {"Ch19RollbackTriggerInTransaction", 18,
+     "BEGIN;" CH19_ANSWER "; CREATE TRIGGER guard BEFORE INSERT ON hilight BEGIN "
+     "SELECT RAISE(ROLLBACK, 'no'); END",
+     kTrialRefused, true},
+    {"Ch19TemporaryRollbackTrigger", 18,
+     "BEGIN;" CH19_ANSWER "; CREATE TEMP TRIGGER guard BEFORE INSERT ON hilight BEGIN "
+     "SELECT RAISE(ROLLBACK, 'no'); END",
+     kTrialRefused, true},
+    // Without one, the rollback refuses the row as it would the learner's,
+    // and the trial goes on in a savepoint of its own.
+    {"Ch15RollbackRefusesNull", 14,
+     CH15_UNCHECKED_TABLE("UNIQUE") CH15_ROLLBACK_ON("NEW.starid IS NULL"), kGuru15Ok, true},
+    {"Ch15RollbackThenTwiceTaken", 14,
+     CH15_UNCHECKED_TABLE("") CH15_ROLLBACK_ON("NEW.starid IS NULL"), kGuru15No4, true},
+    // A trial row stopped inside the learner's transaction takes it along;
+    // the verdict says so and the view reloads.
+    {"Ch15EndlessTriggerInTransaction", 14,
+     "BEGIN;" CH15_TABLE
+     "CREATE TRIGGER slow BEFORE INSERT ON expedition BEGIN SELECT COUNT(*) FROM (WITH "
+     "RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c) SELECT i FROM c); END",
+     kTrialRolledBack, false},
+};
+
+TEST_F(LaterJudgeCases, TrialsKeepTheLearnersTransaction) {
+    for (const TrialCase& c : kTrialCases) {
+        SCOPED_TRACE(c.name);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        SetUp();
+        ASSERT_TRUE(RunQuery(m_db, c.learnerSql, m_user).succeeded);
+        const int autocommit = sqlite3_get_autocommit(m_db);
+        const std::string before = Dump(m_db);
+        const Verdict verdict = Judge({"", c.chapter, "", kView, false, nullptr, false});
+        EXPECT_EQ(Name(verdict.page), Name(c.page));
+        EXPECT_EQ(verdict.passed, EndsWith(c.page, "ok.htm"));
+        EXPECT_EQ(verdict.sceneChanged, !c.dataKept);
+        if (c.dataKept) {
+            EXPECT_EQ(sqlite3_get_autocommit(m_db), autocommit);
+            EXPECT_EQ(Dump(m_db), before);
+        } else {
+            EXPECT_NE(sqlite3_get_autocommit(m_db), 0) << "the trial left a transaction open";
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,67 @@
+#include "guide/check_trial.h"
+
+#include "guide/column_readers.h"
+
+namespace {
+
+constexpr const char* kSavepoint = "SAVEPOINT guru_trial";
+// Both halves run even when the first fails (no savepoint open): a trial
+// never leaves a transaction of its own behind.
+constexpr const char* kRollBackTrial = "ROLLBACK TO guru_trial";
+constexpr const char* kReleaseTrial = "RELEASE guru_trial";
+// BEGIN fails inside a transaction, and then the SELECT does not run; with
+// none open, the ROLLBACK ends the one that BEGIN opened.
+constexpr const char* kNoTransactionOpen = "BEGIN; ROLLBACK; SELECT 1";
+// Triggers that can roll back, the learner's temporary ones too. Text is the
+// only way to tell beforehand; a trigger merely naming both words is refused
+// as well, which costs the learner a COMMIT and nothing else.
+constexpr const char* kRollbackTriggers =
+    "SELECT COUNT(*) FROM (SELECT sql FROM sqlite_master WHERE type = 'trigger' UNION ALL "
+    "SELECT sql FROM sqlite_temp_master WHERE type = 'trigger') WHERE sql LIKE "
+    "'%raise%rollback%'";
+
+}  // namespace
+
+int CheckCount(const CheckQuery& runCheck, ResultTable& check, const std::string& sql) {
+    check.ResetCounts();
+    runCheck(sql.c_str(), check);
+    if (check.m_rowCount < 2 || check.m_columnCount < 1) return -1;
+    return CellInteger(check, 1, 0);
+}
+
+bool CheckTrial::Begin() {
+    m_learnersTransaction = !NoTransactionOpen();
+    m_lost = false;
+    if (m_learnersTransaction && CheckCount(m_runCheck, m_check, kRollbackTriggers) != 0) {
+        return false;
+    }
+    Check(kSavepoint);
+    return true;
+}
+
+void CheckTrial::Try(const std::string& sql) {
+    if (m_lost) return;
+    Check(sql.c_str());
+    if (!NoTransactionOpen()) return;
+    if (m_learnersTransaction) {
+        m_lost = true;
+    } else {
+        // The rollback refused the row as it would refuse the learner's;
+        // the rows still to come need a savepoint, or they would be kept.
+        Check(kSavepoint);
+    }
+}
+
+void CheckTrial::End() {
+    Check(kRollBackTrial);
+    Check(kReleaseTrial);
+}
+
+bool CheckTrial::NoTransactionOpen() {
+    return CheckCount(m_runCheck, m_check, kNoTransactionOpen) == 1;
+}
+
+void CheckTrial::Check(const char* sql) {
+    m_check.ResetCounts();
+    m_runCheck(sql, m_check);
+}

@@ -1,0 +1,41 @@
+// Rows that a chapter's check tries on the learner's database to see what
+// the learner's tables and triggers do with them, and takes back again.
+#pragma once
+
+#include <string>
+
+#include "guide/chapter_checks.h"
+
+// The first cell of a one-row check query as an integer; -1 when the query
+// gave no row (it failed: a table dropped, a column missing).
+int CheckCount(const CheckQuery& runCheck, ResultTable& check, const std::string& sql);
+
+// A trial runs in a savepoint, inside the learner's open transaction if there
+// is one. A trigger's RAISE(ROLLBACK), and a statement stopped for running
+// too long, end the whole transaction, the savepoint and the learner's own
+// with it; the trial guards against both.
+class CheckTrial {
+  public:
+    CheckTrial(const CheckQuery& runCheck, ResultTable& check)
+        : m_runCheck(runCheck), m_check(check) {}
+
+    // Opens the trial's savepoint. False, with nothing tried, when the
+    // learner's transaction is open and a trigger could roll it back.
+    bool Begin();
+    // Runs one statement of the trial; none once the learner's transaction
+    // is lost.
+    void Try(const std::string& sql);
+    // Takes back every row of the trial.
+    void End();
+    // Whether a statement of the trial ended the learner's open transaction.
+    bool LostTheLearnersTransaction() const { return m_lost; }
+
+  private:
+    bool NoTransactionOpen();
+    void Check(const char* sql);
+
+    const CheckQuery& m_runCheck;
+    ResultTable& m_check;
+    bool m_learnersTransaction = false;
+    bool m_lost = false;
+};
