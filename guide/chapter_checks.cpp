@@ -7,6 +7,7 @@
 #include "guide/archive_entries.h"
 #include "guide/column_readers.h"
 #include "guide/later_chapter_checks.h"
+#include "guide/verdicts.h"
 #include "query/run_watch.h"
 
 namespace {
@@ -46,9 +47,6 @@ constexpr const char* kBandThickness =
 constexpr double kGeneratedBand = 0.0308;
 constexpr double kGeneratedRatio = 1.378;
 constexpr double kFlatEnough = 0.56;
-
-Verdict Pass(const char* page) { return Verdict{true, page, false}; }
-Verdict Fail(const char* page) { return Verdict{false, page, false}; }
 
 bool EqualsIgnoringAsciiCase(const std::string& text, const char* expected) {
     size_t i = 0;

@@ -7,6 +7,7 @@
 #include "guide/archive_entries.h"
 #include "guide/check_trial.h"
 #include "guide/column_readers.h"
+#include "guide/verdicts.h"
 
 namespace {
 
@@ -45,8 +46,6 @@ constexpr const char* kStarsWithMoons =
 constexpr const char* kIndexedQueryPlan =
     "EXPLAIN QUERY PLAN SELECT name FROM planets WHERE radius > 99.99";
 
-Verdict Pass(const char* page) { return Verdict{true, page, false}; }
-Verdict Fail(const char* page) { return Verdict{false, page, false}; }
 // The learner's uncommitted changes are gone: the view must reload.
 Verdict RolledBack() { return Verdict{false, kTrialRolledBack, true}; }
 
