@@ -1,0 +1,90 @@
+// The chapters' judgement as the tests hold it: a case is the learner's SQL
+// on an in-memory galaxy, then the verdict that the judgement must give, its
+// page and whether it changed the scene.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "guide/archive_entries.h"
+#include "guide/chapter_checks.h"
+#include "query/query_runner.h"
+#include "tests/support/test_support.h"
+
+namespace judging {
+
+constexpr int kView = 25000;  // stars in the view, unless a case says otherwise
+
+struct JudgeCase {
+    const char* name;
+    int chapter;
+    // The learner's statements; the last result they leave is judged.
+    const char* learnerSql;
+    int starCount;
+    bool passed;
+    const char* page;  // null: no page
+    bool sceneChanged;
+};
+
+inline void PrintTo(const JudgeCase& c, std::ostream* os) { *os << c.name; }
+
+class ChapterJudging : public testing::TestWithParam<JudgeCase> {
+  protected:
+    // The statements that make the case's galaxy.
+    virtual const char* Galaxy() const = 0;
+    void SetUp() override {
+        ASSERT_EQ(sqlite3_open(":memory:", &m_db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(m_db, Galaxy(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void TearDown() override { sqlite3_close(m_db); }
+
+    Verdict Judge(const JudgeCase& c) {
+        if (*c.learnerSql) {
+            EXPECT_TRUE(RunQuery(m_db, c.learnerSql, m_user).succeeded);
+        }
+        const CheckQuery run = [this](const char* sql, ResultTable& into) {
+            ++m_checkQueries;
+            RunCheckQuery(m_db, sql, into);
+        };
+        return JudgeExercise(c.chapter, m_user, m_check, c.starCount, run);
+    }
+    // Judges the case and holds the verdict against it.
+    void ExpectVerdict(const JudgeCase& c);
+
+    sqlite3* m_db = nullptr;
+    ResultTable m_user;
+    ResultTable m_check;
+    int m_checkQueries = 0;
+};
+
+inline std::string Name(const char* page) { return page ? page : "(none)"; }
+
+inline void ChapterJudging::ExpectVerdict(const JudgeCase& c) {
+    const Verdict verdict = Judge(c);
+    EXPECT_EQ(verdict.passed, c.passed);
+    EXPECT_EQ(Name(verdict.page), Name(c.page));
+    EXPECT_EQ(verdict.sceneChanged, c.sceneChanged);
+    if (verdict.page) {
+        // A pass always shows an "ok" page, a fail never does; either is one
+        // the archive is checked for.
+        EXPECT_EQ(support::EndsWith(verdict.page, "ok.htm"), verdict.passed);
+        const auto named = [&](const char* entry) { return Name(entry) == verdict.page; };
+        EXPECT_NE(std::find_if(std::begin(kArchiveEntries), std::end(kArchiveEntries), named),
+                  std::end(kArchiveEntries));
+    } else {
+        EXPECT_EQ(m_checkQueries, 0);
+    }
+}
+
+inline int Count(sqlite3* db, const char* sql) {
+    ResultTable table;
+    RunQuery(db, sql, table);
+    return std::atoi(table.Cell(1, 0).c_str());
+}
+
+}  // namespace judging

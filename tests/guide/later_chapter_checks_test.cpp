@@ -1,0 +1,534 @@
+// The judgement of chapters 10 to 20, on a galaxy of their own with planets
+// and moons: the learner's SQL runs first, then the judgement's checks and
+// trials on the same connection, which must leave the learner's data alone.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "guide/archive_entries.h"
+#include "guide/chapter_checks.h"
+#include "query/query_runner.h"
+#include "tests/guide/judge_cases.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using judging::Count;
+using judging::JudgeCase;
+using judging::kView;
+using judging::Name;
+using support::EndsWith;
+
+// Chapters 10 to 20 need planets and moons, intensities that differ and
+// classes of unequal size: a galaxy of 25000 stars of their own. Class -3, -1
+// and 1 have more than 1800 stars each, the others fewer; every seventh star
+// has 1 to 5 planets (star 7 three, stars 1 to 6 and 8 to 10 none); the
+// planets of stars 6979, 13958 and 20937 (of class 4 and -3) are above radius
+// 99.99, those of star 2800 (class 1) just below it; the planets of stars with
+// an even starid have a moon each.
+constexpr const char* kLaterGalaxy =
+    "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name TEXT, x DOUBLE NOT NULL, "
+    "y DOUBLE NOT NULL, z DOUBLE NOT NULL, class INTEGER NOT NULL, intensity DOUBLE NOT NULL);"
+    "CREATE TABLE hilight (starid INTEGER UNIQUE);"
+    "CREATE TABLE planets (planetid INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
+    "orbitdistance DOUBLE NOT NULL, name TEXT, color INTEGER NOT NULL, radius INTEGER);"
+    "CREATE TABLE moons (moonid INTEGER PRIMARY KEY, planetid INTEGER NOT NULL, "
+    "orbitdistance DOUBLE NOT NULL, name TEXT, color INTEGER NOT NULL, radius INTEGER);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25000) "
+    "INSERT INTO stars SELECT i, 'S' || i, (i % 100) * 0.01, (i % 37) * 0.01, 0.1, "
+    "CASE WHEN i % 4 = 0 THEN (i % 6) - 3 ELSE (i % 14) - 3 END, ((i % 44) + 1) / 225.0 FROM n;"
+    "WITH RECURSIVE n(i) AS (SELECT 7 UNION ALL SELECT i + 7 FROM n WHERE i < 24990), "
+    "j(k) AS (VALUES (1), (2), (3), (4), (5)) "
+    "INSERT INTO planets (starid, orbitdistance, name, color, radius) "
+    "SELECT i, 5000 * k, 'P' || i || '/' || k, k, CASE WHEN i % 997 = 0 THEN 99.995 WHEN i = 2800 "
+    "THEN 99.95 ELSE 50 END "
+    "FROM n, j WHERE k <= (i % 5) + 1 ORDER BY i, k;"
+    "INSERT INTO moons (planetid, orbitdistance, name, color, radius) "
+    "SELECT planetid, 500, name || '-1', 1, 5 FROM planets WHERE starid % 2 = 0;"
+    "CREATE INDEX planets_starid ON planets (starid);"
+    "CREATE INDEX moons_planetid ON moons (planetid);";
+
+constexpr const char* kCh11Answer =
+    "INSERT INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY "
+    "starid) WHERE n = (SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM planets GROUP BY starid))";
+#define CH12_FIRST_TEN "INSERT INTO hilight SELECT starid FROM stars WHERE starid <= 10;"
+constexpr const char* kCh12Answer = CH12_FIRST_TEN
+    "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
+    "WHERE s.starid IN (SELECT starid FROM hilight)";
+#define CH13_HIGHLIGHT \
+    "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0"
+constexpr const char* kCh13Answer =
+    "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
+    "INSERT INTO hilight SELECT starid FROM bright WHERE class = 0";
+#define CH14_FILL                                                                                 \
+    "INSERT INTO expedition (starid, note) SELECT starid, 'bright' FROM stars WHERE intensity > " \
+    "0.195;"
+#define CH14_ANSWER "CREATE TABLE expedition (starid INTEGER, note TEXT);" CH14_FILL
+#define CH15_TABLE                                                                         \
+    "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, " \
+    "note TEXT NOT NULL CHECK (note <> ''));" CH14_FILL
+#define CH16_COLUMN                                                                     \
+    "ALTER TABLE expedition ADD COLUMN planets INTEGER;"                                \
+    "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets p WHERE p.starid = " \
+    "expedition.starid);"
+constexpr const char* kCh17Answer =
+    "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 1800";
+constexpr const char* kCh18Answer =
+    "INSERT INTO hilight SELECT starid FROM planets EXCEPT "
+    "SELECT p.starid FROM planets p, moons m WHERE m.planetid = p.planetid";
+#define CH19_TABLE "CREATE TABLE sightings (starid INTEGER, seen TEXT);"
+#define CH19_ANSWER                                             \
+    CH19_TABLE                                                  \
+    "CREATE TRIGGER log_hilight AFTER INSERT ON hilight BEGIN " \
+    "INSERT INTO sightings (starid, seen) VALUES (NEW.starid, datetime('now')); END"
+
+const JudgeCase kLaterCases[] = {
+    {"Ch10CommaJoin", 9,
+     "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius > "
+     "99.99",
+     kView, true, kGuru10Ok, false},
+    {"Ch10JoinAnyCaseOrdered", 9,
+     "select distinct STARS.Class from planets join stars on stars.starid = planets.starid "
+     "where planets.radius > 99.99 order by 1 desc",
+     kView, true, kGuru10Ok, false},
+    {"Ch10Subquery", 9,
+     "SELECT DISTINCT class AS c FROM stars WHERE starid IN "
+     "(SELECT starid FROM planets WHERE radius > 99.99)",
+     kView, true, kGuru10Ok, false},
+    {"Ch10TwoColumns", 9,
+     "SELECT DISTINCT s.class, s.starid FROM stars s, planets p WHERE p.starid = s.starid "
+     "AND p.radius > 99.99",
+     kView, false, kGuru10No1, false},
+    {"Ch10NoDistinct", 9,
+     "SELECT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius > 99.99", kView,
+     false, kGuru10No2, false},
+    {"Ch10NoJoinCondition", 9,
+     "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.radius > 99.99", kView, false,
+     kGuru10No3, false},
+    {"Ch10NoRows", 9, "SELECT DISTINCT class FROM stars WHERE 0", kView, false, kGuru10No3, false},
+    {"Ch10NoPlanets", 9,
+     "DELETE FROM planets; SELECT DISTINCT s.class FROM stars s, planets p "
+     "WHERE p.starid = s.starid",
+     kView, false, kNot25k, false},
+    {"Ch10PlanetsDropped", 9, "DROP TABLE planets", kView, false, kNot25k, false},
+
+    {"Ch11Subquery", 10, kCh11Answer, kView, true, kGuru11Ok, false},
+    {"Ch11SubqueryInWhere", 10,
+     "insert into hilight select starid from stars s where (select count(*) from planets p "
+     "where p.starid = s.starid) = (select max(n) from (select count(*) as n from planets "
+     "group by starid))",
+     kView, true, kGuru11Ok, false},
+    {"Ch11NothingHighlighted", 10, "DELETE FROM hilight", kView, false, kGuru11No1, false},
+    {"Ch11HilightDropped", 10, "DROP TABLE hilight", kView, false, kGuru11No1, false},
+    {"Ch11OldHighlight", 10, "INSERT INTO hilight VALUES (1);", kView, false, kGuru11No2, false},
+    {"Ch11OnlyOne", 10,
+     "INSERT INTO hilight SELECT starid FROM planets GROUP BY starid ORDER BY COUNT(*) DESC "
+     "LIMIT 1",
+     kView, false, kGuru11No3, false},
+
+    {"Ch12LeftJoin", 11, kCh12Answer, kView, true, kGuru12Ok, false},
+    {"Ch12FromHilightAnyCase", 11,
+     CH12_FIRST_TEN
+     "select S.NAME, P.Name from hilight h join stars s using (starid) left outer join "
+     "planets p on s.starid = p.starid order by 2 desc",
+     kView, true, kGuru12Ok, false},
+    {"Ch12InnerJoin", 11,
+     CH12_FIRST_TEN "SELECT s.name, p.name FROM stars s JOIN planets p ON p.starid = s.starid "
+                    "WHERE s.starid IN (SELECT starid FROM hilight)",
+     kView, false, kGuru12No1, false},
+    {"Ch12StarNamesOnly", 11,
+     CH12_FIRST_TEN "SELECT s.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
+                    "WHERE s.starid <= 10",
+     kView, false, kGuru12No2, false},
+    {"Ch12NoJoinCondition", 11,
+     CH12_FIRST_TEN
+     "SELECT s.name, p.name FROM stars s LEFT JOIN planets p WHERE s.starid <= 10 LIMIT 50",
+     kView, false, kGuru12No2, false},
+    {"Ch12NotTheFirstTen", 11,
+     "INSERT INTO hilight VALUES (7); SELECT s.name, p.name FROM stars s LEFT JOIN planets p "
+     "ON p.starid = s.starid WHERE s.starid IN (SELECT starid FROM hilight)",
+     kView, false, kGuru12No3, false},
+
+    // Stars 1 to 10 deleted (chapter 8 without a transaction): the task
+    // cannot be done on this galaxy.
+    {"Ch12FirstStarsDeleted", 11,
+     "DELETE FROM stars WHERE starid < 10000;" CH12_FIRST_TEN
+     "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
+     "WHERE s.starid IN (SELECT starid FROM hilight)",
+     kView, false, kNot25k, false},
+
+    {"Ch13View", 12, kCh13Answer, kView, true, kGuru13Ok, false},
+    {"Ch13ViewOfTwoColumns", 12,
+     "create view Bright (starid, class) as select starid, class from stars "
+     "where intensity * 225 > 40.5;"
+     "insert into hilight select starid from stars where starid in (select starid from bright "
+     "where class = 0)",
+     kView, true, kGuru13Ok, false},
+    {"Ch13NoView", 12,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0", kView,
+     false, kGuru13No1, false},
+    {"Ch13ViewDropped", 12, "CREATE VIEW bright AS SELECT * FROM stars; DROP VIEW bright", kView,
+     false, kGuru13No1, false},
+    {"Ch13WrongThreshold", 12,
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.19;"
+     "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0",
+     kView, false, kGuru13No2, false},
+    // Every bright star is in the view, but not once: the task's view has a
+    // row per star.
+    {"Ch13ViewRepeatsRows", 12,
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18 UNION ALL "
+     "SELECT * FROM stars WHERE intensity > 0.19;" CH13_HIGHLIGHT,
+     kView, false, kGuru13No2, false},
+    {"Ch13ViewRowPerPlanet", 12,
+     "CREATE VIEW bright AS SELECT s.* FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
+     "WHERE s.intensity > 0.18;" CH13_HIGHLIGHT,
+     kView, false, kGuru13No2, false},
+    {"Ch13ViewWithoutStarid", 12,
+     "CREATE VIEW bright AS SELECT name FROM stars WHERE intensity > 0.18", kView, false,
+     kGuru13No2, false},
+    {"Ch13WrongClass", 12,
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
+     "INSERT INTO hilight SELECT starid FROM bright WHERE class = 1",
+     kView, false, kGuru13No3, false},
+    {"Ch13NothingHighlighted", 12,
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", kView, false, kGuru13No3,
+     false},
+
+    {"Ch14Table", 13, CH14_ANSWER, kView, true, kGuru14Ok, false},
+    {"Ch14AnyCaseMoreColumns", 13,
+     "create table EXPEDITION (StarID integer, Note text, visited text);"
+     "insert into expedition (starid, note) select starid, name from stars "
+     "where intensity > 0.195",
+     kView, true, kGuru14Ok, false},
+    {"Ch14NoTable", 13, "SELECT 1", kView, false, kGuru14No1, false},
+    {"Ch14TableDropped", 13, "CREATE TABLE expedition (starid, note); DROP TABLE expedition", kView,
+     false, kGuru14No1, false},
+    {"Ch14WrongColumns", 13,
+     "CREATE TABLE expedition (star INTEGER, note TEXT);"
+     "INSERT INTO expedition SELECT starid, 'bright' FROM stars WHERE intensity > 0.195",
+     kView, false, kGuru14No2, false},
+    {"Ch14Empty", 13, "CREATE TABLE expedition (starid INTEGER, note TEXT)", kView, false,
+     kGuru14No3, false},
+    {"Ch14FilledTwice", 13,
+     "CREATE TABLE expedition (starid INTEGER, note TEXT);" CH14_FILL CH14_FILL, kView, false,
+     kGuru14No3, false},
+    {"Ch14TooMany", 13,
+     "CREATE TABLE expedition (starid INTEGER, note TEXT);"
+     "INSERT INTO expedition SELECT starid, 'bright' FROM stars WHERE intensity > 0.19",
+     kView, false, kGuru14No3, false},
+
+    {"Ch14NoBrightStarsLeft", 13, "DELETE FROM stars WHERE intensity > 0.195;" CH14_ANSWER, kView,
+     false, kNot25k, false},
+
+    {"Ch15Constraints", 14, CH15_TABLE, kView, true, kGuru15Ok, false},
+    {"Ch15TableConstraints", 14,
+     "CREATE TABLE expedition (visit INTEGER, starid INTEGER NOT NULL, note TEXT "
+     "CHECK (length(note) > 0), PRIMARY KEY (visit), UNIQUE (starid));" CH14_FILL,
+     kView, true, kGuru15Ok, false},
+    // The engine's own conflict clause would replace the old row; the check
+    // asks whether a second row for a star can get in.
+    {"Ch15UniqueReplacing", 14,
+     "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE ON "
+     "CONFLICT REPLACE, note TEXT CHECK (note <> ''));" CH14_FILL,
+     kView, true, kGuru15Ok, false},
+    {"Ch15InOpenTransaction", 14, "BEGIN;" CH15_TABLE, kView, true, kGuru15Ok, false},
+    {"Ch15NoBrightStarsLeft", 14, "DELETE FROM stars WHERE intensity > 0.195;" CH15_TABLE, kView,
+     false, kNot25k, false},
+    {"Ch15NoTable", 14, "SELECT 1", kView, false, kGuru15No1, false},
+    {"Ch15RefusesGoodRows", 14,
+     "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, "
+     "note TEXT CHECK (note = 'bright'));" CH14_FILL,
+     kView, false, kGuru15No1, false},
+    {"Ch15NoPrimaryKey", 14, CH14_ANSWER, kView, false, kGuru15No2, false},
+    {"Ch15NullAccepted", 14,
+     "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER UNIQUE, "
+     "note TEXT CHECK (note <> ''));" CH14_FILL,
+     kView, false, kGuru15No3, false},
+    {"Ch15StaridAsRowid", 14,
+     "CREATE TABLE expedition (starid INTEGER PRIMARY KEY NOT NULL, note TEXT CHECK (note <> "
+     "''));" CH14_FILL,
+     kView, false, kGuru15No3, false},
+    {"Ch15TwiceAccepted", 14,
+     "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
+     "note TEXT CHECK (note <> ''));" CH14_FILL,
+     kView, false, kGuru15No4, false},
+    // Unique only together with the note: the same star with another note gets in.
+    {"Ch15UniqueWithNote", 14,
+     "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
+     "note TEXT CHECK (note <> ''), UNIQUE (starid, note));" CH14_FILL,
+     kView, false, kGuru15No4, false},
+    {"Ch15EmptyNoteAccepted", 14,
+     "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, "
+     "note TEXT NOT NULL);" CH14_FILL,
+     kView, false, kGuru15No5, false},
+
+    {"Ch16Column", 15, CH15_TABLE CH16_COLUMN, kView, true, kGuru16Ok, false},
+    {"Ch16DefaultZero", 15,
+     CH14_ANSWER
+     ";alter table expedition add planets integer default 0;"
+     "update expedition set planets = (select count(*) from planets where planets.starid = "
+     "expedition.starid) where starid in (select starid from planets)",
+     kView, true, kGuru16Ok, false},
+    {"Ch16NoColumn", 15, CH15_TABLE, kView, false, kGuru16No1, false},
+    {"Ch16NotFilled", 15, CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER", kView,
+     false, kGuru16No2, false},
+    {"Ch16WrongNumbers", 15,
+     CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER;"
+                "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets)",
+     kView, false, kGuru16No3, false},
+    {"Ch16EmptyTable", 15, "CREATE TABLE expedition (starid INTEGER, note TEXT, planets INTEGER)",
+     kView, false, kGuru16No3, false},
+    {"Ch16NoPlanets", 15, CH15_TABLE CH16_COLUMN "DELETE FROM planets", kView, false, kNot25k,
+     false},
+
+    {"Ch17Having", 16, kCh17Answer, kView, true, kGuru17Ok, false},
+    {"Ch17AliasesOrdered", 16,
+     "select CLASS as c, count(starid) as n from stars group by class having n > 1800 "
+     "order by n desc",
+     kView, true, kGuru17Ok, false},
+    {"Ch17ThroughAView", 16,
+     "CREATE VIEW per_class AS SELECT class, COUNT(*) AS n FROM stars GROUP BY class;"
+     "SELECT * FROM per_class WHERE n > 1800",
+     kView, true, kGuru17Ok, false},
+    {"Ch17NoHaving", 16, "SELECT class, COUNT(*) FROM stars GROUP BY class", kView, false,
+     kGuru17No1, false},
+    {"Ch17OneColumn", 16, "SELECT class FROM stars GROUP BY class HAVING COUNT(*) > 1800", kView,
+     false, kGuru17No2, false},
+    {"Ch17WrongThreshold", 16,
+     "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 2976", kView, false,
+     kGuru17No3, false},
+    {"Ch17TooFewStars", 16, "DELETE FROM stars WHERE starid > 10000;", kView, false, kNot25k,
+     false},
+
+    {"Ch18Except", 17, kCh18Answer, kView, true, kGuru18Ok, false},
+    {"Ch18NotIn", 17,
+     "insert into hilight select starid from stars where starid in (select starid from "
+     "planets) "
+     "and starid not in (select p.starid from planets p join moons m on m.planetid = "
+     "p.planetid)",
+     kView, true, kGuru18Ok, false},
+    {"Ch18NotInUsing", 17,
+     "INSERT INTO hilight SELECT DISTINCT starid FROM planets WHERE starid NOT IN "
+     "(SELECT p.starid FROM planets p JOIN moons m USING (planetid))",
+     kView, true, kGuru18Ok, false},
+    {"Ch18AllWithPlanets", 17, "INSERT INTO hilight SELECT DISTINCT starid FROM planets", kView,
+     false, kGuru18No1, false},
+    {"Ch18Intersect", 17,
+     "INSERT INTO hilight SELECT starid FROM planets INTERSECT "
+     "SELECT p.starid FROM planets p, moons m WHERE m.planetid = p.planetid",
+     kView, false, kGuru18No1, false},
+    {"Ch18OldHighlight", 17, "INSERT INTO hilight VALUES (1);", kView, false, kGuru18No2, false},
+    {"Ch18NothingHighlighted", 17, "DELETE FROM hilight", kView, false, kGuru18No3, false},
+    {"Ch18NoMoons", 17, "DROP TABLE moons", kView, false, kNot25k, false},
+
+    {"Ch19Trigger", 18, CH19_ANSWER, kView, true, kGuru19Ok, false},
+    {"Ch19BeforeInsert", 18,
+     CH19_TABLE "create trigger Seen before insert on HILIGHT for each row begin "
+                "insert into sightings (starid) values (new.starid); end",
+     kView, true, kGuru19Ok, false},
+    {"Ch19InOpenTransaction", 18, "BEGIN;" CH19_ANSWER, kView, true, kGuru19Ok, false},
+    // One row for each star put in, no more: a trigger that logs every
+    // highlight again writes the new star once, and the others anew.
+    {"Ch19RelogsEveryHighlight", 18,
+     CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+                "INSERT INTO sightings (starid) SELECT starid FROM hilight; END",
+     kView, false, kGuru19No2, false},
+    {"Ch19RelogsWithAHighlight", 18,
+     CH19_TABLE "INSERT INTO hilight VALUES (5); CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+                "INSERT INTO sightings (starid) SELECT starid FROM hilight; END",
+     kView, false, kGuru19No2, false},
+    {"Ch19TwoLoggingTriggers", 18,
+     CH19_ANSWER "; CREATE TRIGGER again AFTER INSERT ON hilight BEGIN "
+                 "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
+     kView, false, kGuru19No2, false},
+    // Old sightings stay as they are.
+    {"Ch19WithOldSightings", 18,
+     CH19_ANSWER "; INSERT INTO hilight VALUES (1), (3); DELETE FROM hilight WHERE starid = 1",
+     kView, true, kGuru19Ok, false},
+
+    {"Ch19NoTrigger", 18, CH19_TABLE, kView, false, kGuru19No1, false},
+    {"Ch19OnUpdate", 18,
+     CH19_TABLE "CREATE TRIGGER t AFTER UPDATE ON hilight BEGIN "
+                "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
+     kView, false, kGuru19No2, false},
+    {"Ch19OtherTable", 18,
+     CH19_TABLE "CREATE TABLE log (starid INTEGER); CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+                "INSERT INTO log VALUES (NEW.starid); END",
+     kView, false, kGuru19No2, false},
+    {"Ch19SightingsDropped", 18, CH19_ANSWER "; DROP TABLE sightings", kView, false, kGuru19No2,
+     false},
+
+    {"Ch20Index", 19, "CREATE INDEX planets_radius ON planets (radius)", kView, true, kGuru20Ok,
+     false},
+    {"Ch20TwoColumnIndex", 19, "create index BIG on PLANETS (Radius, name)", kView, true, kGuru20Ok,
+     false},
+    {"Ch20NoIndex", 19, "SELECT name FROM planets WHERE radius > 99.99", kView, false, kGuru20No1,
+     false},
+    {"Ch20WrongTable", 19, "CREATE INDEX moons_radius ON moons (radius)", kView, false, kGuru20No1,
+     false},
+    // The index is read from end to end: a SCAN, however covering.
+    {"Ch20RadiusNotFirst", 19, "CREATE INDEX planets_name ON planets (name, radius)", kView, false,
+     kGuru20No1, false},
+    {"Ch20PlanetsDropped", 19, "DROP TABLE planets", kView, false, kGuru20No1, false},
+};
+
+class LaterJudgeCases : public judging::ChapterJudging {
+  protected:
+    const char* Galaxy() const override { return kLaterGalaxy; }
+};
+
+TEST_P(LaterJudgeCases, GivesVerdict) { ExpectVerdict(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(LaterChapters, LaterJudgeCases, testing::ValuesIn(kLaterCases),
+                         [](const testing::TestParamInfo<JudgeCase>& info) {
+                             return info.param.name;
+                         });
+
+// What a learner may have done to the database before pressing the button.
+constexpr const char* kMishaps[] = {
+    "DROP TABLE stars",
+    "DROP TABLE hilight",
+    "DROP TABLE planets; DROP TABLE moons",
+    "ALTER TABLE hilight RENAME COLUMN starid TO star",
+    "ALTER TABLE planets RENAME TO worlds",
+    "DELETE FROM stars",
+    "BEGIN; DELETE FROM planets",
+    "CREATE TABLE expedition (starid TEXT); CREATE TABLE sightings (x);"
+    "CREATE VIEW bright AS SELECT 1 AS starid",
+};
+
+// The whole database as text, table by table.
+std::string Dump(sqlite3* db) {
+    std::string dump;
+    ResultTable names;
+    RunQuery(db, "SELECT name, sql FROM sqlite_master ORDER BY name", names);
+    for (int r = 1; r < names.m_rowCount; ++r) {
+        dump += names.Cell(r, 0) + ": " + names.Cell(r, 1) + "\n";
+        if (names.Cell(r, 1).rfind("CREATE TABLE", 0) != 0) continue;
+        ResultTable rows;
+        RunQuery(db, "SELECT COUNT(*), TOTAL(rowid) FROM \"" + names.Cell(r, 0) + "\"", rows);
+        dump += rows.Cell(1, 0) + " " + rows.Cell(1, 1) + "\n";
+    }
+    return dump;
+}
+
+// Whatever came before, each later check ends in a verdict, leaves every
+// table as it found it and the learner's transaction as open or closed as it
+// was.
+TEST_F(LaterJudgeCases, SurviveMishapsAndLeaveTheDataAlone) {
+    for (const char* mishap : kMishaps) {
+        for (int chapter = 9; chapter <= 19; ++chapter) {
+            SCOPED_TRACE(std::string(mishap) + " / chapter index " + std::to_string(chapter));
+            ASSERT_EQ(sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK,
+                      sqlite3_get_autocommit(m_db) == 0);
+            sqlite3_close(m_db);
+            SetUp();
+            ASSERT_EQ(sqlite3_exec(m_db, mishap, nullptr, nullptr, nullptr), SQLITE_OK);
+            const int autocommit = sqlite3_get_autocommit(m_db);
+            const std::string before = Dump(m_db);
+            const Verdict verdict = Judge({"", chapter, "", kView, false, nullptr, false});
+            EXPECT_FALSE(verdict.passed);
+            EXPECT_NE(verdict.page, nullptr);
+            EXPECT_EQ(sqlite3_get_autocommit(m_db), autocommit);
+            EXPECT_EQ(Dump(m_db), before);
+        }
+    }
+}
+
+// The trials of chapters 15 and 19 add rows only inside their savepoint.
+TEST_F(LaterJudgeCases, TrialRowsAreRolledBack) {
+    const struct {
+        int chapter;
+        const char* learnerSql;
+    } trials[] = {{14, CH15_TABLE},
+                  {14, "BEGIN;" CH15_TABLE},
+                  {18, CH19_ANSWER},
+                  {18, "BEGIN;" CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+                       "INSERT INTO sightings (starid) VALUES (NEW.starid); END"}};
+    for (const auto& trial : trials) {
+        SCOPED_TRACE(trial.learnerSql);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        SetUp();
+        ASSERT_TRUE(RunQuery(m_db, trial.learnerSql, m_user).succeeded);
+        const int autocommit = sqlite3_get_autocommit(m_db);
+        const std::string before = Dump(m_db);
+        EXPECT_TRUE(Judge({"", trial.chapter, "", kView, true, nullptr, false}).passed);
+        EXPECT_EQ(sqlite3_get_autocommit(m_db), autocommit);
+        EXPECT_EQ(Dump(m_db), before);
+    }
+}
+
+// A trigger's RAISE(ROLLBACK), or a trial row stopped for running too long,
+// ends the whole transaction: the trial's savepoint and the learner's own
+// transaction with it.
+#define CH15_ROLLBACK_ON(condition)                                    \
+    "CREATE TRIGGER guard BEFORE INSERT ON expedition WHEN " condition \
+    " BEGIN "                                                          \
+    "SELECT RAISE(ROLLBACK, 'refused'); END;"
+#define CH15_UNCHECKED_TABLE(constraints)                                             \
+    "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER " constraints \
+    ", note "                                                                         \
+    "TEXT NOT NULL CHECK (note <> ''));" CH14_FILL
+
+struct TrialCase {
+    const char* name;
+    int chapter;
+    const char* learnerSql;
+    const char* page;
+    // The learner's transaction, open or not, and every table stay as they were.
+    bool dataKept;
+};
+
+const TrialCase kTrialCases[] = {
+    // With the learner's transaction open, a trigger that can roll back
+    // means no trial at all.
+    {"Ch15RollbackTriggerInTransaction", 14,
+     "BEGIN;" CH15_TABLE CH15_ROLLBACK_ON("NEW.note = 'guru'"), kTrialRefused, true},
+    {"Ch19RollbackTriggerInTransaction", 18,
+     "BEGIN;" CH19_ANSWER "; CREATE TRIGGER guard BEFORE INSERT ON hilight BEGIN "
+     "SELECT RAISE(ROLLBACK, 'no'); END",
+     kTrialRefused, true},
+    {"Ch19TemporaryRollbackTrigger", 18,
+     "BEGIN;" CH19_ANSWER "; CREATE TEMP TRIGGER guard BEFORE INSERT ON hilight BEGIN "
+     "SELECT RAISE(ROLLBACK, 'no'); END",
+     kTrialRefused, true},
+    // Without one, the rollback refuses the row as it would the learner's,
+    // and the trial goes on in a savepoint of its own.
+    {"Ch15RollbackRefusesNull", 14,
+     CH15_UNCHECKED_TABLE("UNIQUE") CH15_ROLLBACK_ON("NEW.starid IS NULL"), kGuru15Ok, true},
+    {"Ch15RollbackThenTwiceTaken", 14,
+     CH15_UNCHECKED_TABLE("") CH15_ROLLBACK_ON("NEW.starid IS NULL"), kGuru15No4, true},
+    // A trial row stopped inside the learner's transaction takes it along;
+    // the verdict says so and the view reloads.
+    {"Ch15EndlessTriggerInTransaction", 14,
+     "BEGIN;" CH15_TABLE
+     "CREATE TRIGGER slow BEFORE INSERT ON expedition BEGIN SELECT COUNT(*) FROM (WITH "
+     "RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c) SELECT i FROM c); END",
+     kTrialRolledBack, false},
+};
+
+TEST_F(LaterJudgeCases, TrialsKeepTheLearnersTransaction) {
+    for (const TrialCase& c : kTrialCases) {
+        SCOPED_TRACE(c.name);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        SetUp();
+        ASSERT_TRUE(RunQuery(m_db, c.learnerSql, m_user).succeeded);
+        const int autocommit = sqlite3_get_autocommit(m_db);
+        const std::string before = Dump(m_db);
+        const Verdict verdict = Judge({"", c.chapter, "", kView, false, nullptr, false});
+        EXPECT_EQ(Name(verdict.page), Name(c.page));
+        EXPECT_EQ(verdict.passed, EndsWith(c.page, "ok.htm"));
+        EXPECT_EQ(verdict.sceneChanged, !c.dataKept);
+        if (c.dataKept) {
+            EXPECT_EQ(sqlite3_get_autocommit(m_db), autocommit);
+            EXPECT_EQ(Dump(m_db), before);
+        } else {
+            EXPECT_NE(sqlite3_get_autocommit(m_db), 0) << "the trial left a transaction open";
+        }
+    }
+}
+
+}  // namespace
