@@ -54,13 +54,16 @@ std::size_t ShownLength(const std::string& cell) {
     return cut;
 }
 
-void AppendCell(std::string& page, const std::string& cell) {
+// Appends the cell as shown; returns how many of its bytes that is.
+std::size_t AppendCell(std::string& page, const std::string& cell) {
     if (cell.size() <= kMaxShownCellBytes) {
         page += cell;
-        return;
+        return cell.size();
     }
-    page.append(cell, 0, ShownLength(cell));
+    const std::size_t shown = ShownLength(cell);
+    page.append(cell, 0, shown);
     page += kValueCutNote;
+    return shown;
 }
 
 }  // namespace
@@ -104,6 +107,11 @@ std::string BuildStoppedPage(const char* error) {
     return page;
 }
 
+std::string RowsLeftOutNotice(int rowsShown) {
+    return "Only the first " + std::to_string(rowsShown) +
+           " rows are shown: the others hold too much text for one page.";
+}
+
 bool IsNumericCell(const std::string& text) {
     for (char ch : text) {
         if (!((ch >= '0' && ch <= '9') || ch == '-')) return false;
@@ -114,7 +122,13 @@ bool IsNumericCell(const std::string& text) {
 std::string BuildTablePage(const ResultTable& table, bool statementsSkipped) {
     std::string page = "<html><body bgcolor=#c0c0c0><table border=0 cellpadding=0 cellspacing=2>";
     page.reserve(64 * (table.m_rowCount + 1) * (table.m_columnCount + 1));
-    for (int r = 0; r < table.m_rowCount; ++r) {
+    std::size_t shownBytes = 0;
+    int rows = table.m_rowCount;
+    for (int r = 0; r < rows; ++r) {
+        if (r > 1 && shownBytes >= kMaxShownPageBytes) {
+            rows = r;
+            break;
+        }
         if (r == 0) {
             page += "<tr bgcolor=#f0f0f0>";
         } else {
@@ -130,7 +144,7 @@ std::string BuildTablePage(const ResultTable& table, bool statementsSkipped) {
                 page += "</b></td>";
             } else {
                 page += IsNumericCell(cell) ? "<td align=right>" : "<td>";
-                AppendCell(page, cell);
+                shownBytes += AppendCell(page, cell);
                 page += "</td>";
             }
         }
@@ -138,6 +152,10 @@ std::string BuildTablePage(const ResultTable& table, bool statementsSkipped) {
     }
     page += "</table><br clear=all>";
     page += table.m_notice;
+    if (rows < table.m_rowCount) {
+        if (!table.m_notice.empty()) page += "<br>";
+        page += RowsLeftOutNotice(rows - 1);
+    }
     if (statementsSkipped) {
         page += "<br>";
         page += kStatementsSkippedNotice;

@@ -19,6 +19,13 @@ inline constexpr const char* kStoppedNotice = "The query was stopped with Esc.";
 // the stored cell keeps the whole value.
 inline constexpr std::size_t kMaxShownCellBytes = 4000;
 inline constexpr const char* kValueCutNote = "<font color=red>... [value cut]</font>";
+// A page shows at most this many bytes of cell text: the pane lays pages out
+// at a few megabytes a second, with the window held meanwhile. The rows past
+// it are left out and the page says how many it shows; the stored table keeps
+// them all.
+inline constexpr std::size_t kMaxShownPageBytes = 1000000;
+// "Only the first 250 rows are shown: the others hold too much text for one page."
+std::string RowsLeftOutNotice(int rowsShown);
 
 // The engine's error text in red; `error` may be null.
 std::string BuildErrorPage(const char* error);

@@ -111,6 +111,33 @@ void BM_SetPageWithLayout(benchmark::State& state) {
     frame->Destroy();
 }
 
+// The largest page the result pane is given: 1000 rows of 32 cells of 100
+// characters, of which the page holds as many rows as its text budget lets
+// through, and of 32 cells of 9000 characters, each cut on the page.
+void BM_SetPageAtTheTextBudget(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    state.SetLabel("1000x32 of " + std::to_string(width));
+    std::string sql =
+        "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<1000) SELECT ";
+    for (int i = 0; i < 32; ++i)
+        sql += (i ? ", printf('%0" : "printf('%0") + std::to_string(width) + "d', n)";
+    sql += " FROM c";
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    ResultTable table;
+    const std::string page = RunQuery(db, sql, table).page;
+    sqlite3_close(db);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
+    auto* pane = new wxHtmlWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(290, 220));
+    frame->Show();
+    const wxString text = wxString::FromUTF8(page.data(), page.size());
+    for (auto _ : state) {
+        pane->SetPage(text);
+        benchmark::DoNotOptimize(pane->GetInternalRepresentation());
+    }
+    frame->Destroy();
+}
+
 void BM_WholeCommand(benchmark::State& state) {
     const Shape shape = kShapes[state.range(0)];
     Label(state, shape);
@@ -378,6 +405,11 @@ BENCHMARK(BM_ExecuteAndCollect)->Apply(Shapes)->Apply(ScreenShapes);
 BENCHMARK(BM_BuildPage)->Apply(Shapes)->Apply(ScreenShapes);
 BENCHMARK(BM_SetPageWithLayout)->Apply(Shapes)->Apply(ScreenShapes);
 BENCHMARK(BM_WholeCommand)->Apply(Shapes);
+BENCHMARK(BM_SetPageAtTheTextBudget)
+    ->ArgName("width")
+    ->Arg(100)
+    ->Arg(9000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetPageAndPaint)->Apply(ScreenShapes)->UseManualTime();
 BENCHMARK(BM_SetPageAndPaintInWindow)->Apply(ScreenShapes)->UseManualTime()->Iterations(12);
 BENCHMARK(BM_RunQueryInWindow)->Apply(ScreenShapes)->UseManualTime()->Iterations(12);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 namespace {
 
 using support::Db;
+using support::EndsWith;
 using support::Exec;
 using support::OpenMemory;
 
@@ -327,6 +329,50 @@ TEST(ResultPage, LongValuesAreCutOnThePage) {
         const QueryOutcome outcome = RunQuery(db.get(), c.sql, table);
         EXPECT_EQ(FirstDataCell(outcome.page), c.shown) << c.name;
         EXPECT_EQ(table.Cell(1, 0).size(), c.stored) << c.name;
+    }
+}
+
+// A page shows at most a million bytes of cell text, cut cells counted as
+// shown; it says how many rows it shows, and the table keeps them all.
+TEST(ResultPage, RowsPastTheTextBudgetAreLeftOut) {
+    const struct {
+        const char* name;
+        int rows, columns, width;
+        int shownRows;
+        const char* notice;  // between the table and the end of the page
+    } cases[] = {
+        {"wide_rows", 999, 32, 100, 313,
+         "Only the first 313 rows are shown: the others hold too much text for one page."},
+        {"cut_cells", 999, 1, 9000, 250,
+         "Only the first 250 rows are shown: the others hold too much text for one page."},
+        {"exactly_the_budget", 800, 1, 1250, 800, ""},
+        {"a_row_past_the_budget", 801, 1, 1250, 800,
+         "Only the first 800 rows are shown: the others hold too much text for one page."},
+        {"with_the_row_limit", 1200, 32, 100, 313,
+         "Dataset too large. Results truncated.<br>Only the first 313 rows are shown: the "
+         "others hold too much text for one page."},
+    };
+    for (const auto& c : cases) {
+        std::string sql = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<" +
+                          std::to_string(c.rows) + ") SELECT ";
+        for (int i = 0; i < c.columns; ++i)
+            sql += (i ? ", printf('%0" : "printf('%0") + std::to_string(c.width) + "d', n)";
+        sql += " FROM c";
+        Db db = OpenMemory();
+        ResultTable table;
+        const QueryOutcome outcome = RunQuery(db.get(), sql, table);
+        EXPECT_EQ(table.m_rowCount, std::min(c.rows, 1000) + 1) << c.name;
+        std::size_t rows = 0;
+        for (std::size_t at = outcome.page.find("<tr"); at != std::string::npos;
+             at = outcome.page.find("<tr", at + 1))
+            ++rows;
+        EXPECT_EQ(rows, static_cast<std::size_t>(c.shownRows) + 1) << c.name;
+        const std::string tail =
+            std::string("</table><br clear=all>") + c.notice + "</body></html>";
+        EXPECT_TRUE(EndsWith(outcome.page, tail))
+            << c.name << "\n"
+            << outcome.page.substr(outcome.page.size() -
+                                   std::min<std::size_t>(200, tail.size() + 50));
     }
 }
 
