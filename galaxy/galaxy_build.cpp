@@ -134,9 +134,14 @@ class OldGalaxyLock {
             return true;
         }
         sqlite3_busy_timeout(m_db, 500);
+        // A damaged schema (the learner may write sqlite_master) must not
+        // stand between the lock and a galaxy that replaces it: the engine
+        // then leaves the schema it cannot parse alone, and the lock is taken
+        // as on any other file, waiting for other programs alike.
         // A WAL file could be taken for the new file's: it is folded back into
         // the old file, which needs every other connection to be gone.
-        for (const char* statement : {"pragma journal_mode = delete", "begin exclusive"}) {
+        for (const char* statement :
+             {"pragma writable_schema = on", "pragma journal_mode = delete", "begin exclusive"}) {
             const int rc = sqlite3_exec(m_db, statement, nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK) continue;
             // A file that is no database holds nothing to protect.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,23 @@ fs::path* Galaxy25k::s_dir = nullptr;
 
 // The standard output of a shell command.
 std::string Command(const std::string& command) { return support::RunCommand(command, false).out; }
+
+// A database at `path` made by `sql`, closed again.
+void MakeDatabase(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+// Overwrites `length` bytes of `path` from `offset` with a pattern that no
+// part of a database header or b-tree page holds.
+void Scribble(const std::string& path, std::streamoff offset, int length) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(offset);
+    for (int i = 0; i < length; ++i) file.put(static_cast<char>(0xa5 ^ (i * 37)));
+    ASSERT_TRUE(file.good()) << path;
+}
 
 }  // namespace
 
@@ -230,16 +248,6 @@ TEST_F(Galaxy25k, SameModeGivesTheSameDumpWithAPinnedDigest) {
               "25f5bb49cbabbeb959dd8bcdf38080b74b7069b9f324b8e2b747c7ad1f443a0e  -\n");
 }
 
-TEST_F(GalaxyDatabase, ReplacesWhateverTheFileHeld) {
-    ASSERT_EQ(sqlite3_open(Path("orbitra.db").c_str(), &m_db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(m_db, "create table junk (a); insert into junk values (1)", nullptr,
-                           nullptr, nullptr),
-              SQLITE_OK);
-    Build(3);
-    EXPECT_EQ(Value("select group_concat(name, ' ') from sqlite_master where type = 'table'"),
-              "stars hilight planets moons");
-}
-
 // An old galaxy with a change of the learner's in it, open in m_db.
 class OldGalaxy : public GalaxyDatabase {
   protected:
@@ -320,6 +328,67 @@ class OtherProgram {
     pid_t m_pid = -1;
     int m_finish = -1;
 };
+
+// The old file as a learner or an accident may leave it: whatever it holds, a
+// sound galaxy replaces it, and another program's hold on it is refused all
+// the same.
+TEST_F(GalaxyDatabase, ReplacesWhateverTheFileHeld) {
+    const std::string db = Path("orbitra.db");
+    const char* table = "create table stars (x); insert into stars values (1)";
+    const auto damagedSchema = [db, table] {
+        MakeDatabase(db, (std::string(table) +
+                          "; pragma writable_schema = 1; update sqlite_master set sql = 'CREATE "
+                          "TABLE stars(x' where name = 'stars'; pragma writable_schema = 0")
+                             .c_str());
+    };
+    // Page 1's b-tree header follows the 100-byte file header.
+    const auto damagedPageOne = [db, table] {
+        MakeDatabase(db, table);
+        Scribble(db, 100, 12);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* heldBy;  // another program's statements on it, or null
+    };
+    const Case cases[] = {
+        {"a table of the learner's",
+         [db] { MakeDatabase(db, "create table junk (a); insert into junk values (1)"); }, nullptr},
+        {"a damaged schema", damagedSchema, nullptr},
+        {"a damaged b-tree on page 1", damagedPageOne, nullptr},
+        {"garbage after the 16-byte header",
+         [db, table] {
+             MakeDatabase(db, table);
+             Scribble(db, 16, 4096 - 16);
+         },
+         nullptr},
+        {"no database at all", [db] { std::ofstream(db) << "my notes\n"; }, nullptr},
+        {"a damaged schema, held", damagedSchema, "begin immediate"},
+        {"a damaged b-tree on page 1, held", damagedPageOne, "begin immediate"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(db);
+        c.make();
+        if (c.heldBy) {
+            OtherProgram other(db, c.heldBy);
+            ASSERT_TRUE(other.m_started) << c.what;
+            const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, db, 3, nullptr);
+            EXPECT_EQ(outcome.message,
+                      "Can't replace " + db + ": the galaxy is in use by another program")
+                << c.what;
+            EXPECT_EQ(m_db, nullptr) << c.what;
+            EXPECT_EQ(other.Finish(), 0) << c.what;
+        }
+        Build(1);
+        EXPECT_EQ(Value("select count(*) from stars"), "25000") << c.what;
+        EXPECT_EQ(Value("pragma integrity_check"), "ok") << c.what;
+        EXPECT_EQ(Value("select group_concat(name, ' ') from sqlite_master where type = 'table'"),
+                  "stars hilight planets moons")
+            << c.what;
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
 
 TEST_F(OldGalaxy, ReplacementGivesTheDumpOfADeleteThenBuild) {
     ASSERT_EQ(sqlite3_exec(m_db, "begin; delete from stars where starid < 500", nullptr, nullptr,

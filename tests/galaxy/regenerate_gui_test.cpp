@@ -433,6 +433,54 @@ TEST(Regenerate, FailuresKeepTheOldGalaxyOpenAndIntact) {
     }
 }
 
+// A galaxy the learner damaged, as the program finds it at its next start:
+// the regeneration replaces it all the same.
+TEST(Regenerate, DamagedGalaxyIsReplacedByASoundOne) {
+    const std::string db = gui::WorkDir() + "/orbitra.db";
+    // Bytes no header or b-tree page holds, over `length` bytes from `offset`.
+    const auto scribble = [db](std::streamoff offset, int length) {
+        std::fstream file(db, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(offset);
+        for (int i = 0; i < length; ++i) file.put(static_cast<char>(0xa5 ^ (i * 37)));
+        EXPECT_TRUE(file.good());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"damaged schema",
+         [] {
+             Exec(
+                 "PRAGMA writable_schema=1; UPDATE sqlite_master SET sql='CREATE TABLE stars(x' "
+                 "WHERE name='stars'; PRAGMA writable_schema=0;");
+         }},
+        // Page 1's b-tree header follows the 100-byte file header.
+        {"damaged b-tree on the first page", [scribble] { scribble(100, 12); }},
+        {"garbage after the 16-byte header", [scribble] { scribble(16, 4096 - 16); }},
+    };
+    for (const Case& c : cases) {
+        {
+            gui::ModalRecorder recorder(Regenerate(wxID_YES));
+            gui::SendMenu(ID_REGENERATE_SPHERE);
+        }
+        c.damage();
+        // As after a restart: a connection that has read nothing of the file.
+        sqlite3* restarted = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &restarted), SQLITE_OK);
+        wxGetApp().ReplaceConnection(restarted);
+        ASSERT_NE(Value("pragma integrity_check"), "ok") << c.what;
+        {
+            gui::ModalRecorder recorder(Regenerate(wxID_YES));
+            gui::SendMenu(ID_REGENERATE_25K);
+            ASSERT_EQ(recorder.m_seen.size(), 1u)
+                << c.what << ": " << recorder.m_seen.back().message.utf8_string();
+        }
+        EXPECT_EQ(CountStars(), "25000") << c.what;
+        EXPECT_EQ(Value("pragma integrity_check"), "ok") << c.what;
+    }
+}
+
 TEST(Regenerate, NewGalaxyIsQueriedAtOnceAndTheDialogIsGone) {
     RunWatcher watcher;
     {
