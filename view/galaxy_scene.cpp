@@ -26,9 +26,12 @@ const unsigned char kBodyPalette[kBodyPaletteCount][3] = {
 namespace {
 
 constexpr const char* kCountQuery = "select count() from stars";
+// Each star once, however many times hilight names it: the learner's own
+// hilight need not be unique, and a star repeated would push the last stars
+// out of the arrays, sized by the count.
 constexpr const char* kStarQuery =
-    "select x,y,z,class,intensity,hilight.starid*0+1 as light from stars LEFT JOIN hilight ON "
-    "stars.starid=hilight.starid";
+    "select x,y,z,class,intensity,hilight.starid*0+1 as light from stars LEFT JOIN "
+    "(select distinct starid from hilight) as hilight ON stars.starid=hilight.starid";
 // The stars without their highlight, for when hilight cannot be read (the
 // learner dropped or renamed it): the stars are still there.
 constexpr const char* kUnlitStarQuery = "select x,y,z,class,intensity,NULL as light from stars";
@@ -158,33 +161,41 @@ int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, sqlite3_callback 
     return db ? sqlite3_exec(db, sql, reader, &scene, nullptr) : SQLITE_OK;
 }
 
+// Another program holds the file: nothing could be read, for now.
+bool Locked(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
+
 // The four statements in order. Stops early once a statement went over the
-// budget (it fails as interrupted, as does every later one).
-void ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
+// budget (it fails as interrupted, as does every later one). False when the
+// file was locked by another program.
+bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
     const auto run = [&](const char* sql, sqlite3_callback reader) {
         return ReadRows(scene, db, sql, reader);
     };
     scene.m_starCount = 0;
-    if (run(kCountQuery, ReadStarCount) == SQLITE_INTERRUPT) return;
+    int rc = run(kCountQuery, ReadStarCount);
+    if (Locked(rc)) return false;
+    if (rc == SQLITE_INTERRUPT) return true;
     AllocateStarArrays(scene, allocate);
 
     scene.m_loadedStars = 0;
-    int rc = run(kStarQuery, ReadStarRow);
-    if (rc != SQLITE_OK && rc != SQLITE_ABORT && rc != SQLITE_INTERRUPT) {
+    rc = run(kStarQuery, ReadStarRow);
+    if (rc != SQLITE_OK && rc != SQLITE_ABORT && rc != SQLITE_INTERRUPT && !Locked(rc)) {
         scene.m_loadedStars = 0;
         rc = run(kUnlitStarQuery, ReadStarRow);
     }
-    if (rc == SQLITE_INTERRUPT) return;
+    if (Locked(rc)) return false;
+    if (rc == SQLITE_INTERRUPT) return true;
 
     scene.m_selectedStar = 0;
-    if (run(kSelectionQuery, ReadSelection) == SQLITE_INTERRUPT) return;
-    if (scene.m_selectedStar == 0) return;
+    rc = run(kSelectionQuery, ReadSelection);
+    if (Locked(rc)) return false;
+    if (rc == SQLITE_INTERRUPT || scene.m_selectedStar == 0) return true;
 
     scene.m_planetCount = 0;
     std::fill(std::begin(scene.m_moonCount), std::end(scene.m_moonCount), 0);
     char query[320];
     std::snprintf(query, sizeof query, kSystemQuery, scene.m_selectedStar);
-    run(query, ReadSystemRow);
+    return !Locked(run(query, ReadSystemRow));
 }
 
 }  // namespace
@@ -193,7 +204,15 @@ void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
     // The learner can make any of these statements endless (a recursive view
     // named stars); bounded, the paint that runs them always ends.
     RunWatch watch(db, RunLimits{kLoadSteps, kLoadMilliseconds, nullptr});
-    ReadScene(scene, db, allocate);
+    if (!ReadScene(scene, db, allocate)) {
+        // A lock is another program's write, over in a moment: the scene is
+        // left unloaded, so that the next paint reads it again.
+        InvalidateScene(scene);
+        scene.m_starCount = 0;
+        scene.m_loadedStars = 0;
+        scene.m_selectedStar = 0;
+        return;
+    }
     if (!watch.OverBudget()) return;
     // A scene that could not be read in its budget is an empty sky, kept
     // until the next invalidation rather than read again every frame.

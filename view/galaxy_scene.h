@@ -77,9 +77,10 @@ float* AllocateFloats(std::size_t count);
 // be null: an empty scene). Errors of the statements are not reported; what
 // could be read is kept, and when the highlights cannot be read the stars are
 // read without them. The statements run within a budget of engine steps and
-// time; a scene they cannot read in it is empty. Always leaves the scene loaded
+// time; a scene they cannot read in it is empty. Leaves the scene loaded
 // (arrays non-null, if only of size 0) so that an empty galaxy is not read
-// again every frame.
+// again every frame; only while another program holds the file locked is it
+// left unloaded and empty, to be read again at the next paint.
 void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate = AllocateFloats);
 
 // Drops the star arrays so that the next paint loads the scene again; keeps

@@ -45,7 +45,8 @@ void StarStatementOnly(benchmark::State& state, sqlite3* db) {
     for (auto _ : state) {
         sqlite3_exec(db,
                      "select x,y,z,class,intensity,hilight.starid*0+1 as light from stars LEFT "
-                     "JOIN hilight ON stars.starid=hilight.starid",
+                     "JOIN (select distinct starid from hilight) as hilight ON "
+                     "stars.starid=hilight.starid",
                      ignore, nullptr, nullptr);
     }
     sqlite3_close(db);

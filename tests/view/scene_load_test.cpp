@@ -1,5 +1,6 @@
 // Loading the galaxy view's scene from small fixture databases.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -361,6 +362,53 @@ TEST(SceneLoad, NoMemoryForStarsDrawsNoneButKeepsSelection) {
     EXPECT_NE(scene.m_starVertices, nullptr);  // still loaded: no retry every frame
     EXPECT_EQ(scene.m_selectedStar, 1);
     EXPECT_EQ(scene.m_planetCount, 1);
+}
+
+// The learner's own hilight may name a star many times; each star is read
+// once, the last ones too, and lit.
+TEST(SceneLoad, EachStarOnceHoweverOftenHighlighted) {
+    auto db = view_test::OpenMemory();
+    Exec(db.get(),
+         "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name TEXT, x, y, z, class, intensity);"
+         "CREATE TABLE hilight (starid INTEGER);"
+         "INSERT INTO stars VALUES (1,'a',0.1,0,0,0,0.5), (2,'b',0.2,0,0,0,0.5),"
+         "(3,'c',0.3,0,0,0,0.5), (4,'d',0.4,0,0,0,0.5);"
+         "INSERT INTO hilight VALUES (1), (1), (1), (3), (3);");
+    GalaxyScene scene;
+    LoadScene(scene, db.get());
+    ASSERT_EQ(scene.m_loadedStars, 4);
+    const float x[] = {0.1f, 0.2f, 0.3f, 0.4f};
+    const bool lit[] = {true, false, true, false};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(scene.m_starVertices[i * 3], x[i]) << "star " << i + 1;
+        // A lit star gets a whole unit on top of its colour.
+        EXPECT_EQ(scene.m_starColours[i * 4] > 1.0f, lit[i]) << "star " << i + 1;
+    }
+}
+
+// Another program's write holds the file for a moment: the scene is read
+// again at the next paint rather than kept as an empty sky.
+TEST(SceneLoad, ALockedFileIsReadAgainAtTheNextLoad) {
+    support::TempDir dir;
+    const std::string file = dir / "galaxy.db";
+    sqlite3* reader = nullptr;
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+    Exec(writer, std::string(kSchema) + InsertStars(5) + "INSERT INTO hilight VALUES (2);");
+    Exec(writer, "BEGIN EXCLUSIVE");
+    GalaxyScene scene;
+    LoadScene(scene, reader);
+    EXPECT_EQ(scene.m_starVertices, nullptr);
+    EXPECT_EQ(scene.m_starCount, 0);
+    EXPECT_EQ(scene.m_selectedStar, 0);
+    Exec(writer, "COMMIT");
+    LoadScene(scene, reader);
+    EXPECT_NE(scene.m_starVertices, nullptr);
+    EXPECT_EQ(scene.m_loadedStars, 5);
+    EXPECT_EQ(scene.m_selectedStar, 2);
+    sqlite3_close(writer);
+    sqlite3_close(reader);
 }
 
 TEST(SceneLoad, NoConnectionIsAnEmptyScene) {
