@@ -6,8 +6,9 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "galaxy/engine_setup.h"
 #include "app/platform.h"
+#include "galaxy/engine_setup.h"
+#include "galaxy/galaxy_file.h"
 #include "orbitra_version.h"
 #include "ui/main_window.h"
 
@@ -18,7 +19,7 @@ wxEND_EVENT_TABLE()
 
 OrbitraApp::OrbitraApp() {
     SetUpEngineForOneThread();
-    if (sqlite3_open("orbitra.db", &m_db) != SQLITE_OK) {
+    if (OpenGalaxyFile(kGalaxyFile, &m_db) != SQLITE_OK) {
         ShowStartupError("Error", "Can't open orbitra.db!");
         sqlite3_close(m_db);
         std::exit(-1);

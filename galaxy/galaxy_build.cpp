@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "galaxy/galaxy_file.h"
+
 namespace {
 
 GalaxyBuildOutcome Failure(const std::string& what, const char* reason) {
@@ -164,8 +166,7 @@ GalaxyBuildOutcome Reopened(GalaxyBuildOutcome outcome, bool hadConnection, sqli
                             const std::string& path, const GalaxyFault& fault) {
     if (!hadConnection) return outcome;
     sqlite3* old = nullptr;
-    const int rc =
-        Injected(fault, GalaxyStep::kReopen) ? SQLITE_IOERR : sqlite3_open(path.c_str(), &old);
+    const int rc = Injected(fault, GalaxyStep::kReopen) ? SQLITE_IOERR : OpenGalaxyFile(path, &old);
     if (rc == SQLITE_OK) {
         db = old;
         return outcome;
@@ -233,7 +234,7 @@ GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int 
     SyncDirectory(DirectoryOf(path));
 
     sqlite3* opened = nullptr;
-    if (sqlite3_open(path.c_str(), &opened) != SQLITE_OK) {
+    if (OpenGalaxyFile(path, &opened) != SQLITE_OK) {
         GalaxyBuildOutcome outcome = Failure("Can't open the new " + path,
                                              opened ? sqlite3_errmsg(opened) : "out of memory");
         sqlite3_close(opened);

@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "galaxy/galaxy_file.h"
 #include "query/query_runner.h"
 #include "query/result_page.h"
 #include "ui/main_window.h"
@@ -18,6 +19,11 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     m_saveButton->Enable(false);
     m_runButton->Enable(false);
     try {
+        // Another program may have put a new file at orbitra.db (orbitra-gen
+        // renames its file over the old one): the learner's SQL then goes to
+        // the galaxy now in it, and the view reloads from it below.
+        const FollowedGalaxy followed = FollowGalaxyFile(m_database.current(), kGalaxyFile);
+        if (followed.db != m_database.current()) m_database.replace(followed.db);
         QueryOutcome outcome;
         {
             // The engine asks every few milliseconds; the key's state is read
@@ -32,6 +38,7 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
                                    return wxGetKeyState(WXK_ESCAPE);
                                });
         }
+        if (!followed.line.empty()) outcome.page = WithLineAbove(outcome.page, followed.line);
         m_resultPane->SetPage(wxString::FromUTF8(outcome.page.data(), outcome.page.size()));
     } catch (const std::bad_alloc&) {
         try {

@@ -1,0 +1,50 @@
+#include "galaxy/galaxy_file.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+int OpenGalaxyFile(const std::string& path, sqlite3** db) { return sqlite3_open(path.c_str(), db); }
+
+bool GalaxyFileMoved(sqlite3* db) {
+    if (!db) return false;
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
+}
+
+FollowedGalaxy FollowGalaxyFile(sqlite3* db, const std::string& path) {
+    FollowedGalaxy followed;
+    followed.db = db;
+    if (!GalaxyFileMoved(db)) return followed;
+    const std::string kept = "; Orbitra goes on with the galaxy it had open.";
+    struct stat info;
+    // Opening a missing name would make a new, empty galaxy of it.
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        followed.line = path + " was removed or moved by another program" + kept;
+        return followed;
+    }
+    sqlite3* fresh = nullptr;
+    const int rc = OpenGalaxyFile(path, &fresh);
+    if (rc != SQLITE_OK) {
+        followed.line = path +
+                        " was replaced by another program, but the new file could not be "
+                        "opened (" +
+                        (fresh ? sqlite3_errmsg(fresh) : sqlite3_errstr(rc)) + ")" + kept;
+        sqlite3_close(fresh);
+        return followed;
+    }
+    followed.line = path + " was replaced by another program; the galaxy now in it was opened.";
+    // The transaction lived in the old file, which no name leads to any more.
+    if (sqlite3_get_autocommit(db) == 0)
+        followed.line += " Your open transaction was in the old file and is gone.";
+    followed.db = fresh;
+    return followed;
+}
+
+std::string WithLineAbove(const std::string& page, const std::string& line) {
+    const std::string shown = "<i>" + line + "</i><br><br>";
+    const std::string::size_type body = page.find("<body");
+    const std::string::size_type end = body == std::string::npos ? body : page.find('>', body);
+    if (end == std::string::npos) return shown + page;
+    return page.substr(0, end + 1) + shown + page.substr(end + 1);
+}

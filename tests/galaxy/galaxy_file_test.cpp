@@ -1,0 +1,136 @@
+// The galaxy file under an open connection: whether another program has put
+// a new file at its name, and the connection and the page line that the run
+// command then goes on with.
+#include "galaxy/galaxy_file.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every galaxy name in the database, joined by commas.
+std::string Names(sqlite3* db) {
+    std::string names = "(no answer)";
+    sqlite3_exec(
+        db, "select group_concat(name) from galaxy",
+        [](void* out, int, char** row, char**) {
+            *static_cast<std::string*>(out) = row[0] ? row[0] : "NULL";
+            return 0;
+        },
+        &names, nullptr);
+    return names;
+}
+
+// A database at `path` that names its galaxy `name`.
+void MakeGalaxy(const std::string& path, const std::string& name) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    support::Exec(db,
+                  "create table galaxy (name text); insert into galaxy values ('" + name + "')");
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+TEST(GalaxyFile, FollowsANewFileAtItsNameAndNothingElse) {
+    support::TempDir dir("orbitra-galaxy-file");
+    const std::string path = dir / "orbitra.db";
+    const std::string replaced =
+        path + " was replaced by another program; the galaxy now in it was opened.";
+    const std::string gone = path +
+                             " was removed or moved by another program; Orbitra goes on with the "
+                             "galaxy it had open.";
+    // As orbitra-gen does it: a complete file, renamed over the name.
+    const auto renameOver = [&dir, path] {
+        MakeGalaxy(dir / "new.db", "new");
+        fs::rename(dir / "new.db", path);
+    };
+    struct Case {
+        const char* what;
+        const char* before;  // the connection's own statements first
+        std::function<void()> change;
+        bool moved;
+        const char* names;  // what the connection gone on with reads
+        std::string line;
+    };
+    const Case cases[] = {
+        {"untouched", "", [] {}, false, "old", ""},
+        {"written in place by another program", "",
+         [path] {
+             sqlite3* other = nullptr;
+             ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+             support::Exec(other, "update galaxy set name = 'changed'");
+             sqlite3_close(other);
+         },
+         false, "changed", ""},
+        {"renamed over", "", renameOver, true, "new", replaced},
+        {"renamed over during an open transaction", "begin; insert into galaxy values ('mine')",
+         renameOver, true, "new",
+         replaced + " Your open transaction was in the old file and is gone."},
+        {"removed", "", [path] { fs::remove(path); }, true, "old", gone},
+        {"renamed away", "", [&dir, path] { fs::rename(path, dir / "moved.db"); }, true, "old",
+         gone},
+        {"a folder in its place", "",
+         [path] {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         true, "old", gone},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"orbitra.db", "moved.db"}) fs::remove_all(dir / name);
+        MakeGalaxy(path, "old");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(OpenGalaxyFile(path, &db), SQLITE_OK);
+        support::Exec(db, c.before);
+        ASSERT_EQ(Names(db), sqlite3_get_autocommit(db) ? "old" : "old,mine") << c.what;
+        c.change();
+
+        EXPECT_EQ(GalaxyFileMoved(db), c.moved) << c.what;
+        const FollowedGalaxy followed = FollowGalaxyFile(db, path);
+        EXPECT_EQ(followed.line, c.line) << c.what;
+        EXPECT_EQ(Names(followed.db), c.names) << c.what;
+        if (followed.db != db) {
+            EXPECT_EQ(sqlite3_get_autocommit(followed.db), 1) << c.what;
+            // The new connection's file is the one at the name.
+            EXPECT_FALSE(GalaxyFileMoved(followed.db)) << c.what;
+            sqlite3_close(followed.db);
+        }
+        sqlite3_close(db);
+    }
+    // Nothing was created at the name while it was missing.
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST(GalaxyFile, NoFileBehindTheConnectionIsNoMove) {
+    EXPECT_FALSE(GalaxyFileMoved(nullptr));
+    const FollowedGalaxy none = FollowGalaxyFile(nullptr, "orbitra.db");
+    EXPECT_EQ(none.db, nullptr);
+    EXPECT_EQ(none.line, "");
+    const support::Db memory = support::OpenMemory();
+    EXPECT_FALSE(GalaxyFileMoved(memory.get()));
+    EXPECT_EQ(FollowGalaxyFile(memory.get(), "orbitra.db").db, memory.get());
+}
+
+TEST(GalaxyFile, LineGoesAboveWhatThePageShows) {
+    struct Case {
+        const char* page;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"<html><body bgcolor=#c0c0c0>Query ok - no rows returned</body></html>",
+         "<html><body bgcolor=#c0c0c0><i>It moved.</i><br><br>Query ok - no rows "
+         "returned</body></html>"},
+        {"<html><body>x</body></html>", "<html><body><i>It moved.</i><br><br>x</body></html>"},
+        {"no markup", "<i>It moved.</i><br><br>no markup"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithLineAbove(c.page, "It moved."), c.expected);
+}
