@@ -16,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "guide/archive_entries.h"
@@ -28,6 +29,15 @@ wxIMPLEMENT_CLASS(Orbitra, wxFrame);
 namespace {
 
 constexpr long kHtmlPaneStyle = wxHW_SCROLLBAR_AUTO | wxHSCROLL | wxVSCROLL;
+
+// The narrowest the two panes get, by the sash or by a small window. The
+// splitter unsplits only when a pane may shrink to nothing, and nothing would
+// bring the hidden pane back. The notebook keeps room for its row of tabs (GTK
+// complains when it gets less), and at the window's first size, 800 pixels with
+// the sash at 500, it is just wider than that.
+constexpr int kMinGalaxyWidth = 150;
+constexpr int kMinNotebookWidth = 280;
+constexpr int kFirstSashPosition = 500;
 
 wxMenu* BuildFileMenu() {
     auto* radical = new wxMenu;
@@ -196,5 +206,28 @@ void Orbitra::BuildControls() {
     notebook->AddPage(queryPage, wxGetTranslation("SQL Query"), false);
     notebook->AddPage(m_referencePane, wxGetTranslation("Reference"), false);
 
-    splitter->SplitVertically(m_gfxPanel, notebook, 500);
+    const int minGalaxy = FromDIP(kMinGalaxyWidth);
+    const int minNotebook = FromDIP(kMinNotebookWidth);
+    splitter->SetMinimumPaneSize(minGalaxy);
+    notebook->SetMinSize(wxSize(minNotebook, -1));
+    splitter->SplitVertically(m_gfxPanel, notebook, kFirstSashPosition);
+
+    // The sash stays where it was put, from the left; a window too narrow for
+    // that moves it left only as far as the notebook needs, and it goes back
+    // when the window grows again. Only a drag of the sash moves it for good.
+    m_sashWanted = kFirstSashPosition;
+    splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
+        m_sashWanted = event.GetSashPosition();
+        event.Skip();
+    });
+    // Before the splitter's own handler, which would otherwise move the sash
+    // only ever to the left.
+    splitter->Bind(wxEVT_SIZE, [this, splitter, minGalaxy, minNotebook](wxSizeEvent& event) {
+        const int room = event.GetSize().x - splitter->GetSashSize() - minNotebook;
+        splitter->SetSashPosition(std::max(minGalaxy, std::min(m_sashWanted, room)), false);
+        event.Skip();
+    });
+    // Both panes keep their narrowest width, and the tallest page its height.
+    SetMinClientSize(
+        wxSize(minGalaxy + splitter->GetSashSize() + minNotebook, notebook->GetBestSize().y));
 }

@@ -75,6 +75,9 @@ class Orbitra : public wxFrame {
     void StartGuide();
 
     DatabaseAccess m_database;
+    // Where the learner last put the sash (or where it starts), kept while a
+    // narrow window holds it further left.
+    int m_sashWanted = 0;
     void ShowFace(const wxImage& face);
 
     wxDECLARE_CLASS(Orbitra);

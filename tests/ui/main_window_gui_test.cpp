@@ -1,6 +1,8 @@
 // The main window under a real display: its size, layout, menu bar and the
 // commands reached through the menu bar's own items.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/accel.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -11,13 +13,18 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/harness/gui_harness.h"
 #include "ui/main_window.h"
+#include "view/gfx_panel.h"
 
 namespace {
 
@@ -316,4 +323,158 @@ TEST(MainWindow, GuruPageGivesSpareRoomToTheGuruPane) {
     EXPECT_EQ(frame->m_facePicture->GetRect().y, face.y);
     frame->SetSize(before);
     gui::Pump(100);
+}
+
+// ---------------------------------------------------------------------------
+// The splitter under the real pointer and in a window that shrinks.
+// ---------------------------------------------------------------------------
+
+namespace {
+
+wxSplitterWindow* Splitter() {
+    return wxDynamicCast(gui::MainWindow()->FindWindow(10002), wxSplitterWindow);
+}
+
+// Moves the real pointer to `to` and waits until the display has it there.
+void PointAt(wxUIActionSimulator& sim, const wxPoint& to) {
+    sim.MouseMove(to);
+    ASSERT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == to; }));
+}
+
+// The middle of the sash, on the screen.
+wxPoint SashOnScreen() {
+    const wxSplitterWindow* splitter = Splitter();
+    return splitter->ClientToScreen(
+        wxPoint(splitter->GetSashPosition() + 2, splitter->GetClientSize().y / 2));
+}
+
+// Drags the sash with the left button, held on its middle, until its left
+// edge would be at `x` in the splitter; in small steps, as a hand does.
+void DragSashTo(int x) {
+    wxUIActionSimulator sim;
+    const wxPoint from = SashOnScreen();
+    PointAt(sim, from);
+    sim.MouseDown();
+    gui::Pump(50);
+    const int distance = x - Splitter()->GetSashPosition();
+    for (int step = 1; step <= 10; ++step) {
+        PointAt(sim, from + wxPoint(distance * step / 10, 0));
+        gui::Pump(20);
+    }
+    sim.MouseUp();
+    gui::Pump(150);
+}
+
+// Both panes are on the screen, side by side, and the splitter still split.
+void ExpectBothPanesShown(int minGalaxy, int minNotebook) {
+    const wxSplitterWindow* splitter = Splitter();
+    EXPECT_TRUE(splitter->IsSplit());
+    const wxWindow* galaxy = gui::MainWindow()->m_gfxPanel;
+    EXPECT_TRUE(galaxy->IsShownOnScreen());
+    EXPECT_TRUE(Notebook()->IsShownOnScreen());
+    EXPECT_GE(galaxy->GetSize().x, minGalaxy);
+    EXPECT_GE(Notebook()->GetSize().x, minNotebook);
+    EXPECT_EQ(Notebook()->GetPosition().x, splitter->GetSashPosition() + splitter->GetSashSize());
+}
+
+// What the program writes to the standard error while alive: GTK's warnings
+// and critical messages go there.
+class StderrCapture {
+  public:
+    StderrCapture() : m_path(gui::WorkDir() + "/stderr.txt") {
+        std::fflush(stderr);
+        m_saved = dup(2);
+        const int file = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, 2);
+        close(file);
+    }
+    ~StderrCapture() { Restore(); }
+
+    std::string Text() {
+        Restore();
+        std::ifstream in(m_path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+  private:
+    void Restore() {
+        if (m_saved < 0) return;
+        std::fflush(stderr);
+        dup2(m_saved, 2);
+        close(m_saved);
+        m_saved = -1;
+    }
+    std::string m_path;
+    int m_saved = -1;
+};
+
+}  // namespace
+
+TEST(MainWindow, DoubleClickOnTheSashKeepsBothPanes) {
+    ASSERT_EQ(Splitter()->GetSashPosition(), 500);
+    wxUIActionSimulator sim;
+    PointAt(sim, SashOnScreen());
+    sim.MouseDblClick();
+    gui::Pump(300);
+    ExpectBothPanesShown(150, 280);
+    EXPECT_EQ(Splitter()->GetSashPosition(), 500);
+}
+
+// The galaxy view keeps 150 pixels, the notebook 280 (its tabs need about
+// 270): a drag to either edge stops there instead of hiding the pane.
+TEST(MainWindow, DraggingTheSashToAnEdgeStopsAtThePanesNarrowest) {
+    const int width = Splitter()->GetClientSize().x;
+    ASSERT_EQ(width, 800);
+    const struct {
+        const char* edge;
+        int dragTo;
+        int sash;
+    } cases[] = {
+        {"left edge", 0, 150},
+        {"into the galaxy's narrowest", 60, 150},
+        {"right edge", width - 1, 800 - 5 - 280},
+        {"back to the start", 500, 500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        DragSashTo(c.dragTo);
+        EXPECT_EQ(Splitter()->GetSashPosition(), c.sash);
+        ExpectBothPanesShown(150, 280);
+    }
+}
+
+// A window made as small as it goes keeps both panes at their narrowest and
+// the tallest page's height; grown again, the sash is back where the learner
+// left it.
+TEST(MainWindow, ShrinkingAndGrowingTheWindowKeepsBothPanesAndTheSash) {
+    Orbitra* frame = gui::MainWindow();
+    const wxSize before = frame->GetSize();
+    ShowPage(1);
+    const int queryPageHeight = Notebook()->GetBestSize().y;
+    for (int sash : {500, 300}) {
+        SCOPED_TRACE("sash at " + std::to_string(sash));
+        DragSashTo(sash);
+        ASSERT_EQ(Splitter()->GetSashPosition(), sash);
+        StderrCapture printed;
+        frame->SetSize(wxSize(60, 40));
+        EXPECT_TRUE(gui::PumpUntil([&] { return Splitter()->GetClientSize().x < 800; }));
+        gui::Pump(200);
+        EXPECT_EQ(frame->GetClientSize(), wxSize(150 + 5 + 280, queryPageHeight));
+        EXPECT_EQ(Splitter()->GetSashPosition(), 150);
+        ExpectBothPanesShown(150, 280);
+        // The "Run Query" button is still inside the page.
+        const wxWindow* page = frame->m_runButton->GetParent();
+        EXPECT_TRUE(wxRect(page->GetClientSize()).Contains(frame->m_runButton->GetRect()));
+
+        frame->SetSize(before);
+        EXPECT_TRUE(gui::PumpUntil([&] { return Splitter()->GetClientSize().x == 800; }));
+        gui::Pump(100);
+        EXPECT_EQ(Splitter()->GetSashPosition(), sash);
+        ExpectBothPanesShown(150, 280);
+        const std::string complaints = printed.Text();
+        EXPECT_EQ(complaints.find("Gtk-"), std::string::npos) << complaints;
+    }
+    DragSashTo(500);
+    EXPECT_EQ(Splitter()->GetSashPosition(), 500);
+    ShowPage(0);
 }
