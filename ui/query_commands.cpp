@@ -47,7 +47,11 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
             // Not even the short page fits; the pane keeps what it showed.
         }
     }
-    // The page goes on the screen before the view reloads, which takes longer.
+    // A new page starts at its top left: the pane keeps the offset that the
+    // previous page was scrolled to, which would hide the header and the
+    // first columns. It goes on the screen before the view reloads, which
+    // takes longer.
+    m_resultPane->Scroll(0, 0);
     m_resultPane->Update();
     DropQueuedInput();
     // Statements before a failing one keep their effect: the view reloads

@@ -10,6 +10,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +147,64 @@ TEST_F(QueryPage, EmptyEditorRunsNothing) {
     m_frame->m_queryEditor->SetValue("");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_EQ(ResultText(), "Query ok - no rows returned");
+}
+
+namespace {
+
+// Whether the pane, as the screen shows it now, has a pixel of the header
+// row's colour (#f0f0f0) near its top left: the data rows are darker and the
+// page's background grey.
+bool HeaderShownAtTopLeft(wxWindow* pane) {
+    const wxImage shot = gui::WindowShot(pane);
+    if (!shot.IsOk()) return false;
+    for (int y = 0; y < std::min(40, shot.GetHeight()); ++y) {
+        for (int x = 0; x < std::min(60, shot.GetWidth()); ++x) {
+            if (shot.GetRed(x, y) == 0xf0 && shot.GetGreen(x, y) == 0xf0 &&
+                shot.GetBlue(x, y) == 0xf0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// A result wider and longer than the pane, scrolled to its lower right; the
+// next run shows its page from the top left, header and first column.
+TEST_F(QueryPage, ANewResultStartsAtTheTopLeft) {
+    const char* wideAndLong =
+        "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<300) "
+        "SELECT n AS first, hex(zeroblob(40)) AS wide, hex(zeroblob(40)) AS wider FROM c";
+    const struct {
+        const char* next;
+        const char* header;
+    } cases[] = {
+        {wideAndLong, "first"},
+        {"WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<500) "
+         "SELECT n AS other, printf('%0200d', n) AS long_text FROM c",
+         "other"},
+    };
+    wxHtmlWindow* pane = m_frame->m_resultPane;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        m_frame->m_queryEditor->SetValue(wideAndLong);
+        gui::SendMenu(ID_RUN_QUERY_MENU);
+        ASSERT_EQ(m_frame->m_queryResult.m_rowCount, 301);
+        pane->Scroll(1000, 1000);
+        ASSERT_TRUE(gui::PumpUntil([&] {
+            const wxPoint start = pane->GetViewStart();
+            return start.x > 0 && start.y > 0 && !HeaderShownAtTopLeft(pane);
+        }));
+
+        m_frame->m_queryEditor->SetValue(c.next);
+        gui::SendMenu(ID_RUN_QUERY_MENU);
+        EXPECT_EQ(pane->GetViewStart(), wxPoint(0, 0));
+        // Already on the screen when the run returns, before anything else
+        // is handled.
+        EXPECT_TRUE(HeaderShownAtTopLeft(pane));
+        EXPECT_TRUE(ResultText().Trim(false).StartsWith(c.header)) << ResultText().Left(40);
+    }
 }
 
 TEST_F(QueryPage, ResizingKeepsTheSashAndSharesTheHeight) {
