@@ -185,6 +185,8 @@ void Orbitra::BuildControls() {
     queryColumn->Add(editorCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_queryEditor = new wxTextCtrl(queryPage, ID_QUERY_EDITOR, wxEmptyString, wxDefaultPosition,
                                    wxDefaultSize, wxTE_MULTILINE);
+    m_queryEditor->Bind(wxEVT_TEXT, &Orbitra::OnEditorText, this);
+    m_queryEditor->Bind(wxEVT_KEY_DOWN, &Orbitra::OnEditorKey, this);
     queryColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     queryColumn->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);

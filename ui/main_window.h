@@ -6,6 +6,7 @@
 
 #include "query/result_table.h"
 #include "ui/database_access.h"
+#include "ui/edit_history.h"
 
 class GfxPanel;
 class wxStaticBitmap;
@@ -73,6 +74,11 @@ class Orbitra : public wxFrame {
   private:
     // The guide's part of building the window: faces, chapters, first page.
     void StartGuide();
+
+    // The query editor's undo and redo (editor_commands.cpp).
+    void OnEditorText(wxCommandEvent& event);
+    void OnEditorKey(wxKeyEvent& event);
+    EditHistory m_editHistory;
 
     DatabaseAccess m_database;
     // Where the learner last put the sash (or where it starts), kept while a

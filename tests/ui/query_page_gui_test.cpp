@@ -77,6 +77,34 @@ TEST_F(QueryPage, F5TypedInTheEditorRunsItsText) {
     EXPECT_EQ(m_frame->m_queryResult.Cell(1, 0), "42");
 }
 
+// Real keys: what select-all and a key, or a canned statement, take away,
+// Ctrl+Z gives back, and Ctrl+Shift+Z takes again.
+TEST_F(QueryPage, CtrlZGivesBackTheTextAndCtrlShiftZTakesItAgain) {
+    wxTextCtrl* editor = m_frame->m_queryEditor;
+    editor->Clear();
+    FocusOn(editor);
+    wxUIActionSimulator sim;
+    sim.Text("SELECT name FROM stars");
+    ASSERT_TRUE(gui::PumpUntil([&] { return editor->GetValue() == "SELECT name FROM stars"; }));
+    sim.Char('a', wxMOD_CONTROL);
+    sim.Char(WXK_BACK);
+    ASSERT_TRUE(gui::PumpUntil([&] { return editor->GetValue().empty(); }));
+    sim.Char('z', wxMOD_CONTROL);
+    EXPECT_TRUE(gui::PumpUntil([&] { return editor->GetValue() == "SELECT name FROM stars"; }));
+    // The last word typed, then the one before it.
+    sim.Char('z', wxMOD_CONTROL);
+    EXPECT_TRUE(gui::PumpUntil([&] { return editor->GetValue() == "SELECT name FROM"; }));
+    sim.Char('z', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(gui::PumpUntil([&] { return editor->GetValue() == "SELECT name FROM stars"; }));
+
+    gui::SendMenu(ID_COUNT_STARS);
+    ASSERT_EQ(editor->GetValue(), "SELECT COUNT() FROM stars");
+    sim.Char('z', wxMOD_CONTROL);
+    EXPECT_TRUE(gui::PumpUntil([&] { return editor->GetValue() == "SELECT name FROM stars"; }));
+    sim.Char('y', wxMOD_CONTROL);
+    EXPECT_TRUE(gui::PumpUntil([&] { return editor->GetValue() == "SELECT COUNT() FROM stars"; }));
+}
+
 TEST_F(QueryPage, ButtonClickAndMenuItemRunTheQuery) {
     m_frame->m_queryEditor->SetValue("SELECT 'by button'");
     PointAtRunButton();
