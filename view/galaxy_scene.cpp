@@ -161,41 +161,40 @@ int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, sqlite3_callback 
     return db ? sqlite3_exec(db, sql, reader, &scene, nullptr) : SQLITE_OK;
 }
 
-// Another program holds the file: nothing could be read, for now.
-bool Locked(int rc) { return rc == SQLITE_BUSY || rc == SQLITE_LOCKED; }
-
 // The four statements in order. Stops early once a statement went over the
-// budget (it fails as interrupted, as does every later one). False when the
-// file was locked by another program.
+// budget (it fails as interrupted, as does every later one), or met a lock
+// that another program holds on the file; false then, for the scene could
+// not be read at all for now.
 bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
+    bool locked = false;
     const auto run = [&](const char* sql, sqlite3_callback reader) {
-        return ReadRows(scene, db, sql, reader);
+        const int rc = ReadRows(scene, db, sql, reader);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) return rc;
+        locked = true;
+        return SQLITE_INTERRUPT;
     };
     scene.m_starCount = 0;
-    int rc = run(kCountQuery, ReadStarCount);
-    if (Locked(rc)) return false;
-    if (rc == SQLITE_INTERRUPT) return true;
+    if (run(kCountQuery, ReadStarCount) == SQLITE_INTERRUPT) return !locked;
     AllocateStarArrays(scene, allocate);
 
     scene.m_loadedStars = 0;
-    rc = run(kStarQuery, ReadStarRow);
-    if (rc != SQLITE_OK && rc != SQLITE_ABORT && rc != SQLITE_INTERRUPT && !Locked(rc)) {
+    int rc = run(kStarQuery, ReadStarRow);
+    if (rc != SQLITE_OK && rc != SQLITE_ABORT && rc != SQLITE_INTERRUPT) {
         scene.m_loadedStars = 0;
         rc = run(kUnlitStarQuery, ReadStarRow);
     }
-    if (Locked(rc)) return false;
-    if (rc == SQLITE_INTERRUPT) return true;
+    if (rc == SQLITE_INTERRUPT) return !locked;
 
     scene.m_selectedStar = 0;
-    rc = run(kSelectionQuery, ReadSelection);
-    if (Locked(rc)) return false;
-    if (rc == SQLITE_INTERRUPT || scene.m_selectedStar == 0) return true;
+    if (run(kSelectionQuery, ReadSelection) == SQLITE_INTERRUPT) return !locked;
+    if (scene.m_selectedStar == 0) return true;
 
     scene.m_planetCount = 0;
     std::fill(std::begin(scene.m_moonCount), std::end(scene.m_moonCount), 0);
     char query[320];
     std::snprintf(query, sizeof query, kSystemQuery, scene.m_selectedStar);
-    return !Locked(run(query, ReadSystemRow));
+    run(query, ReadSystemRow);
+    return !locked;
 }
 
 }  // namespace

@@ -411,6 +411,34 @@ TEST(SceneLoad, ALockedFileIsReadAgainAtTheNextLoad) {
     sqlite3_close(reader);
 }
 
+// A lock met after the star count (the learner's hilight read from another,
+// locked file) leaves the scene unloaded too, rather than read without its
+// highlights and kept.
+TEST(SceneLoad, ALockMetAfterTheCountIsReadAgainToo) {
+    support::TempDir dir;
+    const std::string galaxy = dir / "galaxy.db";
+    const std::string marks = dir / "marks.db";
+    sqlite3* reader = nullptr;
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(galaxy.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(marks.c_str(), &writer), SQLITE_OK);
+    Exec(reader, std::string(kSchema) + InsertStars(5) + "DROP TABLE hilight;");
+    Exec(writer, "CREATE TABLE marks (starid INTEGER); INSERT INTO marks VALUES (2);");
+    Exec(reader, "ATTACH '" + marks +
+                     "' AS other;"
+                     "CREATE TEMP VIEW hilight AS SELECT starid FROM other.marks;");
+    Exec(writer, "BEGIN EXCLUSIVE");
+    GalaxyScene scene;
+    LoadScene(scene, reader);
+    EXPECT_EQ(scene.m_starVertices, nullptr);
+    Exec(writer, "COMMIT");
+    LoadScene(scene, reader);
+    EXPECT_EQ(scene.m_loadedStars, 5);
+    EXPECT_EQ(scene.m_selectedStar, 2);
+    sqlite3_close(writer);
+    sqlite3_close(reader);
+}
+
 TEST(SceneLoad, NoConnectionIsAnEmptyScene) {
     GalaxyScene scene;
     scene.m_starCount = 7;
