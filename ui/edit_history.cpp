@@ -30,14 +30,10 @@ bool IsWordByte(char c) { return c != ' ' && c != '\t' && c != '\n' && c != '\r'
 
 }  // namespace
 
-EditHistory::EditHistory(std::string text) {
-    m_bytes = text.size();
-    m_texts.push_back(std::move(text));
-}
+EditHistory::EditHistory(std::string text) { m_texts.push_back(std::move(text)); }
 
 void EditHistory::Record(const std::string& text) {
     if (text == m_texts[m_current]) return;
-    for (std::size_t i = m_current + 1; i < m_texts.size(); ++i) m_bytes -= m_texts[i].size();
     m_texts.resize(m_current + 1);
     const Insertion typed = OneCharacterInserted(m_texts[m_current], text);
     // A blank ends the word.
@@ -45,14 +41,14 @@ void EditHistory::Record(const std::string& text) {
                                  typed.at == m_typedAt && IsWordByte(text[typed.at]);
     m_typedAt = typed.at == std::string::npos ? std::string::npos : typed.at + typed.length;
     if (continuesTyping) {
-        m_bytes += text.size() - m_texts[m_current].size();
         m_texts[m_current] = text;
         return;
     }
     m_texts.push_back(text);
-    m_bytes += text.size();
-    while (m_texts.size() > kMaxSteps + 1 || (m_bytes > kMaxBytes && m_texts.size() > 1)) {
-        m_bytes -= m_texts.front().size();
+    std::size_t bytes = 0;
+    for (const std::string& kept : m_texts) bytes += kept.size();
+    while (m_texts.size() > kMaxSteps + 1 || (bytes > kMaxBytes && m_texts.size() > 1)) {
+        bytes -= m_texts.front().size();
         m_texts.erase(m_texts.begin());
     }
     m_current = m_texts.size() - 1;

@@ -31,7 +31,6 @@ class EditHistory {
   private:
     std::vector<std::string> m_texts;
     std::size_t m_current = 0;
-    std::size_t m_bytes = 0;
     // Just after the last typed character, when the last change was typing.
     std::size_t m_typedAt = std::string::npos;
 };

@@ -88,16 +88,20 @@ TEST_P(History, UndoesAndRedoes) {
 INSTANTIATE_TEST_SUITE_P(Steps, History, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Undoes every step kept; returns how many there were, with the oldest text
+// kept in `oldest`.
+int UndoAll(EditHistory& history, std::string& oldest) {
+    int undone = 0;
+    for (; history.CanUndo(); ++undone) oldest = history.Undo();
+    return undone;
+}
+
 // The oldest steps beyond the limit are forgotten; the newest stay.
 TEST(History, KeepsTwoHundredSteps) {
     EditHistory history("text 0");
     for (int i = 1; i <= 250; ++i) history.Record("text " + std::to_string(i) + " .");
     std::string shown;
-    int undone = 0;
-    while (history.CanUndo()) {
-        shown = history.Undo();
-        ++undone;
-    }
+    const int undone = UndoAll(history, shown);
     EXPECT_EQ(undone, 200);
     EXPECT_EQ(shown, "text 50 .");
 }
@@ -107,11 +111,7 @@ TEST(History, KeepsAtMostEightMegabytes) {
     EditHistory history;
     for (char c = 'a'; c <= 't'; ++c) history.Record(std::string(1000000, c));
     std::string shown;
-    int undone = 0;
-    while (history.CanUndo()) {
-        shown = history.Undo();
-        ++undone;
-    }
+    const int undone = UndoAll(history, shown);
     EXPECT_EQ(undone, 7);
     EXPECT_EQ(shown, std::string(1000000, 'm'));
 }
