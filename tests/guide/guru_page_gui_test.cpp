@@ -4,10 +4,10 @@
 #include <wx/filesys.h>
 #include <wx/uiaction.h>
 
-#include <functional>
 #include <memory>
 
 #include "tests/guide/guru_driver.h"
+#include "tests/harness/sql_probe.h"
 
 using guru::Window;
 
@@ -199,35 +199,6 @@ TEST_F(GuruPage, FailKeepsTheChapter) {
     EXPECT_EQ(frame.m_chapterList->GetSelection(), 1);
 }
 
-namespace {
-
-// An SQL function `probe()` on the program's connection, true for every row,
-// that counts its calls and acts at one of them: from inside a check.
-class Probe {
-  public:
-    explicit Probe(int actAt, std::function<void()> action)
-        : m_actAt(actAt), m_action(std::move(action)) {
-        sqlite3_create_function(wxGetApp().Connection(), "probe", 0, SQLITE_UTF8, this,
-                                &Probe::Call, nullptr, nullptr);
-    }
-    ~Probe() {
-        sqlite3_create_function(wxGetApp().Connection(), "probe", 0, SQLITE_UTF8, nullptr, nullptr,
-                                nullptr, nullptr);
-    }
-    int m_calls = 0;
-
-  private:
-    static void Call(sqlite3_context* context, int, sqlite3_value**) {
-        auto* probe = static_cast<Probe*>(sqlite3_user_data(context));
-        if (++probe->m_calls == probe->m_actAt) probe->m_action();
-        sqlite3_result_int(context, 1);
-    }
-    const int m_actAt;
-    std::function<void()> m_action;
-};
-
-}  // namespace
-
 // Clicks given while a check runs would be handled after it: the first would
 // take the verdict away, the second judge again.
 TEST_F(GuruPage, ClicksGivenDuringACheckAreDropped) {
@@ -248,7 +219,8 @@ TEST_F(GuruPage, ClicksGivenDuringACheckAreDropped) {
     input.MouseMove(centre);
     ASSERT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == centre; }));
     {
-        Probe probe(1000, [&] {
+        gui::SqlProbe probe([&](int call) {
+            if (call != 1000) return;
             input.MouseClick();
             input.MouseClick();
         });

@@ -14,11 +14,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "app/orbitra_app.h"
 #include "tests/harness/gui_harness.h"
+#include "tests/harness/sql_probe.h"
 #include "tests/view/scene_fixture.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
@@ -290,35 +290,22 @@ TEST_F(QueryPage, CellsThatAreNotUtf8StillShow) {
 
 namespace {
 
-// An SQL function probe() on the application's connection that calls
-// `action` with the number of its call, from inside the engine while the
-// learner's SQL runs: the test's way to look at the window and to give input
-// in the middle of a run.
-class Probe {
-  public:
-    explicit Probe(std::function<void(int call)> action) : m_action(std::move(action)) {
-        sqlite3_create_function(wxGetApp().Connection(), "probe", 0, SQLITE_UTF8, this,
-                                &Probe::Call, nullptr, nullptr);
-    }
-    ~Probe() {
-        sqlite3_create_function(wxGetApp().Connection(), "probe", 0, SQLITE_UTF8, nullptr, nullptr,
-                                nullptr, nullptr);
-    }
-    int m_calls = 0;
-
-  private:
-    static void Call(sqlite3_context* context, int, sqlite3_value**) {
-        auto* probe = static_cast<Probe*>(sqlite3_user_data(context));
-        probe->m_action(++probe->m_calls);
-        sqlite3_result_int(context, 1);
-    }
-    std::function<void(int)> m_action;
-};
-
 int CountOf(const char* sql) {
     ResultTable table;
     sqlite3_exec(wxGetApp().Connection(), sql, &ResultTable::CollectRow, &table, nullptr);
     return table.m_rowCount == 2 ? std::atoi(table.Cell(1, 0).c_str()) : -1;
+}
+
+// An empty table clicks, and in the editor a slow statement, with probe()
+// calls, that adds one row to it for each time it runs.
+void CountRunsInClicks(Orbitra* frame) {
+    ASSERT_EQ(
+        sqlite3_exec(wxGetApp().Connection(), "DROP TABLE IF EXISTS clicks; CREATE TABLE clicks(n)",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    frame->m_queryEditor->SetValue(
+        "INSERT INTO clicks SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+        "SELECT x+1 FROM c WHERE x<300000) SELECT x FROM c WHERE probe())");
 }
 
 }  // namespace
@@ -333,7 +320,7 @@ TEST_F(QueryPage, EscStopsARunawayQuery) {
     bool busy = false, buttonsOff = false;
     int pressedAt = 0;
     std::chrono::steady_clock::time_point started;
-    Probe probe([&](int call) {
+    gui::SqlProbe probe([&](int call) {
         if (pressedAt != 0) return;
         if (call == 1) started = std::chrono::steady_clock::now();
         // Late enough that the engine has asked for the key at least once
@@ -364,16 +351,10 @@ TEST_F(QueryPage, EscStopsARunawayQuery) {
 }
 
 TEST_F(QueryPage, ClicksGivenDuringARunAreDropped) {
-    ASSERT_EQ(
-        sqlite3_exec(wxGetApp().Connection(), "DROP TABLE IF EXISTS clicks; CREATE TABLE clicks(n)",
-                     nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    m_frame->m_queryEditor->SetValue(
-        "INSERT INTO clicks SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
-        "SELECT x+1 FROM c WHERE x<300000) SELECT x FROM c WHERE probe())");
+    ASSERT_NO_FATAL_FAILURE(CountRunsInClicks(m_frame));
     PointAtRunButton();
     wxUIActionSimulator sim;
-    Probe probe([&](int call) {
+    gui::SqlProbe probe([&](int call) {
         if (call != 1000) return;
         // Two real clicks on "Run Query" and a key into the editor.
         sim.MouseClick();
@@ -397,13 +378,7 @@ TEST_F(QueryPage, ClicksGivenDuringARunAreDropped) {
 // The menu bar and the menus' accelerators are the toolkit's own widgets,
 // which take input before the program sees it as an event.
 TEST_F(QueryPage, MenuBarClicksAndF5GivenDuringARunAreDropped) {
-    ASSERT_EQ(
-        sqlite3_exec(wxGetApp().Connection(), "DROP TABLE IF EXISTS clicks; CREATE TABLE clicks(n)",
-                     nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    m_frame->m_queryEditor->SetValue(
-        "INSERT INTO clicks SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
-        "SELECT x+1 FROM c WHERE x<300000) SELECT x FROM c WHERE probe())");
+    ASSERT_NO_FATAL_FAILURE(CountRunsInClicks(m_frame));
     FocusOn(m_frame->m_queryEditor);
     int menusOpened = 0;
     const auto countOpened = [&](wxMenuEvent& event) {
@@ -417,7 +392,7 @@ TEST_F(QueryPage, MenuBarClicksAndF5GivenDuringARunAreDropped) {
     wxUIActionSimulator sim;
     sim.MouseMove(title);
     ASSERT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == title; }));
-    Probe probe([&](int call) {
+    gui::SqlProbe probe([&](int call) {
         if (call != 1000) return;
         // F5, then a real click. The simulator's own key press and pointer
         // move handle the events queued so far, inside the run, as no real
