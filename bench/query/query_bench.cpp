@@ -68,6 +68,30 @@ void Label(benchmark::State& state, const Shape& shape) {
     state.SetLabel(std::to_string(shape.rows) + "x" + std::to_string(shape.columns));
 }
 
+// The result page of the table t of `shape`.
+std::string PageOf(const Shape& shape) {
+    sqlite3* db = MakeDatabase(shape.rows, shape.columns);
+    ResultTable table;
+    const std::string page = RunQuery(db, "SELECT * FROM t", table).page;
+    sqlite3_close(db);
+    return page;
+}
+
+// SetPage of `page` with its layout, on the result pane as the main window
+// has it, at its usual size.
+void SetPageInPane(benchmark::State& state, const std::string& page) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
+    auto* pane = new wxHtmlWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(290, 220));
+    pane->SetBackgroundColour(wxColour(192, 192, 192));
+    frame->Show();
+    const wxString text = wxString::FromUTF8(page.data(), page.size());
+    for (auto _ : state) {
+        pane->SetPage(text);
+        benchmark::DoNotOptimize(pane->GetInternalRepresentation());
+    }
+    frame->Destroy();
+}
+
 void BM_ExecuteAndCollect(benchmark::State& state) {
     const Shape shape = kShapes[state.range(0)];
     Label(state, shape);
@@ -94,21 +118,7 @@ void BM_BuildPage(benchmark::State& state) {
 void BM_SetPageWithLayout(benchmark::State& state) {
     const Shape shape = kShapes[state.range(0)];
     Label(state, shape);
-    sqlite3* db = MakeDatabase(shape.rows, shape.columns);
-    ResultTable table;
-    const std::string page = RunQuery(db, "SELECT * FROM t", table).page;
-    sqlite3_close(db);
-    // The result pane as the main window has it, at its usual size.
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
-    auto* pane = new wxHtmlWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(290, 220));
-    pane->SetBackgroundColour(wxColour(192, 192, 192));
-    frame->Show();
-    const wxString text = wxString::FromUTF8(page.data(), page.size());
-    for (auto _ : state) {
-        pane->SetPage(text);
-        benchmark::DoNotOptimize(pane->GetInternalRepresentation());
-    }
-    frame->Destroy();
+    SetPageInPane(state, PageOf(shape));
 }
 
 // The largest page the result pane is given: 1000 rows of 32 cells of 100
@@ -127,15 +137,7 @@ void BM_SetPageAtTheTextBudget(benchmark::State& state) {
     ResultTable table;
     const std::string page = RunQuery(db, sql, table).page;
     sqlite3_close(db);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
-    auto* pane = new wxHtmlWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(290, 220));
-    frame->Show();
-    const wxString text = wxString::FromUTF8(page.data(), page.size());
-    for (auto _ : state) {
-        pane->SetPage(text);
-        benchmark::DoNotOptimize(pane->GetInternalRepresentation());
-    }
-    frame->Destroy();
+    SetPageInPane(state, page);
 }
 
 void BM_WholeCommand(benchmark::State& state) {
@@ -314,6 +316,16 @@ Window& TheWindow() {
     return *WindowSlot();
 }
 
+// Times `measure` (milliseconds) in each iteration, the view drawing a frame
+// between iterations as it does between runs.
+template <typename Measure>
+void BetweenViewFrames(benchmark::State& state, Window& window, Measure measure) {
+    for (auto _ : state) {
+        state.SetIterationTime(measure() / 1000.0);
+        window.WaitForTheView();
+    }
+}
+
 // The learner's run command in the real window until its result is on the
 // screen: execution, page, layout and paint, and whatever the window does
 // before it paints the pane (the view's reload of 25k stars, unless the pane
@@ -323,10 +335,7 @@ void BM_RunToPanePainted(benchmark::State& state) {
     Label(state, shape);
     Window& window = TheWindow();
     const wxString sql = wxString::Format("SELECT * FROM temp.t LIMIT %d", shape.rows);
-    for (auto _ : state) {
-        state.SetIterationTime(window.RunToPanePainted(sql) / 1000.0);
-        window.WaitForTheView();
-    }
+    BetweenViewFrames(state, window, [&] { return window.RunToPanePainted(sql); });
 }
 
 // The toolkit's floor in the real window: the same page set on its result
@@ -335,17 +344,10 @@ void BM_SetPageAndPaintInWindow(benchmark::State& state) {
     const Shape shape = kShapes[state.range(0)];
     Label(state, shape);
     Window& window = TheWindow();
-    sqlite3* db = MakeDatabase(shape.rows, shape.columns);
-    ResultTable table;
-    const std::string page = RunQuery(db, "SELECT * FROM t", table).page;
-    sqlite3_close(db);
+    const std::string page = PageOf(shape);
     const wxString text = wxString::FromUTF8(page.data(), page.size());
-    // The view draws between iterations as it does between runs, so that the
-    // floor is measured as the command meets it, not in a quiet window.
-    for (auto _ : state) {
-        state.SetIterationTime(window.SetPageAndPaint(text) / 1000.0);
-        window.WaitForTheView();
-    }
+    // Measured as the command meets it, not in a quiet window.
+    BetweenViewFrames(state, window, [&] { return window.SetPageAndPaint(text); });
 }
 
 // Our own share of the command as the window has it: the query on the real
@@ -356,10 +358,7 @@ void BM_RunQueryInWindow(benchmark::State& state) {
     Label(state, shape);
     Window& window = TheWindow();
     const std::string sql = "SELECT * FROM temp.t LIMIT " + std::to_string(shape.rows);
-    for (auto _ : state) {
-        state.SetIterationTime(window.RunOnly(sql) / 1000.0);
-        window.WaitForTheView();
-    }
+    BetweenViewFrames(state, window, [&] { return window.RunOnly(sql); });
 }
 
 // The toolkit's floor for the same pages: SetPage with layout, then the paint
@@ -367,10 +366,7 @@ void BM_RunQueryInWindow(benchmark::State& state) {
 void BM_SetPageAndPaint(benchmark::State& state) {
     const Shape shape = kShapes[state.range(0)];
     Label(state, shape);
-    sqlite3* db = MakeDatabase(shape.rows, shape.columns);
-    ResultTable table;
-    const std::string page = RunQuery(db, "SELECT * FROM t", table).page;
-    sqlite3_close(db);
+    const std::string page = PageOf(shape);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
     auto* pane = new wxHtmlWindow(frame, wxID_ANY, wxDefaultPosition, wxSize(290, 220));
     PaintClock clock;
