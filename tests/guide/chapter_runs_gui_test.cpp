@@ -195,14 +195,7 @@ const FoldedSolution kFoldedSolutions[] = {
 wxNotebook* Notebook() { return wxDynamicCast(Window().FindWindow(ID_NOTEBOOK), wxNotebook); }
 
 // Puts the pointer and the keyboard focus on `window`.
-void PointAndFocus(wxWindow* window) {
-    const wxPoint target = window->GetScreenRect().GetPosition() + wxPoint(10, 10);
-    wxUIActionSimulator sim;
-    sim.MouseMove(target);
-    window->SetFocus();
-    ASSERT_TRUE(gui::PumpUntil(
-        [&] { return wxGetMousePosition() == target && wxWindow::FindFocus() == window; }));
-}
+void PointAndFocus(wxWindow* window) { ASSERT_TRUE(gui::PointAndFocus(window)); }
 
 // Types nothing by hand: the text goes into the editor as pasted, and the
 // learner's key F5 runs it. Waits for the result and the view's reload.

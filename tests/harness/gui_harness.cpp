@@ -8,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -145,6 +146,15 @@ void PressButton(int id) {
     wxCommandEvent event(wxEVT_BUTTON, id);
     event.SetEventObject(button);
     button->ProcessWindowEvent(event);
+}
+
+bool PointAndFocus(wxWindow* window) {
+    const wxPoint target = window->GetScreenRect().GetPosition() + wxPoint(10, 10);
+    wxUIActionSimulator sim;
+    sim.MouseMove(target);
+    window->SetFocus();
+    return PumpUntil(
+        [&] { return wxGetMousePosition() == target && wxWindow::FindFocus() == window; });
 }
 
 const std::string& WorkDir() { return WorkDirSlot(); }

@@ -37,6 +37,10 @@ void SendMenu(int id);
 // The click of the main window's button `id`, as the button reports it.
 void PressButton(int id);
 
+// Puts the pointer (by a real move) and the keyboard focus on `window`;
+// whether both got there.
+bool PointAndFocus(wxWindow* window);
+
 // The test's working directory (holds orbitra.db, orbitra.dat, orbitra.ico).
 const std::string& WorkDir();
 

@@ -41,14 +41,7 @@ class QueryPage : public testing::Test {
     wxString ResultText() const { return m_frame->m_resultPane->ToText(); }
 
     // Puts the pointer and the keyboard focus on `window`.
-    void FocusOn(wxWindow* window) {
-        const wxPoint target = window->GetScreenRect().GetPosition() + wxPoint(10, 10);
-        wxUIActionSimulator sim;
-        sim.MouseMove(target);
-        window->SetFocus();
-        ASSERT_TRUE(gui::PumpUntil(
-            [&] { return wxGetMousePosition() == target && wxWindow::FindFocus() == window; }));
-    }
+    void FocusOn(wxWindow* window) { ASSERT_TRUE(gui::PointAndFocus(window)); }
 
     // Moves the pointer onto the "Run Query" button.
     void PointAtRunButton() {
