@@ -75,7 +75,9 @@ QueryOutcome RunQuery(sqlite3* db, const std::string& sql, ResultTable& table,
     try {
         RunWatch watch(db, RunLimits{0, 0, shouldStop});
         run = RunText(db, sql, table);
-        outcome.stopped = run.rc == SQLITE_INTERRUPT && watch.Stopped();
+        // The owner may also have interrupted the engine from another thread.
+        outcome.stopped =
+            run.rc == SQLITE_INTERRUPT && (watch.Stopped() || (shouldStop && shouldStop()));
         // The collector stops the engine before the table is full only when
         // it could not store a value.
         if (run.rc == SQLITE_ABORT && table.m_rowCount < ResultTable::kMaxRows)

@@ -109,6 +109,7 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
     m_referencePane = nullptr;
     wxFrame::Create(parent, id, caption, pos, size, style, "frame");
     BuildControls();
+    BindRunCommands();
     {
         // A missing icon file only leaves the toolkit's default icon.
         wxLogNull quiet;

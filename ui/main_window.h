@@ -3,7 +3,12 @@
 
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/timer.h>
 
+#include <memory>
+#include <string>
+
+#include "query/background_run.h"
 #include "query/result_table.h"
 #include "ui/database_access.h"
 #include "ui/edit_history.h"
@@ -39,6 +44,9 @@ class Orbitra : public wxFrame {
     // Query runner (query_commands.cpp).
     void OnRunQuery(wxCommandEvent& event);
     void OnRunQueryMenu(wxCommandEvent& event);
+    // The learner's SQL is running; the commands that would touch the
+    // connection are refused until it ends.
+    bool RunInProgress() const { return m_run != nullptr; }
 
     // Galaxy generation (regenerate_commands.cpp).
     void OnRegenerate25k(wxCommandEvent& event);
@@ -79,6 +87,20 @@ class Orbitra : public wxFrame {
     void OnEditorText(wxCommandEvent& event);
     void OnEditorKey(wxKeyEvent& event);
     EditHistory m_editHistory;
+
+    // The run of the learner's SQL on its own thread (query_commands.cpp).
+    // Declared after the result tables: it is stopped and waited for before
+    // they go.
+    void BindRunCommands();
+    void SetRunControlsEnabled(bool enabled);
+    void ShowRunningPage();
+    void OnRunTick(wxTimerEvent& event);
+    void FinishRun();
+    std::unique_ptr<BackgroundRun> m_run;
+    wxTimer m_runTimer;
+    // A line about a galaxy file that another program replaced, shown above
+    // the run's page.
+    std::string m_followedLine;
 
     DatabaseAccess m_database;
     // Where the learner last put the sash (or where it starts), kept while a

@@ -1,6 +1,8 @@
-// The main window's query command: a thin call into the query runner.
+// The main window's query command: the learner's SQL runs on a thread of its
+// own (query/background_run.h) while the window stays live.
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -8,37 +10,167 @@
 #include <optional>
 
 #include "galaxy/galaxy_file.h"
-#include "query/query_runner.h"
 #include "query/result_page.h"
+#include "ui/ids.h"
 #include "ui/main_window.h"
 #include "ui/queued_input.h"
 #include "view/gfx_panel.h"
 
+namespace {
+
+// A run that ends within this long is waited for in the command itself, as a
+// quick query always was: its page replaces the last one without a "running"
+// page between them. A longer run goes on with the window live.
+constexpr int kQuietRunMilliseconds = 250;
+// How often the window looks at the run (and at the Esc key) while it goes on:
+// well inside the 100 ms in which Esc must end it.
+constexpr int kRunTickMilliseconds = 15;
+// How long Esc waits for the stopped statement to end before it leaves that
+// to the next tick.
+constexpr int kStopWaitMilliseconds = 50;
+// The busy cursor costs a quick query a third of its time on the screen, so
+// only a run still going after this long shows it.
+constexpr int kBusyCursorMilliseconds = 15;
+
+// Menu commands and buttons that read or replace the connection, or start
+// another run: refused while one goes on.
+constexpr int kRefusedMenus[] = {ID_RUN_QUERY_MENU, ID_LOAD_QUERY_MENU, ID_SAVE_QUERY_MENU,
+                                 ID_REGENERATE_25K, ID_REGENERATE_10K,  ID_REGENERATE_SPHERE,
+                                 ID_RADICAL_MENU};
+constexpr int kRefusedButtons[] = {ID_RUN_BUTTON, ID_LOAD_BUTTON, ID_SAVE_BUTTON, ID_CHECK_BUTTON};
+
+std::string RunningPage(long seconds) {
+    return "<html><body bgcolor=#c0c0c0>The query is running (" + std::to_string(seconds) +
+           " s so far). Press Esc to stop it.</body></html>";
+}
+
+}  // namespace
+
+void Orbitra::BindRunCommands() {
+    m_runTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &Orbitra::OnRunTick, this, m_runTimer.GetId());
+    // Bound handlers come before the event table's: a refused command is
+    // swallowed here and never reaches its handler.
+    const auto refuse = [this](wxCommandEvent& event) {
+        if (!RunInProgress()) event.Skip();
+    };
+    for (int id : kRefusedMenus) Bind(wxEVT_MENU, refuse, id);
+    for (int id : kRefusedButtons) Bind(wxEVT_BUTTON, refuse, id);
+    // Esc stops a run wherever the focus is; otherwise it is the control's.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (RunInProgress() && event.GetKeyCode() == WXK_ESCAPE) {
+            m_run->Stop();
+            // A stopped statement ends within a step: show its page now
+            // rather than at the next tick.
+            if (m_run->WaitFor(kStopWaitMilliseconds)) {
+                m_runTimer.Stop();
+                FinishRun();
+            }
+            return;
+        }
+        event.Skip();
+    });
+    // Closing waits for the run to stop: the connection closes after it.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (RunInProgress()) {
+            m_run->Stop();
+            m_runTimer.Stop();
+            FinishRun();
+        }
+        event.Skip();
+    });
+}
+
+void Orbitra::SetRunControlsEnabled(bool enabled) {
+    m_loadButton->Enable(enabled);
+    m_saveButton->Enable(enabled);
+    m_runButton->Enable(enabled);
+    // The check reads the result that the run is writing.
+    m_checkButton->Enable(enabled);
+    if (wxMenuBar* menus = GetMenuBar()) {
+        for (int id : kRefusedMenus) {
+            if (menus->FindItem(id)) menus->Enable(id, enabled);
+        }
+    }
+}
+
 void Orbitra::OnRunQuery(wxCommandEvent& event) {
-    m_loadButton->Enable(false);
-    m_saveButton->Enable(false);
-    m_runButton->Enable(false);
+    if (RunInProgress()) {
+        event.Skip();
+        return;
+    }
+    SetRunControlsEnabled(false);
     try {
         // Another program may have put a new file at orbitra.db (orbitra-gen
         // renames its file over the old one): the learner's SQL then goes to
         // the galaxy now in it, and the view reloads from it below.
         const FollowedGalaxy followed = FollowGalaxyFile(m_database.current(), kGalaxyFile);
         if (followed.db != m_database.current()) m_database.replace(followed.db);
-        QueryOutcome outcome;
-        {
-            // The engine asks every few milliseconds; the key's state is read
-            // from the display, so no event needs to be handled meanwhile.
-            // Only a run that lasts until the first question shows the busy
-            // cursor: setting it costs a quick query a third of its time on
-            // the screen.
-            std::optional<wxBusyCursor> busy;
-            outcome = RunQuery(m_database.current(), m_queryEditor->GetValue().utf8_string(),
-                               m_queryResult, [&busy] {
-                                   if (!busy) busy.emplace();
-                                   return wxGetKeyState(WXK_ESCAPE);
-                               });
+        m_followedLine = followed.line;
+        // The view draws its last scene meanwhile, without the connection.
+        m_gfxPanel->HoldSceneLoading(true);
+        m_run = std::make_unique<BackgroundRun>(
+            m_database.current(), m_queryEditor->GetValue().utf8_string(), m_queryResult);
+    } catch (const std::bad_alloc&) {
+        m_gfxPanel->HoldSceneLoading(false);
+        try {
+            m_resultPane->SetPage(BuildErrorPage("out of memory"));
+        } catch (const std::bad_alloc&) {
+            // Not even the short page fits; the pane keeps what it showed.
         }
-        if (!followed.line.empty()) outcome.page = WithLineAbove(outcome.page, followed.line);
+        SetRunControlsEnabled(true);
+        event.Skip();
+        return;
+    }
+    {
+        // Esc is read from the display: nothing is handled meanwhile.
+        std::optional<wxBusyCursor> busy;
+        for (int waited = 0; waited < kQuietRunMilliseconds; waited += kRunTickMilliseconds) {
+            if (m_run->WaitFor(kRunTickMilliseconds)) break;
+            if (wxGetKeyState(WXK_ESCAPE)) m_run->Stop();
+            if (!busy && waited + kRunTickMilliseconds >= kBusyCursorMilliseconds) busy.emplace();
+        }
+    }
+    // Presses given while the command held the window would run the text
+    // again or open a menu once it returns.
+    DropQueuedInput();
+    if (m_run->Done()) {
+        FinishRun();
+    } else {
+        ShowRunningPage();
+        m_runTimer.Start(kRunTickMilliseconds);
+    }
+    event.Skip();
+}
+
+void Orbitra::ShowRunningPage() {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_run->Elapsed()).count();
+    m_resultPane->SetPage(RunningPage(seconds));
+}
+
+void Orbitra::OnRunTick(wxTimerEvent&) {
+    if (!RunInProgress()) {
+        m_runTimer.Stop();
+        return;
+    }
+    // Held down as the learner waits: the key's state, not only its events.
+    if (wxGetKeyState(WXK_ESCAPE)) m_run->Stop();
+    if (!m_run->Done()) {
+        const auto elapsed = m_run->Elapsed();
+        // The seconds shown move once a second.
+        if (elapsed % std::chrono::seconds(1) < std::chrono::milliseconds(kRunTickMilliseconds))
+            ShowRunningPage();
+        return;
+    }
+    m_runTimer.Stop();
+    FinishRun();
+}
+
+void Orbitra::FinishRun() {
+    QueryOutcome outcome = m_run->Finish();
+    m_run.reset();
+    try {
+        if (!m_followedLine.empty()) outcome.page = WithLineAbove(outcome.page, m_followedLine);
         m_resultPane->SetPage(wxString::FromUTF8(outcome.page.data(), outcome.page.size()));
     } catch (const std::bad_alloc&) {
         try {
@@ -53,14 +185,11 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     // takes longer.
     m_resultPane->Scroll(0, 0);
     m_resultPane->Update();
-    DropQueuedInput();
     // Statements before a failing one keep their effect: the view reloads
     // after every run.
+    m_gfxPanel->HoldSceneLoading(false);
     m_gfxPanel->InvalidateScene();
-    m_loadButton->Enable(true);
-    m_saveButton->Enable(true);
-    m_runButton->Enable(true);
-    event.Skip();
+    SetRunControlsEnabled(true);
 }
 
 void Orbitra::OnRunQueryMenu(wxCommandEvent& event) {

@@ -109,7 +109,7 @@ void GfxPanel::OnMouse(wxMouseEvent& event) {
 void GfxPanel::RenderFrame() {
     if (!m_context) m_context.reset(new (std::nothrow) wxGLContext(this));
     if (!m_context || !m_context->IsOK() || !SetCurrent(*m_context)) return;
-    if (!m_starVertices) LoadScene();
+    if (!m_starVertices && !m_loadingHeld) LoadScene();
 
     const wxSize size = PixelSize(*this);
     const int w = size.x;
@@ -130,7 +130,8 @@ void GfxPanel::RenderFrame() {
     glLoadIdentity();
     gluPerspective(70, static_cast<double>(w) / h, 0.01, 1024);
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawStarField(m_starVertices.get(), m_starColours.get(), m_loadedStars);
+    // Held and invalidated: no arrays to draw until the hold ends.
+    if (m_starVertices) DrawStarField(m_starVertices.get(), m_starColours.get(), m_loadedStars);
 
     if (m_selectedStar != 0) DrawSystem();
 }

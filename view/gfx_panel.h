@@ -19,6 +19,10 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     void SetConnectionSource(std::function<sqlite3*()> source);
     // Makes the next paint read the database again; requests no redraw.
     void InvalidateScene();
+    // While held, a paint never reads the connection (a run on another thread
+    // has it); it draws the scene it has. The first paint after the release
+    // loads a scene invalidated meanwhile.
+    void HoldSceneLoading(bool held) { m_loadingHeld = held; }
     // Stars counted by the last load, at most kMaxStars.
     int GetStarCount() const;
     // Whether anybody can see the canvas: shown, and its window not minimised.
@@ -46,6 +50,7 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     std::unique_ptr<wxGLContext> m_context;
     std::function<sqlite3*()> m_connection;
     long m_framesDrawn = 0;
+    bool m_loadingHeld = false;
 
     wxDECLARE_CLASS(GfxPanel);
     wxDECLARE_EVENT_TABLE();

@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -289,8 +290,10 @@ int CountOf(const char* sql) {
     return table.m_rowCount == 2 ? std::atoi(table.Cell(1, 0).c_str()) : -1;
 }
 
-// An empty table clicks, and in the editor a slow statement, with probe()
-// calls, that adds one row to it for each time it runs.
+// An empty table clicks, and in the editor a statement that adds one row to it
+// for each time it runs, and that goes on, with the window live, until
+// `release` is set: probe() waits for it inside the engine, on the run's own
+// thread.
 void CountRunsInClicks(Orbitra* frame) {
     ASSERT_EQ(
         sqlite3_exec(wxGetApp().Connection(), "DROP TABLE IF EXISTS clicks; CREATE TABLE clicks(n)",
@@ -298,113 +301,148 @@ void CountRunsInClicks(Orbitra* frame) {
         SQLITE_OK);
     frame->m_queryEditor->SetValue(
         "INSERT INTO clicks SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
-        "SELECT x+1 FROM c WHERE x<300000) SELECT x FROM c WHERE probe())");
+        "SELECT x+1 FROM c WHERE x<1000) SELECT x FROM c WHERE probe())");
 }
+
+// Holds the run at probe()'s first call until Release(); touches nothing of
+// the window from the run's thread.
+class HeldRun {
+  public:
+    HeldRun()
+        : m_probe([this](int call) {
+              if (call != 1) return;
+              while (!m_release) wxMilliSleep(2);
+          }) {}
+    ~HeldRun() { Release(); }
+    void Release() { m_release = true; }
+
+  private:
+    std::atomic<bool> m_release{false};
+    gui::SqlProbe m_probe;
+};
+
+// Waits until the run started by the last command goes on with the window
+// live and its page says so.
+bool RunShownAsGoingOn(Orbitra* frame) {
+    return gui::PumpUntil([&] {
+        return frame->RunInProgress() && frame->m_resultPane->ToText().Contains("running");
+    });
+}
+
+// A long recursion whose every step is quick: it goes on for hours unless
+// stopped.
+constexpr const char* kEndlessText =
+    "WITH RECURSIVE t(n,s) AS (SELECT 1, printf('%.*c', 3000000, 'x') UNION ALL "
+    "SELECT n+1, s||'y' FROM t) SELECT count(*) FROM t";
 
 }  // namespace
 
-TEST_F(QueryPage, EscStopsARunawayQuery) {
-    const wxString text =
-        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x<20000000)\n"
-        "SELECT count(*) FROM c WHERE probe()";
-    m_frame->m_queryEditor->SetValue(text);
+// A real Esc key (pressed and let go) ends the run within a tenth of a
+// second, wherever the focus is; meanwhile the window is live.
+TEST_F(QueryPage, EscStopsARunWithinATenthOfASecond) {
+    m_frame->m_queryEditor->SetValue(kEndlessText);
     FocusOn(m_frame->m_queryEditor);
     wxUIActionSimulator sim;
-    bool busy = false, buttonsOff = false;
-    int pressedAt = 0;
-    std::chrono::steady_clock::time_point started;
-    gui::SqlProbe probe([&](int call) {
-        if (pressedAt != 0) return;
-        if (call == 1) started = std::chrono::steady_clock::now();
-        // Late enough that the engine has asked for the key at least once
-        // (it asks every 15 ms).
-        if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(100)) return;
-        busy = wxIsBusy();
-        buttonsOff = !m_frame->m_loadButton->IsEnabled() && !m_frame->m_saveButton->IsEnabled() &&
-                     !m_frame->m_runButton->IsEnabled();
-        // A real key press, held until the run has ended.
-        sim.KeyDown(WXK_ESCAPE);
-        pressedAt = call;
-    });
-    gui::SendMenu(ID_RUN_QUERY_MENU);
-    sim.KeyUp(WXK_ESCAPE);
-    // The key must be up again before the next test types.
-    EXPECT_TRUE(gui::PumpUntil([] { return !wxGetKeyState(WXK_ESCAPE); }));
-    EXPECT_GT(pressedAt, 0);
-    // The engine went on until it asked for the key, then stopped.
-    EXPECT_GT(probe.m_calls, pressedAt);
-    EXPECT_TRUE(busy);
-    EXPECT_TRUE(buttonsOff);
+    sim.Char(WXK_F5);
+    ASSERT_TRUE(RunShownAsGoingOn(m_frame));
+    EXPECT_TRUE(ResultText().Contains("Esc"));
     EXPECT_FALSE(wxIsBusy());
-    EXPECT_EQ(ResultText(), "interrupted\nThe query was stopped with Esc.");
-    EXPECT_EQ(m_frame->m_queryEditor->GetValue(), text);
+    EXPECT_FALSE(m_frame->m_runButton->IsEnabled());
+    // The galaxy goes on turning on its last scene.
+    const long frames = m_frame->m_gfxPanel->FramesDrawn();
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_frame->m_gfxPanel->FramesDrawn() >= frames + 3; }));
+    EXPECT_TRUE(m_frame->RunInProgress());
+
+    const auto pressed = std::chrono::steady_clock::now();
+    sim.Char(WXK_ESCAPE);
+    while (m_frame->RunInProgress() &&
+           std::chrono::steady_clock::now() - pressed < std::chrono::seconds(5)) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - pressed);
+    EXPECT_FALSE(m_frame->RunInProgress());
+    EXPECT_LE(took.count(), 100) << "Esc took " << took.count() << " ms";
+    EXPECT_TRUE(ResultText().Contains("interrupted"));
+    EXPECT_TRUE(ResultText().Contains("The query was stopped with Esc."));
+    EXPECT_EQ(m_frame->m_queryEditor->GetValue(), kEndlessText);
     EXPECT_TRUE(m_frame->m_loadButton->IsEnabled());
     EXPECT_TRUE(m_frame->m_saveButton->IsEnabled());
     EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
+    EXPECT_TRUE(m_frame->m_checkButton->IsEnabled());
 }
 
-TEST_F(QueryPage, ClicksGivenDuringARunAreDropped) {
+// Esc held down, as a learner who waits for the run to end does.
+TEST_F(QueryPage, EscHeldDownStopsARun) {
+    m_frame->m_queryEditor->SetValue(kEndlessText);
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    ASSERT_TRUE(RunShownAsGoingOn(m_frame));
+    wxUIActionSimulator sim;
+    sim.KeyDown(WXK_ESCAPE);
+    const bool stopped = gui::PumpUntil([&] { return !m_frame->RunInProgress(); });
+    sim.KeyUp(WXK_ESCAPE);
+    // The key must be up again before the next test types.
+    EXPECT_TRUE(gui::PumpUntil([] { return !wxGetKeyState(WXK_ESCAPE); }));
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(ResultText().Contains("The query was stopped with Esc."));
+}
+
+// Clicks on "Run Query", F5 and the menu commands that would touch the
+// connection are refused while a run goes on; the run itself ends as it
+// would have.
+TEST_F(QueryPage, CommandsGivenDuringARunAreRefused) {
     ASSERT_NO_FATAL_FAILURE(CountRunsInClicks(m_frame));
     PointAtRunButton();
     wxUIActionSimulator sim;
-    gui::SqlProbe probe([&](int call) {
-        if (call != 1000) return;
-        // Two real clicks on "Run Query" and a key into the editor.
-        sim.MouseClick();
-        sim.MouseClick();
-    });
+    HeldRun held;
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    // The display hands input over in order, so once a key typed after the run
-    // has reached the editor, the two clicks given during it have been handled.
-    const wxString text = m_frame->m_queryEditor->GetValue();
-    m_frame->m_queryEditor->SetFocus();
-    m_frame->m_queryEditor->SetInsertionPointEnd();
-    sim.Char(' ');
-    ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->m_queryEditor->GetValue() == text + " "; }));
+    ASSERT_TRUE(RunShownAsGoingOn(m_frame));
+    // Two real clicks on "Run Query", F5 from another program, and the menu
+    // commands and buttons sent as their widgets would.
+    sim.MouseClick();
+    sim.MouseClick();
+    EXPECT_EQ(std::system("xdotool key F5"), 0);
+    gui::ModalRecorder dialogs;
+    for (int id : {ID_RUN_QUERY_MENU, ID_REGENERATE_25K, ID_REGENERATE_10K, ID_REGENERATE_SPHERE,
+                   ID_LOAD_QUERY_MENU, ID_SAVE_QUERY_MENU}) {
+        EXPECT_FALSE(m_frame->GetMenuBar()->IsEnabled(id)) << id;
+        gui::SendMenu(id);
+    }
+    for (int id : {ID_RUN_BUTTON, ID_CHECK_BUTTON, ID_LOAD_BUTTON, ID_SAVE_BUTTON}) {
+        EXPECT_FALSE(m_frame->FindWindow(id)->IsEnabled()) << id;
+        gui::PressButton(id);
+    }
+    gui::Pump(200);
+    EXPECT_TRUE(dialogs.m_seen.empty());
+    EXPECT_TRUE(m_frame->RunInProgress());
+    held.Release();
+    ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->RunInProgress(); }));
+    gui::Pump(100);
     EXPECT_EQ(CountOf("SELECT count(*) FROM clicks"), 1);
     EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
+    EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(ID_REGENERATE_25K));
     // Input after the run works again.
     sim.MouseClick();
     EXPECT_TRUE(gui::PumpUntil([] { return CountOf("SELECT count(*) FROM clicks") == 2; }));
 }
 
-// The menu bar and the menus' accelerators are the toolkit's own widgets,
-// which take input before the program sees it as an event.
-TEST_F(QueryPage, MenuBarClicksAndF5GivenDuringARunAreDropped) {
+// An invalidated scene waits for the run's end rather than reading the
+// connection the run holds.
+TEST_F(QueryPage, TheViewReadsNothingDuringARun) {
     ASSERT_NO_FATAL_FAILURE(CountRunsInClicks(m_frame));
-    FocusOn(m_frame->m_queryEditor);
-    int menusOpened = 0;
-    const auto countOpened = [&](wxMenuEvent& event) {
-        ++menusOpened;
-        event.Skip();
-    };
-    m_frame->Bind(wxEVT_MENU_OPEN, countOpened);
-    // The pointer waits on the "File" menu's title, the focus in the editor.
-    const wxRect bar = m_frame->GetMenuBar()->GetScreenRect();
-    const wxPoint title = bar.GetLeftTop() + wxPoint(12, bar.height / 2);
-    wxUIActionSimulator sim;
-    sim.MouseMove(title);
-    ASSERT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == title; }));
-    gui::SqlProbe probe([&](int call) {
-        if (call != 1000) return;
-        // F5, then a real click. The simulator's own key press and pointer
-        // move handle the events queued so far, inside the run, as no real
-        // input does; another program presses the key.
-        EXPECT_EQ(std::system("xdotool key F5"), 0);
-        sim.MouseClick();
-    });
+    HeldRun held;
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    // An open menu would take the key typed after the run.
-    const wxString text = m_frame->m_queryEditor->GetValue();
-    m_frame->m_queryEditor->SetInsertionPointEnd();
-    sim.Char(' ');
-    const bool typed =
-        gui::PumpUntil([&] { return m_frame->m_queryEditor->GetValue() == text + " "; });
-    m_frame->Unbind(wxEVT_MENU_OPEN, countOpened);
-    if (!typed) sim.Char(WXK_ESCAPE);
-    EXPECT_TRUE(typed);
-    EXPECT_EQ(menusOpened, 0);
-    EXPECT_EQ(CountOf("SELECT count(*) FROM clicks"), 1);
+    ASSERT_TRUE(RunShownAsGoingOn(m_frame));
+    const int stars = m_frame->m_gfxPanel->GetStarCount();
+    m_frame->m_gfxPanel->InvalidateScene();
+    const long frames = m_frame->m_gfxPanel->FramesDrawn();
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_frame->m_gfxPanel->FramesDrawn() >= frames + 3; }));
+    EXPECT_EQ(m_frame->m_gfxPanel->m_starVertices, nullptr);
+    held.Release();
+    ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->RunInProgress(); }));
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_frame->m_gfxPanel->m_starVertices != nullptr; }));
+    EXPECT_EQ(m_frame->m_gfxPanel->GetStarCount(), stars);
 }
 
 // ---------------------------------------------------------------------------
