@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <new>
+#include <utility>
 
 #include "query/run_watch.h"
 
@@ -25,23 +28,28 @@ const unsigned char kBodyPalette[kBodyPaletteCount][3] = {
 
 namespace {
 
-constexpr const char* kCountQuery = "select count() from stars";
-// Each star once, however many times hilight names it: the learner's own
-// hilight need not be unique, and a star repeated would push the last stars
-// out of the arrays, sized by the count.
+// The galaxy is what the file holds: a TEMP table that shadows one of these
+// names is not read.
+constexpr const char* kCountQuery = "select count() from main.stars";
+// Each star once, in the order of stars, however many times hilight names it
+// and whatever its shape: the IN list is built once into an index of the
+// engine's own, so an unindexed, untyped or repeating hilight costs one
+// look-up per star instead of a scan of hilight per star. A star repeated
+// would push the last stars out of the arrays, sized by the count.
 constexpr const char* kStarQuery =
-    "select x,y,z,class,intensity,hilight.starid*0+1 as light from stars LEFT JOIN "
-    "(select distinct starid from hilight) as hilight ON stars.starid=hilight.starid";
+    "select x,y,z,class,intensity,stars.starid in (select hilight.starid from main.hilight) "
+    "as light from main.stars";
 // The stars without their highlight, for when hilight cannot be read (the
 // learner dropped or renamed it): the stars are still there.
-constexpr const char* kUnlitStarQuery = "select x,y,z,class,intensity,NULL as light from stars";
+constexpr const char* kUnlitStarQuery =
+    "select x,y,z,class,intensity,NULL as light from main.stars";
 constexpr const char* kSelectionQuery =
-    "select stars.starid, class from stars,hilight where stars.starid=hilight.starid";
+    "select stars.starid, class from main.stars,main.hilight where stars.starid=hilight.starid";
 // Ordered by planet so that the rows of one planet always come together.
 constexpr const char* kSystemQuery =
-    "select planets.orbitdistance, planets.color, moons.orbitdistance, moons.color from planets "
-    "LEFT JOIN moons ON moons.planetid=planets.planetid where planets.starid=%d "
-    "order by planets.planetid";
+    "select planets.orbitdistance, planets.color, moons.orbitdistance, moons.color from "
+    "main.planets LEFT JOIN main.moons ON moons.planetid=planets.planetid where "
+    "planets.starid=?1 order by planets.planetid";
 
 // A well-formed load of the largest galaxy takes under a million engine
 // steps; a runaway one (a recursive view named stars) ends after twenty
@@ -49,17 +57,16 @@ constexpr const char* kSystemQuery =
 constexpr long long kLoadSteps = 20'000'000;
 constexpr int kLoadMilliseconds = 5000;
 
-constexpr int kGoOn = 0;
-constexpr int kStop = 1;
+constexpr bool kGoOn = true;
+constexpr bool kStop = false;
 
 // A NULL where the schema promises a value (the user may have changed it)
 // reads as 0 instead of crashing atoi/atof.
 int IntOf(const char* text) { return text ? std::atoi(text) : 0; }
 
 // atof's reading of the engine's number texts, without its locale (a decimal
-// comma would misread every coordinate) and at a third of its cost, which
-// matters for 25,000 rows of five numbers per load. Text that is no number
-// reads as 0, as with atof.
+// comma would misread every coordinate) and at a third of its cost. Text
+// that is no number reads as 0, as with atof.
 float FloatOf(const char* text) {
     if (!text) return 0.0f;
     while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
@@ -70,7 +77,61 @@ float FloatOf(const char* text) {
     return static_cast<float>(value);
 }
 
-GalaxyScene& SceneOf(void* context) { return *static_cast<GalaxyScene*>(context); }
+const char* TextOf(sqlite3_stmt* row, int column) {
+    return reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+}
+
+// atoi of the column's text. An integer's text is its exact value, which
+// atoi (strtol, narrowed) reads as the narrowing below does.
+int IntAt(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_INTEGER:
+            return static_cast<int>(sqlite3_column_int64(row, column));
+        default:
+            return IntOf(TextOf(row, column));
+    }
+}
+
+// Whether narrowing `value` to float gives what narrowing the double read
+// back from its 15-digit text gives. That text lies within 5.1e-15 of the
+// value (relative); only a value that close to a halfway point between two
+// floats can round the other way, and then the text is read instead.
+bool NarrowsAsItsText(double value) {
+    const double magnitude = std::fabs(value);
+    if (!(magnitude > 0.0) || magnitude >= std::numeric_limits<float>::max()) return false;
+    const float nearest = static_cast<float>(value);
+    const double below = (static_cast<double>(nearest) +
+                          std::nextafter(nearest, -std::numeric_limits<float>::infinity())) /
+                         2;
+    const double above = (static_cast<double>(nearest) +
+                          std::nextafter(nearest, std::numeric_limits<float>::infinity())) /
+                         2;
+    const double margin = magnitude * 1e-14;
+    return std::fabs(value - below) > margin && std::fabs(value - above) > margin;
+}
+
+// FloatOf of the column's text, without making the text where the number
+// gives the same float: the engine's formatting of every REAL is most of
+// what a load costs.
+float FloatAt(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_NULL:
+            return 0.0f;
+        case SQLITE_INTEGER:
+            // The text is the exact integer; from_chars rounds it as the
+            // conversion does.
+            return static_cast<float>(static_cast<double>(sqlite3_column_int64(row, column)));
+        case SQLITE_FLOAT: {
+            const double value = sqlite3_column_double(row, column);
+            if (NarrowsAsItsText(value)) return static_cast<float>(value);
+            return FloatOf(TextOf(row, column));
+        }
+        default:
+            return FloatOf(TextOf(row, column));
+    }
+}
 
 void AllocateStarArrays(GalaxyScene& scene, FloatArrayAllocator allocate) {
     scene.m_starVertices.reset();
@@ -104,50 +165,42 @@ void StarRowColour(int starClass, float intensity, int light, float rgba[4]) {
     rgba[3] = 1.0f;
 }
 
-int ReadStarCount(void* context, int, char** values, char**) {
-    if (!values) return kGoOn;  // an empty result, reported as such by a pragma
-    SceneOf(context).m_starCount = std::clamp(IntOf(values[0]), 0, kMaxStars);
+bool ReadStarCount(GalaxyScene& scene, sqlite3_stmt* row) {
+    scene.m_starCount = std::clamp(IntAt(row, 0), 0, kMaxStars);
     return kGoOn;
 }
 
-int ReadStarRow(void* context, int, char** values, char**) {
-    if (!values) return kGoOn;  // an empty result, reported as such by a pragma
-    GalaxyScene& scene = SceneOf(context);
+bool ReadStarRow(GalaxyScene& scene, sqlite3_stmt* row) {
     if (scene.m_loadedStars >= scene.m_starCount) return kStop;
     float* vertex = &scene.m_starVertices[scene.m_loadedStars * 3];
-    for (int i = 0; i < 3; ++i) vertex[i] = FloatOf(values[i]);
-    const int light = values[5] ? std::atoi(values[5]) : 0;
-    StarRowColour(IntOf(values[3]), FloatOf(values[4]), light,
+    for (int i = 0; i < 3; ++i) vertex[i] = FloatAt(row, i);
+    StarRowColour(IntAt(row, 3), FloatAt(row, 4), IntAt(row, 5),
                   &scene.m_starColours[scene.m_loadedStars * 4]);
     ++scene.m_loadedStars;
     return kGoOn;
 }
 
-int ReadSelection(void* context, int, char** values, char**) {
-    if (!values) return kGoOn;  // an empty result, reported as such by a pragma
-    GalaxyScene& scene = SceneOf(context);
-    scene.m_selectedStar = IntOf(values[0]);
-    scene.m_selectedClass = IntOf(values[1]);
+bool ReadSelection(GalaxyScene& scene, sqlite3_stmt* row) {
+    scene.m_selectedStar = IntAt(row, 0);
+    scene.m_selectedClass = IntAt(row, 1);
     if (scene.m_selectedStar > kMaxStars) scene.m_selectedStar = 0;
     return kStop;  // the first highlighted star is the selection
 }
 
-int ReadSystemRow(void* context, int, char** values, char**) {
-    if (!values) return kGoOn;  // an empty result, reported as such by a pragma
-    GalaxyScene& scene = SceneOf(context);
-    const float orbit = FloatOf(values[0]);
+bool ReadSystemRow(GalaxyScene& scene, sqlite3_stmt* row) {
+    const float orbit = FloatAt(row, 0);
     // Successive planets on the same orbit are taken as one planet.
     const bool newPlanet =
         scene.m_planetCount == 0 || orbit != scene.m_planets[scene.m_planetCount - 1].orbit;
     if (newPlanet) {
         if (scene.m_planetCount == kMaxPlanets) return kStop;
-        scene.m_planets[scene.m_planetCount++] = {orbit, IntOf(values[1])};
+        scene.m_planets[scene.m_planetCount++] = {orbit, IntAt(row, 1)};
     }
-    if (!values[2]) return kGoOn;
+    if (sqlite3_column_type(row, 2) == SQLITE_NULL) return kGoOn;
     const int planet = scene.m_planetCount - 1;
     int& moons = scene.m_moonCount[planet];
     if (moons == kMaxMoons) return kStop;
-    scene.m_moons[planet][moons++] = {FloatOf(values[2]), IntOf(values[3])};
+    scene.m_moons[planet][moons++] = {FloatAt(row, 2), IntAt(row, 3)};
     return kGoOn;
 }
 
@@ -155,10 +208,29 @@ float* AllocateFloats(std::size_t count) { return new (std::nothrow) float[count
 
 namespace {
 
-// One statement with its reader; the engine's result (a null connection
-// reads as an empty one).
-int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, sqlite3_callback reader) {
-    return db ? sqlite3_exec(db, sql, reader, &scene, nullptr) : SQLITE_OK;
+using RowReader = bool (*)(GalaxyScene&, sqlite3_stmt*);
+
+// One statement with its reader, the selected star bound to ?1 where the
+// statement has it; the engine's result, SQLITE_ABORT when the reader stopped
+// it (a null connection reads as an empty one).
+int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, RowReader reader) {
+    if (!db) return SQLITE_OK;
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return rc;
+    }
+    if (sqlite3_bind_parameter_count(statement) > 0)
+        sqlite3_bind_int(statement, 1, scene.m_selectedStar);
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (!reader(scene, statement)) {
+            rc = SQLITE_ABORT;
+            break;
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 // The four statements in order. Stops early once a statement went over the
@@ -167,7 +239,7 @@ int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, sqlite3_callback 
 // not be read at all for now.
 bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
     bool locked = false;
-    const auto run = [&](const char* sql, sqlite3_callback reader) {
+    const auto run = [&](const char* sql, RowReader reader) {
         const int rc = ReadRows(scene, db, sql, reader);
         if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) return rc;
         locked = true;
@@ -191,30 +263,93 @@ bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
 
     scene.m_planetCount = 0;
     std::fill(std::begin(scene.m_moonCount), std::end(scene.m_moonCount), 0);
-    char query[320];
-    std::snprintf(query, sizeof query, kSystemQuery, scene.m_selectedStar);
-    run(query, ReadSystemRow);
+    run(kSystemQuery, ReadSystemRow);
     return !locked;
+}
+
+// What a load replaces besides the arrays, kept so that a load that runs
+// out of its budget can put it back.
+struct SceneCounts {
+    int starCount;
+    int loadedStars;
+    int selectedStar;
+    int selectedClass;
+    int planetCount;
+    OrbitEntry planets[kMaxPlanets];
+    int moonCount[kMaxPlanets];
+    OrbitEntry moons[kMaxPlanets][kMaxMoons];
+};
+
+void SaveCounts(const GalaxyScene& scene, SceneCounts& saved) {
+    saved.starCount = scene.m_starCount;
+    saved.loadedStars = scene.m_loadedStars;
+    saved.selectedStar = scene.m_selectedStar;
+    saved.selectedClass = scene.m_selectedClass;
+    saved.planetCount = scene.m_planetCount;
+    std::copy(std::begin(scene.m_planets), std::end(scene.m_planets), saved.planets);
+    std::copy(std::begin(scene.m_moonCount), std::end(scene.m_moonCount), saved.moonCount);
+    std::copy(&scene.m_moons[0][0], &scene.m_moons[0][0] + kMaxPlanets * kMaxMoons,
+              &saved.moons[0][0]);
+}
+
+void RestoreCounts(GalaxyScene& scene, const SceneCounts& saved) {
+    scene.m_starCount = saved.starCount;
+    scene.m_loadedStars = saved.loadedStars;
+    scene.m_selectedStar = saved.selectedStar;
+    scene.m_selectedClass = saved.selectedClass;
+    scene.m_planetCount = saved.planetCount;
+    std::copy(std::begin(saved.planets), std::end(saved.planets), scene.m_planets);
+    std::copy(std::begin(saved.moonCount), std::end(saved.moonCount), scene.m_moonCount);
+    std::copy(&saved.moons[0][0], &saved.moons[0][0] + kMaxPlanets * kMaxMoons,
+              &scene.m_moons[0][0]);
 }
 
 }  // namespace
 
 void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
-    // The learner can make any of these statements endless (a recursive view
-    // named stars); bounded, the paint that runs them always ends.
-    RunWatch watch(db, RunLimits{kLoadSteps, kLoadMilliseconds, nullptr});
-    if (!ReadScene(scene, db, allocate)) {
-        // A lock is another program's write, over in a moment: the scene is
-        // left unloaded, so that the next paint reads it again.
-        InvalidateScene(scene);
-        scene.m_starCount = 0;
-        scene.m_loadedStars = 0;
-        scene.m_selectedStar = 0;
+    ++scene.m_loadSerial;
+    // A load of a scene still loaded replaces it too; what it had is the
+    // scene to go back to.
+    if (scene.m_starVertices) {
+        scene.m_keptVertices = std::move(scene.m_starVertices);
+        scene.m_keptColours = std::move(scene.m_starColours);
+    }
+    SceneCounts before;
+    SaveCounts(scene, before);
+    bool complete = false;
+    {
+        // The learner can make any of these statements endless (a recursive
+        // view named stars); bounded, the paint that runs them always ends.
+        RunWatch watch(db, RunLimits{kLoadSteps, kLoadMilliseconds, nullptr});
+        if (!ReadScene(scene, db, allocate)) {
+            // A lock is another program's write, over in a moment: the scene
+            // is left unloaded, so that the next paint reads it again.
+            InvalidateScene(scene);
+            scene.m_keptVertices.reset();
+            scene.m_keptColours.reset();
+            scene.m_starCount = 0;
+            scene.m_loadedStars = 0;
+            scene.m_selectedStar = 0;
+            scene.m_lastLoadIncomplete = false;
+            return;
+        }
+        complete = !watch.OverBudget();
+    }
+    scene.m_lastLoadIncomplete = !complete;
+    if (complete) {
+        scene.m_keptVertices.reset();
+        scene.m_keptColours.reset();
         return;
     }
-    if (!watch.OverBudget()) return;
-    // A scene that could not be read in its budget is an empty sky, kept
-    // until the next invalidation rather than read again every frame.
+    // A scene that could not be read in its budget is not an empty sky: the
+    // last one stays, kept until the next invalidation rather than read
+    // again every frame. Before any scene was read, that is an empty one.
+    RestoreCounts(scene, before);
+    if (scene.m_keptVertices && scene.m_keptColours) {
+        scene.m_starVertices = std::move(scene.m_keptVertices);
+        scene.m_starColours = std::move(scene.m_keptColours);
+        return;
+    }
     scene.m_starCount = 0;
     scene.m_loadedStars = 0;
     scene.m_selectedStar = 0;
@@ -222,6 +357,9 @@ void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
 }
 
 void InvalidateScene(GalaxyScene& scene) {
-    scene.m_starVertices.reset();
-    scene.m_starColours.reset();
+    // Set aside only when loaded: a second invalidation keeps the scene of
+    // the last load rather than dropping it.
+    if (!scene.m_starVertices) return;
+    scene.m_keptVertices = std::move(scene.m_starVertices);
+    scene.m_keptColours = std::move(scene.m_starColours);
 }

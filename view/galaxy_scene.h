@@ -6,6 +6,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // Fixed capacities: they bound the memory of the view whatever the user's
 // database holds.
@@ -48,6 +49,15 @@ struct GalaxyScene {
     int m_moonCount[kMaxPlanets] = {};
     OrbitEntry m_moons[kMaxPlanets][kMaxMoons] = {};
     int m_loadedStars = 0;
+    // The arrays of the last load while an invalidation waits for the next:
+    // a load that cannot be read in its budget puts them back.
+    std::unique_ptr<float[]> m_keptColours;
+    std::unique_ptr<float[]> m_keptVertices;
+    // The last load ran out of its budget and kept the scene before it.
+    bool m_lastLoadIncomplete = false;
+    // Counts the loads, so that what is built from the arrays (the canvas's
+    // display list) knows when to build again.
+    unsigned m_loadSerial = 0;
 };
 
 // The kStarClassColours entry of a class; classes outside -3..10 take the
@@ -62,27 +72,32 @@ int BodyPaletteEntry(int colourCode);
 // highlight (0 or 1), unclamped so that a highlighted star draws white.
 void StarRowColour(int starClass, float intensity, int light, float rgba[4]);
 
-// The row readers of the four statements, sqlite3_exec callbacks whose
-// context is a GalaxyScene. They return non-zero to stop the statement.
-int ReadStarCount(void* scene, int columns, char** values, char** names);
-int ReadStarRow(void* scene, int columns, char** values, char** names);
-int ReadSelection(void* scene, int columns, char** values, char** names);
-int ReadSystemRow(void* scene, int columns, char** values, char** names);
+// The row readers of the four statements, each handed the statement at its
+// current row. They return false to stop the statement. Every value reads as
+// the engine's text of it read with atoi or atof would (without atof's
+// locale), which is what the view has always drawn.
+bool ReadStarCount(GalaxyScene& scene, sqlite3_stmt* row);
+bool ReadStarRow(GalaxyScene& scene, sqlite3_stmt* row);
+bool ReadSelection(GalaxyScene& scene, sqlite3_stmt* row);
+bool ReadSystemRow(GalaxyScene& scene, sqlite3_stmt* row);
 
 // Source of the star arrays; returns null when there is no memory.
 using FloatArrayAllocator = float* (*)(std::size_t count);
 float* AllocateFloats(std::size_t count);
 
-// Reads stars, highlight and the selected star's system from `db` (which may
-// be null: an empty scene). Errors of the statements are not reported; what
-// could be read is kept, and when the highlights cannot be read the stars are
-// read without them. The statements run within a budget of engine steps and
-// time; a scene they cannot read in it is empty. Leaves the scene loaded
-// (arrays non-null, if only of size 0) so that an empty galaxy is not read
-// again every frame; only while another program holds the file locked is it
-// left unloaded and empty, to be read again at the next paint.
+// Reads stars, highlight and the selected star's system from the main schema
+// of `db` (which may be null: an empty scene), so that a TEMP table of the
+// same name does not decide what is drawn. Errors of the statements are not
+// reported; what could be read is kept, and when the highlights cannot be
+// read the stars are read without them. The statements run within a budget
+// of engine steps and time; a scene they cannot read in it is not taken: the
+// scene of the last load stays, with its star count, and
+// m_lastLoadIncomplete says so. Leaves the scene loaded (arrays non-null, if
+// only of size 0) so that an empty galaxy is not read again every frame;
+// only while another program holds the file locked is it left unloaded and
+// empty, to be read again at the next paint.
 void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate = AllocateFloats);
 
-// Drops the star arrays so that the next paint loads the scene again; keeps
-// the star count of the last load.
+// Sets the star arrays aside (null) so that the next paint loads the scene
+// again; keeps the star count of the last load.
 void InvalidateScene(GalaxyScene& scene);

@@ -5,7 +5,6 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/toplevel.h>
-#include <wx/utils.h>
 
 #include <new>
 #include <utility>
@@ -16,6 +15,10 @@
 wxIMPLEMENT_CLASS(GfxPanel, wxGLCanvas);
 
 namespace {
+
+// The pause between the end of one frame and the request of the next: about
+// 30 frames a second, less when the frame itself is long.
+constexpr int kFramePauseMilliseconds = 33;
 
 // The drawing area in the pixels OpenGL draws into. GTK sizes windows in
 // logical units, of which a screen's scale factor (GDK_SCALE=2) makes each
@@ -32,6 +35,7 @@ wxBEGIN_EVENT_TABLE(GfxPanel, wxGLCanvas)
     EVT_PAINT(GfxPanel::OnPaint)
     EVT_ERASE_BACKGROUND(GfxPanel::OnEraseBackground)
     EVT_IDLE(GfxPanel::OnIdle)
+    EVT_TIMER(wxID_ANY, GfxPanel::OnFrameTimer)
     EVT_MOUSE_EVENTS(GfxPanel::OnMouse)
 wxEND_EVENT_TABLE()
 
@@ -42,11 +46,30 @@ wxEND_EVENT_TABLE()
 // Only the parent is used: the splitter sets the size, and the canvas takes
 // the default pixel format with no border.
 GfxPanel::GfxPanel(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, long)
-    : wxGLCanvas(parent, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas") {}
+    : wxGLCanvas(parent, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas"),
+      m_frameTimer(this) {}
 
-GfxPanel::~GfxPanel() = default;
+GfxPanel::~GfxPanel() {
+    m_frameTimer.Stop();
+    // The context's lists go with it; the context current, they go first.
+    if (m_starList && m_context && SetCurrent(*m_context)) glDeleteLists(m_starList, 1);
+}
 
-void GfxPanel::InvalidateScene() { ::InvalidateScene(*this); }
+// The change shows at the next paint, not after the animation's pause: the
+// learner waits for it.
+void GfxPanel::InvalidateScene() {
+    ::InvalidateScene(*this);
+    if (m_loadsHeld || !CanBeSeen()) return;
+    m_framePending = true;
+    Refresh(false);
+}
+
+void GfxPanel::HoldSceneLoading(bool held) {
+    m_loadsHeld = held;
+    if (held || m_starVertices || !CanBeSeen()) return;
+    m_framePending = true;
+    Refresh(false);
+}
 
 int GfxPanel::GetStarCount() const { return m_starCount; }
 
@@ -75,24 +98,37 @@ void GfxPanel::OnPaint(wxPaintEvent&) {
     glFlush();
     SwapBuffers();
     ++m_framesDrawn;
-    // GTK 3 paints from its frame clock, which raises no idle event of its
-    // own; ask for the next one so the idle handler keeps the view turning.
-    wxWakeUpIdle();
+    m_framePending = false;
+    // The next frame after the pause, counted from the end of this one, as
+    // the sleep in the idle handler once did: the same frames, and the same
+    // CPU, without holding the thread.
+    if (!m_frameTimer.IsRunning()) m_frameTimer.StartOnce(kFramePauseMilliseconds);
 }
 
 // Never erased: the paint covers the whole window.
 void GfxPanel::OnEraseBackground(wxEraseEvent&) {}
 
 // The continuous repaint that animates the view, at most about 30 frames a
-// second; the paint's events bring the next idle event. While the canvas
-// cannot be seen it asks for no frame and the program sleeps in the event
-// loop; the window's coming back raises the events that start it again. The
-// spin and the orbits follow the clock, so the first frame back shows them
-// where they are by then.
+// second: each paint starts the timer, whose end asks for the next paint.
+// While the canvas cannot be seen it asks for no frame and the program sleeps
+// in the event loop; the window's coming back raises the events that start
+// it again here. The spin and the orbits follow the clock, so the first frame
+// back shows them where they are by then.
 void GfxPanel::OnIdle(wxIdleEvent&) {
-    if (!CanBeSeen()) return;
+    if (!CanBeSeen()) {
+        // A hidden canvas gets no paint: whatever was asked for is void.
+        m_framePending = false;
+        return;
+    }
+    if (m_frameTimer.IsRunning() || m_framePending) return;
+    m_framePending = true;
     Refresh(false);
-    wxMilliSleep(33);
+}
+
+void GfxPanel::OnFrameTimer(wxTimerEvent&) {
+    if (!CanBeSeen()) return;
+    m_framePending = true;
+    Refresh(false);
 }
 
 // The camera follows the pointer's absolute position while any button drags.
@@ -109,7 +145,7 @@ void GfxPanel::OnMouse(wxMouseEvent& event) {
 void GfxPanel::RenderFrame() {
     if (!m_context) m_context.reset(new (std::nothrow) wxGLContext(this));
     if (!m_context || !m_context->IsOK() || !SetCurrent(*m_context)) return;
-    if (!m_starVertices && !m_loadingHeld) LoadScene();
+    if (!m_starVertices && !m_loadsHeld) LoadScene();
 
     const wxSize size = PixelSize(*this);
     const int w = size.x;
@@ -130,13 +166,33 @@ void GfxPanel::RenderFrame() {
     glLoadIdentity();
     gluPerspective(70, static_cast<double>(w) / h, 0.01, 1024);
     glClear(GL_COLOR_BUFFER_BIT);
-    // Held and invalidated: no arrays to draw until the hold ends.
-    if (m_starVertices) DrawStarField(m_starVertices.get(), m_starColours.get(), m_loadedStars);
+    DrawStarField();
 
     if (m_selectedStar != 0) DrawSystem();
 }
 
-void GfxPanel::DrawStarField(const float* vertices, const float* colours, int count) {
+void GfxPanel::DrawStarField() {
+    // Built once per load, while the arrays are those of the load: an
+    // invalidated scene (its arrays set aside) keeps drawing from the list
+    // until the next load.
+    const bool loaded = m_starVertices != nullptr;
+    if (loaded && (!m_starListBuilt || m_starListSerial != m_loadSerial)) {
+        if (!m_starList) m_starList = glGenLists(1);
+        m_starListSerial = m_loadSerial;
+        m_starListBuilt = true;
+        if (m_starList) {
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glVertexPointer(3, GL_FLOAT, 0, m_starVertices.get());
+            glColorPointer(4, GL_FLOAT, 0, m_starColours.get());
+            glNewList(m_starList, GL_COMPILE);
+            glDrawArrays(GL_POINTS, 0, m_loadedStars);
+            glEndList();
+            glDisableClientState(GL_COLOR_ARRAY);
+            glDisableClientState(GL_VERTEX_ARRAY);
+        }
+    }
+
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glMatrixMode(GL_PROJECTION);
@@ -152,11 +208,6 @@ void GfxPanel::DrawStarField(const float* vertices, const float* colours, int co
     glRotatef(-20, 1, 0, 0);
     glRotatef(SpinDegrees(GetTickCount()), 0, 0, 1);
 
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices);
-    glColorPointer(4, GL_FLOAT, 0, colours);
-
     // Additive blending: crowded regions glow and no sorting is needed.
     glDisable(GL_CULL_FACE);
     glEnable(GL_POINT_SMOOTH);
@@ -170,10 +221,18 @@ void GfxPanel::DrawStarField(const float* vertices, const float* colours, int co
     // several pixels makes the stars as many times larger.
     const float scale = static_cast<float>(GetContentScaleFactor());
     glPointSize(2.5f * scale);
-    glDrawArrays(GL_POINTS, 0, count);
-
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    if (m_starList && m_starListBuilt) {
+        glCallList(m_starList);
+    } else if (loaded) {
+        // No list to be had: the arrays themselves, as the list holds them.
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, m_starVertices.get());
+        glColorPointer(4, GL_FLOAT, 0, m_starColours.get());
+        glDrawArrays(GL_POINTS, 0, m_loadedStars);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -1,8 +1,9 @@
-// The galaxy view: an OpenGL canvas that repaints continuously from its idle
-// handler and reloads its scene from the database after an invalidation.
+// The galaxy view: an OpenGL canvas that repaints continuously, paced by a
+// timer, and reloads its scene from the database after an invalidation.
 #pragma once
 
 #include <wx/glcanvas.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -17,14 +18,20 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // Where every scene load reads the connection; asked afresh at each load,
     // since a regeneration replaces it. Without one the scene loads empty.
     void SetConnectionSource(std::function<sqlite3*()> source);
-    // Makes the next paint read the database again; requests no redraw.
+    // Makes the next paint read the database again, and asks for that paint
+    // now rather than at the next turn of the animation.
     void InvalidateScene();
-    // While held, a paint never reads the connection (a run on another thread
-    // has it); it draws the scene it has. The first paint after the release
-    // loads a scene invalidated meanwhile.
-    void HoldSceneLoading(bool held) { m_loadingHeld = held; }
-    // Stars counted by the last load, at most kMaxStars.
+    // Stars counted by the last load, at most kMaxStars; a load that ran out
+    // of its budget keeps the count of the one before.
     int GetStarCount() const;
+    // The last load could not be read in its budget: what is drawn and
+    // counted is the scene before it.
+    bool LastLoadIncomplete() const { return m_lastLoadIncomplete; }
+    // While held, a paint never touches the connection (not even to load an
+    // invalidated scene) and draws the scene it has; the first paint after
+    // the release loads if the scene was invalidated meanwhile. For a run
+    // that has the connection on another thread.
+    void HoldSceneLoading(bool held);
     // Whether anybody can see the canvas: shown, and its window not minimised.
     // While not, the idle handler asks for no frame.
     bool CanBeSeen() const;
@@ -34,6 +41,7 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnFrameTimer(wxTimerEvent& event);
     void OnMouse(wxMouseEvent& event);
 
     void LoadScene();
@@ -41,7 +49,9 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // star field and the inset. The paint handler and the frame benchmark
     // share it.
     void RenderFrame();
-    void DrawStarField(const float* vertices, const float* colours, int count);
+    // The star field from the display list of the scene's arrays, built at
+    // the first frame after each load.
+    void DrawStarField();
     void DrawSystem();
 
   private:
@@ -50,7 +60,17 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     std::unique_ptr<wxGLContext> m_context;
     std::function<sqlite3*()> m_connection;
     long m_framesDrawn = 0;
-    bool m_loadingHeld = false;
+    bool m_loadsHeld = false;
+    // Paces the continuous repaint: started by each paint, its end asks for
+    // the next one.
+    wxTimer m_frameTimer;
+    // A repaint asked for by the animation that has not come yet.
+    bool m_framePending = false;
+    // The star field as a display list of the context, and the load it was
+    // built from; 0: none (the arrays are drawn directly).
+    unsigned m_starList = 0;
+    unsigned m_starListSerial = 0;
+    bool m_starListBuilt = false;
 
     wxDECLARE_CLASS(GfxPanel);
     wxDECLARE_EVENT_TABLE();

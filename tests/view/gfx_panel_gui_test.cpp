@@ -521,7 +521,8 @@ struct StatementCounter {
     static int OnStatement(unsigned, void* context, void*, void* sql) {
         auto* self = static_cast<StatementCounter*>(context);
         ++self->m_statements;
-        if (strncasecmp(static_cast<const char*>(sql), "select count() from stars", 25) == 0)
+        const char* count = "select count() from main.stars";
+        if (strncasecmp(static_cast<const char*>(sql), count, std::strlen(count)) == 0)
             ++self->m_loads;
         return 0;
     }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ struct LoadCase {
     int selectedStar;
     std::vector<float> planetOrbits;
     std::vector<int> moonCounts;  // of the loaded planets
+    bool incomplete = false;      // out of the load's budget
 };
 
 std::ostream& operator<<(std::ostream& out, const LoadCase& c) { return out << c.name; }
@@ -163,7 +166,8 @@ const LoadCase kLoadCases[] = {
      0,
      0,
      {},
-     {}},
+     {},
+     true},
     {"RunawayHilightView",
      "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name, x, y, z, class, intensity);" +
          InsertStars(3) + "CREATE VIEW hilight AS " + kRunaway + "SELECT i AS starid FROM c",
@@ -171,7 +175,8 @@ const LoadCase kLoadCases[] = {
      0,
      0,
      {},
-     {}},
+     {},
+     true},
     {"RunawayPlanetsView",
      "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name, x, y, z, class, intensity);" +
          InsertStars(3) +
@@ -184,7 +189,8 @@ const LoadCase kLoadCases[] = {
      0,
      0,
      {},
-     {}},
+     {},
+     true},
     {"FiftyThousandStars", std::string(kSchema) + InsertStars(50000), 32768, 32768, 0, {}, {}},
     // A schema changed by the user may hold NULLs anywhere; they read as 0.
     {"NullsInEveryColumn",
@@ -215,6 +221,7 @@ TEST_P(SceneLoad, ReadsStarsSelectionAndSystem) {
     EXPECT_EQ(scene.m_starCount, c.starCount);
     EXPECT_EQ(scene.m_loadedStars, c.loadedStars);
     EXPECT_EQ(scene.m_selectedStar, c.selectedStar);
+    EXPECT_EQ(scene.m_lastLoadIncomplete, c.incomplete);
     // Loaded even when empty, so an empty galaxy is not read on every frame.
     EXPECT_NE(scene.m_starVertices, nullptr);
     EXPECT_NE(scene.m_starColours, nullptr);
@@ -255,46 +262,79 @@ TEST(SceneLoad, StoresStarRowsAndMoons) {
     EXPECT_EQ(scene.m_moons[0][1].colour, 2);
 }
 
-// The reader called as the engine calls it, with the texts the engine makes
-// of numbers and a few it could be handed by a changed schema.
+// The reader handed rows of the engine's own values: the numbers as the
+// engine stores them and a few texts a changed schema could hold. Each reads
+// as atof of the engine's text of it.
 TEST(SceneLoad, StarRowReadsNumberTexts) {
     struct Case {
-        const char* text;
-        float value;
+        const char* value;  // an SQL expression
+        float read;
     };
-    const Case cases[] = {{"0.5", 0.5f},   {"-4.874e-05", -4.874e-05f},
-                          {"1.25", 1.25f}, {"  0.25", 0.25f},
-                          {"+2", 2.0f},    {"3abc", 3.0f},
-                          {"abc", 0.0f},   {"", 0.0f},
-                          {nullptr, 0.0f}, {"-0.000000001", -1e-9f}};
+    const Case cases[] = {{"'0.5'", 0.5f},
+                          {"-4.874e-05", -4.874e-05f},
+                          {"1.25", 1.25f},
+                          {"'  0.25'", 0.25f},
+                          {"'+2'", 2.0f},
+                          {"'3abc'", 3.0f},
+                          {"'abc'", 0.0f},
+                          {"''", 0.0f},
+                          {"NULL", 0.0f},
+                          {"-0.000000001", -1e-9f},
+                          {"7", 7.0f},
+                          {"x'33'", 3.0f},
+                          {"16777217", 16777216.0f}};
+    auto db = view_test::OpenMemory();
     for (const Case& c : cases) {
         GalaxyScene scene;
         scene.m_starCount = 1;
         scene.m_starVertices.reset(new float[3]);
         scene.m_starColours.reset(new float[4]);
-        char* values[] = {const_cast<char*>(c.text), const_cast<char*>("1"), const_cast<char*>("2"),
-                          const_cast<char*>("0"),    const_cast<char*>("1"), nullptr};
-        EXPECT_EQ(ReadStarRow(&scene, 6, values, nullptr), 0);
-        EXPECT_FLOAT_EQ(scene.m_starVertices[0], c.value) << (c.text ? c.text : "NULL");
+        const std::string sql = std::string("SELECT ") + c.value + ", 1, 2, 0, 1, NULL";
+        sqlite3_stmt* row = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &row, nullptr), SQLITE_OK) << sql;
+        ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
+        EXPECT_TRUE(ReadStarRow(scene, row));
+        EXPECT_FLOAT_EQ(scene.m_starVertices[0], c.read) << c.value;
         // The capacity is reached: the next row stops the statement.
-        EXPECT_NE(ReadStarRow(&scene, 6, values, nullptr), 0);
+        EXPECT_FALSE(ReadStarRow(scene, row));
         EXPECT_EQ(scene.m_loadedStars, 1);
+        sqlite3_finalize(row);
     }
 }
 
-// With "PRAGMA empty_result_callbacks" an empty result comes as a call
-// without values: no row, nothing changed.
-TEST(SceneLoad, ReadersTakeAnEmptyResult) {
+// A REAL just past the halfway point between two floats: narrowed itself it
+// rounds up, but its 15-digit text, which the view has always read, lies
+// below the halfway point and rounds down. The load reads what the text says.
+TEST(SceneLoad, RealsReadAsTheirTextNarrows) {
+    // 1 + 2^-24 is halfway between the floats 1 and 1 + 2^-23.
+    const double halfway = 1.0 + std::ldexp(1.0, -24);
+    const double value = std::nextafter(halfway, 2.0);
+    ASSERT_NE(static_cast<float>(value), 1.0f);
+    auto db = view_test::OpenMemory();
+    Exec(db.get(), kSchema);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.get(), "INSERT INTO stars VALUES (1,'s',?1,?1,?1,0,?1)", -1,
+                                 &insert, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_double(insert, 1, value);
+    ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
+    // The text the engine makes of it.
+    sqlite3_stmt* text = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db.get(), "SELECT CAST(x AS TEXT) FROM stars", -1, &text, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(text), SQLITE_ROW);
+    const float fromText = static_cast<float>(
+        std::strtod(reinterpret_cast<const char*>(sqlite3_column_text(text, 0)), nullptr));
+    sqlite3_finalize(text);
+    ASSERT_EQ(fromText, 1.0f);
+
     GalaxyScene scene;
-    scene.m_starCount = 4;
-    scene.m_selectedStar = 9;
-    scene.m_planetCount = 2;
-    for (auto reader : {ReadStarCount, ReadStarRow, ReadSelection, ReadSystemRow})
-        EXPECT_EQ(reader(&scene, 4, nullptr, nullptr), 0);
-    EXPECT_EQ(scene.m_starCount, 4);
-    EXPECT_EQ(scene.m_loadedStars, 0);
-    EXPECT_EQ(scene.m_selectedStar, 9);
-    EXPECT_EQ(scene.m_planetCount, 2);
+    LoadScene(scene, db.get());
+    ASSERT_EQ(scene.m_loadedStars, 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(scene.m_starVertices[i], fromText) << "axis " << i;
+    // Class 0 is white: the intensity is each colour component.
+    EXPECT_EQ(scene.m_starColours[0], 255 * kByteToUnit * fromText);
 }
 
 TEST(SceneLoad, SeveralHighlightsAllWhiteOneSelected) {
@@ -411,8 +451,9 @@ TEST(SceneLoad, ALockedFileIsReadAgainAtTheNextLoad) {
     sqlite3_close(reader);
 }
 
-// A lock met after the star count (the learner's hilight read from another,
-// locked file) leaves the scene unloaded too, rather than read without its
+// A lock met after the star count (the learner's hilight, a view of the
+// galaxy's own, reads its marks from another, locked file through a function
+// of theirs) leaves the scene unloaded too, rather than read without its
 // highlights and kept.
 TEST(SceneLoad, ALockMetAfterTheCountIsReadAgainToo) {
     support::TempDir dir;
@@ -420,13 +461,28 @@ TEST(SceneLoad, ALockMetAfterTheCountIsReadAgainToo) {
     const std::string marks = dir / "marks.db";
     sqlite3* reader = nullptr;
     sqlite3* writer = nullptr;
+    sqlite3* marksReader = nullptr;
     ASSERT_EQ(sqlite3_open(galaxy.c_str(), &reader), SQLITE_OK);
     ASSERT_EQ(sqlite3_open(marks.c_str(), &writer), SQLITE_OK);
-    Exec(reader, std::string(kSchema) + InsertStars(5) + "DROP TABLE hilight;");
+    ASSERT_EQ(sqlite3_open(marks.c_str(), &marksReader), SQLITE_OK);
     Exec(writer, "CREATE TABLE marks (starid INTEGER); INSERT INTO marks VALUES (2);");
-    Exec(reader, "ATTACH '" + marks +
-                     "' AS other;"
-                     "CREATE TEMP VIEW hilight AS SELECT starid FROM other.marks;");
+    // mark(): the first mark in the other file, or that file's error.
+    const auto mark = [](sqlite3_context* context, int, sqlite3_value**) {
+        sqlite3* other = static_cast<sqlite3*>(sqlite3_user_data(context));
+        sqlite3_stmt* statement = nullptr;
+        int rc = sqlite3_prepare_v2(other, "SELECT starid FROM marks", -1, &statement, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW)
+            sqlite3_result_int(context, sqlite3_column_int(statement, 0));
+        else
+            sqlite3_result_error_code(context, rc);
+        sqlite3_finalize(statement);
+    };
+    ASSERT_EQ(sqlite3_create_function(reader, "mark", 0, SQLITE_UTF8, marksReader, mark, nullptr,
+                                      nullptr),
+              SQLITE_OK);
+    Exec(reader, std::string(kSchema) + InsertStars(5) +
+                     "DROP TABLE hilight; CREATE VIEW hilight AS SELECT mark() AS starid;");
     Exec(writer, "BEGIN EXCLUSIVE");
     GalaxyScene scene;
     LoadScene(scene, reader);
@@ -437,6 +493,162 @@ TEST(SceneLoad, ALockMetAfterTheCountIsReadAgainToo) {
     EXPECT_EQ(scene.m_selectedStar, 2);
     sqlite3_close(writer);
     sqlite3_close(reader);
+    sqlite3_close(marksReader);
+}
+
+// The learner's own hilight in every shape it can take: 1,001 of 25,000
+// stars highlighted. Each shape reads in the load's budget, lights the same
+// stars and draws every star once; what is read is the galaxy's own tables,
+// whatever a TEMP table of the same name holds.
+struct HilightShape {
+    const char* name;
+    std::string sql;  // run after the schema and the stars
+    int lit;
+    int selectedStar;
+};
+
+std::ostream& operator<<(std::ostream& out, const HilightShape& c) { return out << c.name; }
+
+const std::string kMarks = " FROM stars WHERE starid BETWEEN 10000 AND 11000";
+
+const HilightShape kHilightShapes[] = {
+    {"UniqueIndex", "INSERT INTO hilight SELECT starid" + kMarks, 1001, 10000},
+    {"NoIndex",
+     "DROP TABLE hilight; CREATE TABLE hilight (starid INTEGER);"
+     "INSERT INTO hilight SELECT starid" +
+         kMarks,
+     1001, 10000},
+    {"Untyped",
+     "DROP TABLE hilight; CREATE TABLE hilight (starid);"
+     "INSERT INTO hilight SELECT starid" +
+         kMarks,
+     1001, 10000},
+    {"UntypedThreeTimesEach",
+     "DROP TABLE hilight; CREATE TABLE hilight (starid);"
+     "INSERT INTO hilight SELECT starid" +
+         kMarks +
+         "; INSERT INTO hilight SELECT * FROM hilight;"
+         "INSERT INTO hilight SELECT starid" +
+         kMarks,
+     1001, 10000},
+    {"AsText",
+     "DROP TABLE hilight; CREATE TABLE hilight (starid TEXT);"
+     "INSERT INTO hilight SELECT CAST(starid AS TEXT)" +
+         kMarks,
+     1001, 10000},
+    {"View", "DROP TABLE hilight; CREATE VIEW hilight AS SELECT starid" + kMarks, 1001, 10000},
+    // The galaxy's hilight is what shows, not a TEMP one over its name.
+    {"TempOverTheGalaxys",
+     "INSERT INTO hilight SELECT starid" + kMarks +
+         "; CREATE TEMP TABLE hilight (starid); INSERT INTO temp.hilight SELECT starid FROM "
+         "stars WHERE starid < 5000",
+     1001, 10000},
+    {"TempAlone",
+     "DROP TABLE hilight; CREATE TEMP TABLE hilight (starid);"
+     "INSERT INTO hilight SELECT starid" +
+         kMarks,
+     0, 0},
+    {"TempStarsOverTheGalaxys",
+     "INSERT INTO hilight SELECT starid" + kMarks +
+         "; CREATE TEMP TABLE stars AS SELECT * FROM main.stars WHERE starid BETWEEN 10000 AND "
+         "10010",
+     1001, 10000},
+};
+
+class HilightShapes : public testing::TestWithParam<HilightShape> {};
+
+TEST_P(HilightShapes, ReadInTheBudgetEachStarOnce) {
+    const HilightShape& c = GetParam();
+    auto db = view_test::OpenMemory();
+    Exec(db.get(), std::string(kSchema) + InsertStars(25000) + c.sql);
+    GalaxyScene scene;
+    LoadScene(scene, db.get());
+    EXPECT_FALSE(scene.m_lastLoadIncomplete);
+    EXPECT_EQ(scene.m_starCount, 25000);
+    ASSERT_EQ(scene.m_loadedStars, 25000);
+    int lit = 0;
+    for (int s = 0; s < 25000; ++s) {
+        // Stars come in starid order: star s + 1 has x = ((s + 1) % 101) / 100 - 0.5.
+        EXPECT_EQ(scene.m_starVertices[s * 3], static_cast<float>((s + 1) % 101 / 100.0 - 0.5))
+            << "star " << s + 1;
+        const bool white = scene.m_starColours[s * 4] >= 1.0f;
+        EXPECT_EQ(white, c.lit > 0 && s + 1 >= 10000 && s + 1 <= 11000) << "star " << s + 1;
+        lit += white;
+    }
+    EXPECT_EQ(lit, c.lit);
+    if (c.selectedStar == 0) {
+        EXPECT_EQ(scene.m_selectedStar, 0);
+    } else {
+        EXPECT_GE(scene.m_selectedStar, 10000);
+        EXPECT_LE(scene.m_selectedStar, 11000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HilightShapes, testing::ValuesIn(kHilightShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A galaxy whose reading runs out of the budget (the learner made stars an
+// endless view) is not an empty sky: the last scene stays, its stars, star
+// count, selection and system, and the load says it was incomplete. The
+// next load that is read whole replaces it.
+TEST(SceneLoad, ALoadOutOfBudgetKeepsTheLastScene) {
+    auto db = view_test::OpenMemory();
+    Exec(db.get(), std::string(kSchema) + InsertStars(12) + "INSERT INTO hilight VALUES (3);" +
+                       Planets(3, 1, {5000, 9000}) + Moons(2, 4));
+    GalaxyScene scene;
+    LoadScene(scene, db.get());
+    ASSERT_FALSE(scene.m_lastLoadIncomplete);
+    const std::vector<float> vertices(scene.m_starVertices.get(), scene.m_starVertices.get() + 36);
+    const std::vector<float> colours(scene.m_starColours.get(), scene.m_starColours.get() + 48);
+
+    Exec(db.get(), "ALTER TABLE stars RENAME TO galaxy; CREATE VIEW stars AS " + kRunaway +
+                       "SELECT i AS starid, 0.0 AS x, 0.0 AS y, 0.0 AS z, 0 AS class, "
+                       "0.1 AS intensity FROM c;");
+    // Twice: once after an invalidation, once over a scene still loaded.
+    for (int load = 0; load < 2; ++load) {
+        if (load == 0) InvalidateScene(scene);
+        LoadScene(scene, db.get());
+        EXPECT_TRUE(scene.m_lastLoadIncomplete) << "load " << load;
+        EXPECT_EQ(scene.m_starCount, 12);
+        ASSERT_EQ(scene.m_loadedStars, 12);
+        ASSERT_NE(scene.m_starVertices, nullptr);
+        EXPECT_EQ(std::vector<float>(scene.m_starVertices.get(), scene.m_starVertices.get() + 36),
+                  vertices);
+        EXPECT_EQ(std::vector<float>(scene.m_starColours.get(), scene.m_starColours.get() + 48),
+                  colours);
+        EXPECT_EQ(scene.m_selectedStar, 3);
+        EXPECT_EQ(scene.m_planetCount, 2);
+        EXPECT_EQ(scene.m_moonCount[1], 4);
+    }
+
+    Exec(db.get(),
+         "DROP VIEW stars; ALTER TABLE galaxy RENAME TO stars; DELETE FROM hilight;"
+         "DELETE FROM stars WHERE starid > 7;");
+    InvalidateScene(scene);
+    LoadScene(scene, db.get());
+    EXPECT_FALSE(scene.m_lastLoadIncomplete);
+    EXPECT_EQ(scene.m_starCount, 7);
+    EXPECT_EQ(scene.m_loadedStars, 7);
+    EXPECT_EQ(scene.m_selectedStar, 0);
+}
+
+// The star count, the system and the selection come from the galaxy's own
+// tables too: TEMP planets and moons over theirs change nothing.
+TEST(SceneLoad, TempTablesDoNotDecideTheSystem) {
+    auto db = view_test::OpenMemory();
+    Exec(db.get(), std::string(kSchema) + InsertStars(6) + "INSERT INTO hilight VALUES (4);" +
+                       Planets(4, 1, {5000}) + Moons(1, 2) +
+                       "CREATE TEMP TABLE planets AS SELECT * FROM main.planets;"
+                       "INSERT INTO temp.planets VALUES (9,4,8000,'t',3,10);"
+                       "CREATE TEMP TABLE moons AS SELECT * FROM main.moons WHERE 0;"
+                       "CREATE TEMP TABLE hilight (starid); INSERT INTO temp.hilight VALUES (5);"
+                       "CREATE TEMP TABLE stars AS SELECT * FROM main.stars LIMIT 2;");
+    GalaxyScene scene;
+    LoadScene(scene, db.get());
+    EXPECT_EQ(scene.m_starCount, 6);
+    EXPECT_EQ(scene.m_selectedStar, 4);
+    ASSERT_EQ(scene.m_planetCount, 1);
+    EXPECT_EQ(scene.m_moonCount[0], 2);
 }
 
 TEST(SceneLoad, NoConnectionIsAnEmptyScene) {
