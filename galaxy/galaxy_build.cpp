@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -31,19 +32,75 @@ std::string FirstLine(const char* statement) {
 
 }  // namespace
 
+namespace {
+
+// The three INSERTs of a fill, each prepared at its table's first row (so a
+// statement refused while prepared fails where its row is, as a row of text
+// would) and finalized with the fill.
+class RowInserts {
+  public:
+    explicit RowInserts(sqlite3* db) : m_db(db) {}
+    ~RowInserts() {
+        for (sqlite3_stmt* statement : m_statements) sqlite3_finalize(statement);
+    }
+
+    // Binds the names and the decimal fractions as the texts they are: the
+    // column's type turns a fraction into a number exactly as it turns the
+    // same text in a statement, which strtod need not do to the last bit.
+    // The whole numbers go into INTEGER columns and are stored the same
+    // either way; binding them as numbers spares the conversion.
+    bool Insert(const GalaxyRow& row) {
+        sqlite3_stmt*& statement = m_statements[static_cast<int>(row.table)];
+        if (!statement && sqlite3_prepare_v2(m_db, GalaxyInsertStatement(row.table).c_str(), -1,
+                                             &statement, nullptr) != SQLITE_OK)
+            return false;
+        for (int i = 0; i < row.count; ++i) {
+            if (row.kinds[i] == GalaxyValue::kInteger) {
+                int number = 0;
+                std::from_chars(row.values[i], row.values[i] + std::strlen(row.values[i]), number);
+                sqlite3_bind_int(statement, i + 1, number);
+            } else {
+                sqlite3_bind_text(statement, i + 1, row.values[i], -1, SQLITE_STATIC);
+            }
+        }
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE;
+    }
+
+  private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_statements[3] = {};
+};
+
+}  // namespace
+
 GalaxyBuildOutcome FillGalaxy(sqlite3* db, int mode, const GalaxyProgress& progress) {
     if (!IsGalaxyMode(mode)) return Failure("Unknown galaxy mode " + std::to_string(mode), "");
     std::string failed;
-    const bool done = GenerateGalaxy(
-        mode,
-        [db, &failed](const char* statement) {
-            if (sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-            failed = FirstLine(statement);
-            return false;
-        },
-        progress);
-    if (done) return {};
-    GalaxyBuildOutcome outcome = Failure("Statement failed: " + failed, sqlite3_errmsg(db));
+    std::string reason;
+    {
+        RowInserts inserts(db);
+        const bool done = GenerateGalaxyRows(
+            mode,
+            [db, &failed](const char* statement) {
+                if (sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK)
+                    return true;
+                failed = FirstLine(statement);
+                return false;
+            },
+            [&inserts, &failed](const GalaxyRow& row) {
+                if (inserts.Insert(row)) return true;
+                char statement[kStatementCapacity];
+                failed = FirstLine(GalaxyRowStatement(row, statement, sizeof statement));
+                return false;
+            },
+            progress);
+        if (done) return {};
+        // Before the statements are finalized, which may set the message anew.
+        reason = sqlite3_errmsg(db);
+    }
+    GalaxyBuildOutcome outcome = Failure("Statement failed: " + failed, reason.c_str());
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
     return outcome;
 }

@@ -14,9 +14,10 @@ struct GalaxyBuildOutcome {
     std::string message;
 };
 
-// Runs the whole stream of `mode` on `db`, each statement with its own
-// sqlite3_exec. Stops at the first failing statement; an open transaction is
-// then rolled back so that the connection stays usable.
+// Runs the whole stream of `mode` on `db`: each table, index and transaction
+// statement with its own sqlite3_exec, the rows through prepared INSERTs.
+// Stops at the first failing statement; an open transaction is then rolled
+// back so that the connection stays usable.
 GalaxyBuildOutcome FillGalaxy(sqlite3* db, int mode, const GalaxyProgress& progress);
 
 // The steps of a replacement, in their order.

@@ -3,7 +3,16 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-int OpenGalaxyFile(const std::string& path, sqlite3** db) { return sqlite3_open(path.c_str(), db); }
+// The longest text or blob one value of the galaxy's connection may hold: a
+// learner's printf('%.*c', ...) or repeated || is refused at this size in one
+// step instead of building gigabytes that no budget can stop.
+constexpr int kLongestValue = 4000000;
+
+int OpenGalaxyFile(const std::string& path, sqlite3** db) {
+    const int rc = sqlite3_open(path.c_str(), db);
+    if (rc == SQLITE_OK) sqlite3_limit(*db, SQLITE_LIMIT_LENGTH, kLongestValue);
+    return rc;
+}
 
 bool GalaxyFileMoved(sqlite3* db) {
     if (!db) return false;

@@ -10,8 +10,9 @@ struct sqlite3;
 inline constexpr const char* kGalaxyFile = "orbitra.db";
 
 // Opens `path` into `db` the way the program opens its galaxy: a missing file
-// becomes a new, empty database. Returns the engine's result code; `db` may
-// be set on a failure too and is then to be closed.
+// becomes a new, empty database, and no text or blob value may exceed 4 MB.
+// Returns the engine's result code; `db` may be set on a failure too and is
+// then to be closed.
 int OpenGalaxyFile(const std::string& path, sqlite3** db);
 
 // True when the file that `db`'s main database was opened from is no longer

@@ -1,6 +1,10 @@
 #include "galaxy/galaxy_generator.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "galaxy/galaxy_rules.h"
 #include "galaxy/galaxy_schema.h"
@@ -8,43 +12,71 @@
 
 namespace {
 
-constexpr const char kStarRow[] =
-    "insert into stars (name,x,y,z,class,intensity) values "
-    "('%c-%05d',%3.9f,%3.9f,%3.9f,%d,%3.9f);";
-constexpr const char kPlanetRow[] =
-    "insert into planets (starid, orbitdistance, name, color, radius ) values "
-    "(%d,%3.9f,'%c-%05d/%c',%d,%3.9f);";
-constexpr const char kMoonRow[] =
-    "insert into moons (planetid, orbitdistance, name, color, radius ) values "
-    "(%d,%3.9f,'%c-%05d/%c-%d',%d,%3.9f);";
+// Each table's statement up to its values, and what its values are.
+struct TableText {
+    const char* insert;
+    const char* parameters;
+    int count;
+    GalaxyValue kinds[6];
+};
+constexpr GalaxyValue kName = GalaxyValue::kName;
+constexpr GalaxyValue kInteger = GalaxyValue::kInteger;
+constexpr GalaxyValue kReal = GalaxyValue::kReal;
+constexpr TableText kTables[] = {
+    {"insert into stars (name,x,y,z,class,intensity) values (",
+     "?,?,?,?,?,?)",
+     6,
+     {kName, kReal, kReal, kReal, kInteger, kReal}},
+    {"insert into planets (starid, orbitdistance, name, color, radius ) values (",
+     "?,?,?,?,?)",
+     5,
+     {kInteger, kReal, kName, kInteger, kReal}},
+    {"insert into moons (planetid, orbitdistance, name, color, radius ) values (",
+     "?,?,?,?,?)",
+     5,
+     {kInteger, kReal, kName, kInteger, kReal}},
+};
 constexpr const char kOrdinalLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// One run's state: the random source, the planet count and the row buffer.
+const TableText& TextOf(GalaxyTable table) { return kTables[static_cast<int>(table)]; }
+
+// One run's state: the random source, the planet count and the row's values.
 class GalaxyRun {
   public:
-    GalaxyRun(int mode, const StatementSink& sink) : m_mode(mode), m_sink(sink) {}
+    GalaxyRun(int mode, const RowSink& sink) : m_mode(mode), m_sink(sink) {
+        for (int i = 0; i < kMaxValues; ++i) m_pointers[i] = m_values[i];
+    }
 
     bool Star(int index) {
         const StarPosition p = m_mode == kGalaxySphere
                                    ? SpherePosition(m_random)
                                    : SpiralPosition(m_random, index, m_mode == kGalaxy25k);
         const StarKind kind = DrawStarKind(m_random);
-        std::snprintf(m_row, sizeof m_row, kStarRow, kind.letter, index, p.x, p.y, p.z,
-                      kind.classCode, kind.intensity);
-        if (!m_sink(m_row)) return false;
+        Text(0).Letter(kind.letter).Letter('-').Padded(index);
+        Text(1).Real(p.x);
+        Text(2).Real(p.y);
+        Text(3).Real(p.z);
+        Text(4).Integer(kind.classCode);
+        Text(5).Real(kind.intensity);
+        if (!Emit(GalaxyTable::kStars)) return false;
         return m_mode != kGalaxy25k || Planets(index, kind.letter);
     }
 
   private:
+    static constexpr int kMaxValues = 6;
+
     bool Planets(int index, char letter) {
         const int count = DrawSatelliteCount(m_random);
         for (int j = 1; j <= count; ++j) {
             const OrbitingBody planet = DrawPlanet(m_random, j);
             const char planetLetter = kOrdinalLetters[j - 1];
             // A planet's name carries its star's starid, one more than the index.
-            std::snprintf(m_row, sizeof m_row, kPlanetRow, index + 1, planet.orbitDistance, letter,
-                          index + 1, planetLetter, planet.color, planet.radius);
-            if (!m_sink(m_row)) return false;
+            Text(0).Integer(index + 1);
+            Text(1).Real(planet.orbitDistance);
+            Text(2).Letter(letter).Letter('-').Padded(index + 1).Letter('/').Letter(planetLetter);
+            Text(3).Integer(planet.color);
+            Text(4).Real(planet.radius);
+            if (!Emit(GalaxyTable::kPlanets)) return false;
             ++m_planetCount;
             if (!Moons(index, letter, planetLetter)) return false;
         }
@@ -56,21 +88,115 @@ class GalaxyRun {
         for (int k = 1; k <= count; ++k) {
             const OrbitingBody moon = DrawMoon(m_random, k);
             // The running planet count is the rowid the engine gave the planet.
-            std::snprintf(m_row, sizeof m_row, kMoonRow, m_planetCount, moon.orbitDistance, letter,
-                          index, planetLetter, k, moon.color, moon.radius);
-            if (!m_sink(m_row)) return false;
+            Text(0).Integer(m_planetCount);
+            Text(1).Real(moon.orbitDistance);
+            Text(2)
+                .Letter(letter)
+                .Letter('-')
+                .Padded(index)
+                .Letter('/')
+                .Letter(planetLetter)
+                .Letter('-')
+                .Integer(k);
+            Text(3).Integer(moon.color);
+            Text(4).Real(moon.radius);
+            if (!Emit(GalaxyTable::kMoons)) return false;
         }
         return true;
     }
 
+    // Writes one value's text as the statement's printf conversions ("%3.9f",
+    // "%d", "%05d") would, at a fraction of their cost.
+    class ValueText {
+      public:
+        ValueText(char* begin, char* end) : m_end(end), m_next(begin) { *m_next = '\0'; }
+        ValueText& Letter(char letter) { return Put(&letter, &letter + 1); }
+        ValueText& Integer(int value) {
+            char digits[16];
+            return Put(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+        }
+        // At least five digits, zeros in front ("%05d").
+        ValueText& Padded(int value) {
+            for (int power = 10000; power > 1 && value < power; power /= 10) Letter('0');
+            return Integer(value);
+        }
+        ValueText& Real(double value) {
+            char digits[400];
+            return Put(digits, FormatNinePlaces(value, digits));
+        }
+
+      private:
+        ValueText& Put(const char* from, const char* to) {
+            while (from != to && m_next + 1 < m_end) *m_next++ = *from++;
+            *m_next = '\0';
+            return *this;
+        }
+        char* m_end;
+        char* m_next;
+    };
+
+    // Value `value` of the row, emptied for its new text.
+    ValueText Text(int value) {
+        return ValueText(m_values[value], m_values[value] + sizeof m_values[value]);
+    }
+
+    bool Emit(GalaxyTable table) {
+        const TableText& text = TextOf(table);
+        return m_sink(GalaxyRow{table, text.count, m_pointers, text.kinds});
+    }
+
     const int m_mode;
-    const StatementSink& m_sink;
+    const RowSink& m_sink;
     RandomSource m_random{0};
     int m_planetCount = 0;
-    char m_row[kStatementCapacity];
+    // Far more than the longest value ("-" and 3 digits, the point and 9 places).
+    char m_values[kMaxValues][64];
+    const char* m_pointers[kMaxValues];
 };
 
 }  // namespace
+
+char* FormatNinePlaces(double value, char* out) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int shift = 0;  // value = mantissa * 2^shift
+    if (exponent == 0) {
+        shift = -1074;
+    } else {
+        mantissa |= std::uint64_t{1} << 52;
+        shift = exponent - 1075;
+    }
+    // Infinities, NaNs and numbers from 2^63 up: rare enough for printf.
+    if (exponent == 0x7ff || shift > 10) {
+        const int length = std::snprintf(out, 400, "%3.9f", value);
+        return out + (length < 0 ? 0 : length);
+    }
+    // value * 10^9, exactly as a fraction of 2^-shift, rounded half to even.
+    using Wide = unsigned __int128;
+    const Wide scaled = Wide{mantissa} * 1000000000u;  // below 2^83
+    Wide units = 0;
+    if (shift >= 0) {
+        units = scaled << shift;
+    } else if (-shift < 84) {
+        const int drop = -shift;
+        units = scaled >> drop;
+        const Wide rest = scaled & ((Wide{1} << drop) - 1);
+        const Wide half = Wide{1} << (drop - 1);
+        if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+    }  // else below half a unit: zero (never exactly half, 10^9 holds a factor 5)
+    if (bits >> 63) *out++ = '-';
+    const std::uint64_t whole = static_cast<std::uint64_t>(units / 1000000000u);
+    std::uint64_t fraction = static_cast<std::uint64_t>(units % 1000000000u);
+    out = std::to_chars(out, out + 24, whole).ptr;
+    *out++ = '.';
+    for (int place = 8; place >= 0; --place) {
+        out[place] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return out + 9;
+}
 
 bool IsGalaxyMode(int mode) { return GalaxyStarCount(mode) != 0; }
 
@@ -87,19 +213,47 @@ int GalaxyStarCount(int mode) {
     }
 }
 
+const char* GalaxyRowStatement(const GalaxyRow& row, char* buffer, int capacity) {
+    const TableText& text = TextOf(row.table);
+    int used = std::snprintf(buffer, capacity, "%s", text.insert);
+    for (int i = 0; i < row.count && used < capacity; ++i) {
+        const char* quote = row.kinds[i] == GalaxyValue::kName ? "'" : "";
+        used += std::snprintf(buffer + used, capacity - used, "%s%s%s%s", i ? "," : "", quote,
+                              row.values[i], quote);
+    }
+    if (used < capacity) std::snprintf(buffer + used, capacity - used, ");");
+    return buffer;
+}
+
+std::string GalaxyInsertStatement(GalaxyTable table) {
+    const TableText& text = TextOf(table);
+    return std::string(text.insert) + text.parameters;
+}
+
 bool GenerateGalaxy(int mode, const StatementSink& sink, const GalaxyProgress& progress) {
+    char statement[kStatementCapacity];
+    return GenerateGalaxyRows(
+        mode, sink,
+        [&sink, &statement](const GalaxyRow& row) {
+            return sink(GalaxyRowStatement(row, statement, sizeof statement));
+        },
+        progress);
+}
+
+bool GenerateGalaxyRows(int mode, const StatementSink& statements, const RowSink& rows,
+                        const GalaxyProgress& progress) {
     const int stars = GalaxyStarCount(mode);
     if (stars == 0) return false;
     for (const char* statement : kSchemaStatements)
-        if (!sink(statement)) return false;
-    if (!sink(kBeginStatement)) return false;
-    GalaxyRun run(mode, sink);
+        if (!statements(statement)) return false;
+    if (!statements(kBeginStatement)) return false;
+    GalaxyRun run(mode, rows);
     for (int i = 0; i < stars; ++i) {
         if (!run.Star(i)) return false;
         if (progress) progress((100 * i) / stars);
     }
-    if (!sink(kCommitStatement)) return false;
+    if (!statements(kCommitStatement)) return false;
     for (const char* statement : kIndexStatements)
-        if (!sink(statement)) return false;
+        if (!statements(statement)) return false;
     return true;
 }

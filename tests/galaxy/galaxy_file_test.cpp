@@ -134,3 +134,26 @@ TEST(GalaxyFile, LineGoesAboveWhatThePageShows) {
     };
     for (const Case& c : cases) EXPECT_EQ(WithLineAbove(c.page, "It moved."), c.expected);
 }
+
+TEST(GalaxyFile, AValueOverFourMegabytesIsRefused) {
+    support::TempDir dir("orbitra-galaxy-limit");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(OpenGalaxyFile(dir / "orbitra.db", &db), SQLITE_OK);
+    struct Case {
+        const char* sql;
+        int rc;
+    };
+    const Case cases[] = {
+        {"select length(printf('%.*c', 4000000, 'x'))", SQLITE_OK},
+        {"select length(printf('%.*c', 3000000, 'x') || printf('%.*c', 2000000, 'x'))",
+         SQLITE_TOOBIG},
+        {"select length(zeroblob(5000000))", SQLITE_TOOBIG},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), c.rc) << c.sql;
+        EXPECT_STREQ(sqlite3_errmsg(db),
+                     c.rc == SQLITE_OK ? "not an error" : "string or blob too big")
+            << c.sql;
+    }
+    sqlite3_close(db);
+}

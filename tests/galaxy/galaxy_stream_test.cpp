@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -190,5 +194,50 @@ TEST(GalaxyStream, SinkCanStopTheRunAndUnknownModesEmitNothing) {
             mode, [&seen](const char*) { return ++seen > 0; }, nullptr));
         EXPECT_EQ(seen, 0);
         EXPECT_FALSE(IsGalaxyMode(mode));
+    }
+}
+
+// The rows' numbers are written by hand instead of by printf; every kind of
+// double must come out as printf's "%3.9f" writes it, ties and signs included.
+TEST(GalaxyStream, NinePlacesAreWrittenAsPrintfWritesThem) {
+    const auto expectSame = [](double value) {
+        char expected[400], actual[400];
+        std::snprintf(expected, sizeof expected, "%3.9f", value);
+        const std::string written(actual, FormatNinePlaces(value, actual));
+        EXPECT_EQ(written, expected) << std::hexfloat << value;
+        return written == expected;
+    };
+    // Exact ties (a multiple of 2^-10 is half a unit of the ninth place),
+    // neighbours of a rounding boundary, zeros, extremes.
+    const double fixed[] = {0.0,
+                            -0.0,
+                            0.0009765625,
+                            0.0029296875,
+                            -0.0009765625,
+                            1.0000000005,
+                            0.0000000005,
+                            -0.0000000004,
+                            4.9e-324,
+                            -1e-300,
+                            1e300,
+                            9.2e18,
+                            -123456.987654321,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (double value : fixed) expectSame(value);
+    std::mt19937_64 random(1);
+    int failures = 0;
+    for (int i = 0; i < 300000 && failures < 5; ++i) {
+        // Any sign and fraction, with binary exponents from 2^-40 to 2^70.
+        const std::uint64_t bits = random();
+        const std::uint64_t exponent = 1023 - 40 + (bits % 111);
+        const std::uint64_t pattern = (bits & 0x800fffffffffffffull) | (exponent << 52);
+        double value;
+        std::memcpy(&value, &pattern, sizeof value);
+        const double near = std::nextafter(std::round(value * 1e9) / 1e9 + 5e-10, 0.0);
+        for (double v :
+             {value, near, std::nextafter(near, 1e9), std::ldexp(std::floor(value), -11)})
+            if (!expectSame(v)) ++failures;
     }
 }
