@@ -40,7 +40,7 @@ run: program
 	cd $(RUN_DIR) && ../bin/orbitra
 
 test: build
-	cd $(BUILD_DIR) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	cd $(BUILD_DIR) && $(XVFB) cmake --build . --target run_benchmarks

@@ -23,7 +23,8 @@ function(orbitra_core_library name)
 endfunction()
 
 # A GoogleTest executable registered with CTest under a label
-# ("unit" for display-free tests, "gui" for tests that need a display).
+# ("unit" for display-free tests, "gui" for tests that need a display: these
+# run on a virtual screen of their own through ORBITRA_OWN_DISPLAY).
 function(orbitra_add_test name label)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -36,7 +37,12 @@ function(orbitra_add_test name label)
     ORBITRA_RUN_DIR="${ORBITRA_RUN_DIR}"
     ORBITRA_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
     ORBITRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set(launcher)
+  if(label STREQUAL "gui")
+    set(launcher ${ORBITRA_OWN_DISPLAY})
+  endif()
+  add_test(NAME ${name} COMMAND ${launcher} $<TARGET_FILE:${name}>
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 900)
   add_dependencies(${name} orbitra_run_dir)
 endfunction()
