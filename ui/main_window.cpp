@@ -22,6 +22,7 @@
 #include "guide/archive_entries.h"
 #include "guide/archive_pages.h"
 #include "ui/ids.h"
+#include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
 wxIMPLEMENT_CLASS(Orbitra, wxFrame);
@@ -180,6 +181,7 @@ void Orbitra::BuildControls() {
     m_resultPane = new wxHtmlWindow(queryPage, ID_RESULT_PANE, wxDefaultPosition, wxSize(200, 150),
                                     kHtmlPaneStyle | wxSTATIC_BORDER);
     m_resultPane->SetBackgroundColour(wxColour(192, 192, 192));
+    KeepScrollbarsVisible(m_resultPane);
     queryColumn->Add(m_resultPane, 1, wxEXPAND | wxALL, 1);
     auto* editorCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Editor"),
                                            wxDefaultPosition, wxDefaultSize, 0);

@@ -108,6 +108,7 @@ inline bool ShowsNoFace(Orbitra& frame = Window()) {
 inline void RunSql(const std::string& sql, Orbitra& frame = Window()) {
     frame.m_queryEditor->SetValue(wxString::FromUTF8(sql));
     Send(frame.m_runButton, wxEVT_BUTTON);
+    gui::PumpUntil([&] { return !frame.RunInProgress(); }, 120000);
     gui::PumpUntil([&] { return frame.m_gfxPanel->m_starVertices != nullptr; }, 5000);
 }
 

@@ -134,18 +134,39 @@ void Pump(int milliseconds) {
     } while (wxGetLocalTimeMillis() < end);
 }
 
-void SendMenu(int id) {
+namespace {
+
+// A run that the command started and that outlasted the command itself goes
+// on with the window live: it is waited for, so that the test reads its
+// page. A command given during a run waits for nothing.
+template <typename Command>
+void WaitForTheRunItStarts(Command command) {
+    Orbitra* frame = MainWindow();
+    const bool runBefore = frame->RunInProgress();
+    command();
+    if (!runBefore) PumpUntil([&] { return !frame->RunInProgress(); }, 120000);
+}
+
+}  // namespace
+
+void StartMenu(int id) {
     Orbitra* frame = MainWindow();
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(frame);
     frame->ProcessWindowEvent(event);
 }
 
+void SendMenu(int id) {
+    WaitForTheRunItStarts([id] { StartMenu(id); });
+}
+
 void PressButton(int id) {
-    wxWindow* button = MainWindow()->FindWindow(id);
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->ProcessWindowEvent(event);
+    WaitForTheRunItStarts([id] {
+        wxWindow* button = MainWindow()->FindWindow(id);
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    });
 }
 
 bool PointAndFocus(wxWindow* window) {

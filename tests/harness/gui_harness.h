@@ -32,9 +32,13 @@ bool PumpUntil(Predicate done, int timeoutMs = 5000) {
     return done();
 }
 
-// The main window's menu command `id`, as choosing the item sends it.
+// The main window's menu command `id`, as choosing the item sends it; a run
+// of the learner's SQL that it starts is waited for.
 void SendMenu(int id);
-// The click of the main window's button `id`, as the button reports it.
+// The same without waiting for the run it starts.
+void StartMenu(int id);
+// The click of the main window's button `id`, as the button reports it; a
+// run that it starts is waited for.
 void PressButton(int id);
 
 // Puts the pointer (by a real move) and the keyboard focus on `window`;

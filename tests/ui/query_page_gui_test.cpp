@@ -23,6 +23,7 @@
 #include "tests/view/scene_fixture.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
+#include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
 namespace {
@@ -163,6 +164,24 @@ TEST_F(QueryPage, LargeResultsAreShownTruncated) {
         EXPECT_TRUE(ResultText().Trim().EndsWith(c.tail)) << c.sql;
         EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
     }
+}
+
+// A result longer than the pane has a scrollbar on screen, not an overlay
+// that shows only while the pointer moves over it; a short one has none.
+TEST_F(QueryPage, ALongResultShowsItsScrollbar) {
+    wxHtmlWindow* pane = m_frame->m_resultPane;
+    EXPECT_FALSE(HasOverlayScrollbars(pane));
+    m_frame->m_queryEditor->SetValue("SELECT 1");
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    gui::Pump(100);
+    const int shortWidth = pane->GetClientSize().x;
+    m_frame->m_queryEditor->SetValue(
+        "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<100) "
+        "SELECT n FROM c");
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    // The bar takes its room from the page.
+    EXPECT_TRUE(gui::PumpUntil([&] { return pane->GetClientSize().x < shortWidth - 4; }))
+        << shortWidth << " " << pane->GetClientSize().x;
 }
 
 TEST_F(QueryPage, EmptyEditorRunsNothing) {
@@ -376,7 +395,7 @@ TEST_F(QueryPage, EscStopsARunWithinATenthOfASecond) {
 // Esc held down, as a learner who waits for the run to end does.
 TEST_F(QueryPage, EscHeldDownStopsARun) {
     m_frame->m_queryEditor->SetValue(kEndlessText);
-    gui::SendMenu(ID_RUN_QUERY_MENU);
+    gui::StartMenu(ID_RUN_QUERY_MENU);
     ASSERT_TRUE(RunShownAsGoingOn(m_frame));
     wxUIActionSimulator sim;
     sim.KeyDown(WXK_ESCAPE);
@@ -396,7 +415,7 @@ TEST_F(QueryPage, CommandsGivenDuringARunAreRefused) {
     PointAtRunButton();
     wxUIActionSimulator sim;
     HeldRun held;
-    gui::SendMenu(ID_RUN_QUERY_MENU);
+    gui::StartMenu(ID_RUN_QUERY_MENU);
     ASSERT_TRUE(RunShownAsGoingOn(m_frame));
     // Two real clicks on "Run Query", F5 from another program, and the menu
     // commands and buttons sent as their widgets would.
@@ -432,7 +451,7 @@ TEST_F(QueryPage, CommandsGivenDuringARunAreRefused) {
 TEST_F(QueryPage, TheViewReadsNothingDuringARun) {
     ASSERT_NO_FATAL_FAILURE(CountRunsInClicks(m_frame));
     HeldRun held;
-    gui::SendMenu(ID_RUN_QUERY_MENU);
+    gui::StartMenu(ID_RUN_QUERY_MENU);
     ASSERT_TRUE(RunShownAsGoingOn(m_frame));
     const int stars = m_frame->m_gfxPanel->GetStarCount();
     m_frame->m_gfxPanel->InvalidateScene();

@@ -22,7 +22,7 @@ TEST(QuitDuringRun, StopsTheRunThenCloses) {
     frame->m_queryEditor->SetValue(
         "WITH RECURSIVE t(n,s) AS (SELECT 1, printf('%.*c', 3000000, 'x') UNION ALL "
         "SELECT n+1, s||'y' FROM t) SELECT count(*) FROM t");
-    gui::SendMenu(ID_RUN_QUERY_MENU);
+    gui::StartMenu(ID_RUN_QUERY_MENU);
     ASSERT_TRUE(gui::PumpUntil([&] { return frame->RunInProgress(); }));
     sqlite3* db = wxGetApp().Connection();
     gui::SendMenu(ID_QUIT);
