@@ -144,9 +144,10 @@ TEST(GalaxyFile, AValueOverFourMegabytesIsRefused) {
         int rc;
     };
     const Case cases[] = {
-        {"select length(printf('%.*c', 4000000, 'x'))", SQLITE_OK},
-        {"select length(printf('%.*c', 3000000, 'x') || printf('%.*c', 2000000, 'x'))",
-         SQLITE_TOOBIG},
+        // hex() builds its text at once; printf's repeats grow it bit by bit,
+        // which takes minutes under the address sanitizer's allocator.
+        {"select length(hex(zeroblob(2000000)))", SQLITE_OK},
+        {"select length(hex(zeroblob(1500000)) || hex(zeroblob(1000000)))", SQLITE_TOOBIG},
         {"select length(zeroblob(5000000))", SQLITE_TOOBIG},
     };
     for (const Case& c : cases) {

@@ -351,7 +351,7 @@ bool RunShownAsGoingOn(Orbitra* frame) {
 // A long recursion whose every step is quick: it goes on for hours unless
 // stopped.
 constexpr const char* kEndlessText =
-    "WITH RECURSIVE t(n,s) AS (SELECT 1, printf('%.*c', 3000000, 'x') UNION ALL "
+    "WITH RECURSIVE t(n,s) AS (SELECT 1, hex(zeroblob(1500000)) UNION ALL "
     "SELECT n+1, s||'y' FROM t) SELECT count(*) FROM t";
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(QuitDuringRun, StopsTheRunThenCloses) {
         event.Skip();
     });
     frame->m_queryEditor->SetValue(
-        "WITH RECURSIVE t(n,s) AS (SELECT 1, printf('%.*c', 3000000, 'x') UNION ALL "
+        "WITH RECURSIVE t(n,s) AS (SELECT 1, hex(zeroblob(1500000)) UNION ALL "
         "SELECT n+1, s||'y' FROM t) SELECT count(*) FROM t");
     gui::StartMenu(ID_RUN_QUERY_MENU);
     ASSERT_TRUE(gui::PumpUntil([&] { return frame->RunInProgress(); }));
