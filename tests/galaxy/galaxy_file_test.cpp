@@ -146,7 +146,7 @@ TEST(GalaxyFile, AValueOverFourMegabytesIsRefused) {
     const Case cases[] = {
         // hex() builds its text at once; printf's repeats grow it bit by bit,
         // which takes minutes under the address sanitizer's allocator.
-        {"select length(hex(zeroblob(2000000)))", SQLITE_OK},
+        {"select length(hex(zeroblob(1999999)) || 'xx')", SQLITE_OK},
         {"select length(hex(zeroblob(1500000)) || hex(zeroblob(1000000)))", SQLITE_TOOBIG},
         {"select length(zeroblob(5000000))", SQLITE_TOOBIG},
     };
