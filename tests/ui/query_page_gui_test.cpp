@@ -460,9 +460,10 @@ TEST_F(QueryPage, TheViewDrawsTheStarsWithoutHilight) {
     }
 }
 
-// A stars view that runs for good: the view gives up within its budget, the
-// window keeps painting and the menus keep working.
-TEST_F(QueryPage, ARunawayStarsViewLeavesAnEmptySky) {
+// A stars view that runs for good: the view gives up within its budget and
+// keeps the sky it had (not an empty one), the window keeps painting and the
+// menus keep working.
+TEST_F(QueryPage, ARunawayStarsViewKeepsTheLastSky) {
     OpenGalaxy(50);
     m_frame->m_queryEditor->SetValue(
         "ALTER TABLE stars RENAME TO stars_backup; CREATE VIEW stars AS WITH RECURSIVE c(i) AS "
@@ -471,8 +472,9 @@ TEST_F(QueryPage, ARunawayStarsViewLeavesAnEmptySky) {
     gui::SendMenu(ID_RUN_QUERY_MENU);
     GfxPanel* view = m_frame->m_gfxPanel;
     ASSERT_TRUE(gui::PumpUntil([&] { return view->m_starVertices != nullptr; }, 30000));
-    EXPECT_EQ(view->GetStarCount(), 0);
-    EXPECT_EQ(view->m_loadedStars, 0);
+    EXPECT_TRUE(view->LastLoadIncomplete());
+    EXPECT_EQ(view->GetStarCount(), 50);
+    EXPECT_EQ(view->m_loadedStars, 50);
     // The window still answers: the next text runs and shows.
     m_frame->m_queryEditor->SetValue("DROP VIEW stars; ALTER TABLE stars_backup RENAME TO stars");
     gui::SendMenu(ID_RUN_QUERY_MENU);
