@@ -49,11 +49,8 @@ GfxPanel::GfxPanel(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, 
     : wxGLCanvas(parent, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas"),
       m_frameTimer(this) {}
 
-GfxPanel::~GfxPanel() {
-    m_frameTimer.Stop();
-    // The context's lists go with it; the context current, they go first.
-    if (m_starList && m_context && SetCurrent(*m_context)) glDeleteLists(m_starList, 1);
-}
+// The display list goes with the context that holds it.
+GfxPanel::~GfxPanel() { m_frameTimer.Stop(); }
 
 // The change shows at the next paint, not after the animation's pause: the
 // learner waits for it.
