@@ -146,6 +146,31 @@ void TextStarRead(benchmark::State& state, sqlite3* db) {
     sqlite3_close(db);
 }
 
+// The floor of a star read: a prepared statement of the same five columns,
+// each number taken as the engine holds it, no highlight.
+void PreparedStarRead(benchmark::State& state, sqlite3* db) {
+    if (!db) {
+        state.SkipWithError("no galaxy: orbitra-gen failed");
+        return;
+    }
+    static float values[kMaxStars * 5];
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "select x,y,z,class,intensity from stars", -1, &statement, nullptr);
+        rows = 0;
+        while (rows < kMaxStars && sqlite3_step(statement) == SQLITE_ROW) {
+            for (int i = 0; i < 5; ++i)
+                values[rows * 5 + i] = static_cast<float>(sqlite3_column_double(statement, i));
+            ++rows;
+        }
+        sqlite3_finalize(statement);
+        benchmark::DoNotOptimize(values[0]);
+    }
+    state.counters["stars"] = rows;
+    sqlite3_close(db);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +199,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(
         "BM_TextStarRead25kUniqueIndex",
         [&](benchmark::State& state) { TextStarRead(state, OpenShape(files, kShapes[0])); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(
+        "BM_PreparedStarRead25k",
+        [&](benchmark::State& state) { PreparedStarRead(state, files.Open25k()); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::Initialize(&argc, argv);
