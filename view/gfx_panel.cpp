@@ -49,11 +49,8 @@ GfxPanel::GfxPanel(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, 
     : wxGLCanvas(parent, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas"),
       m_frameTimer(this) {}
 
-GfxPanel::~GfxPanel() {
-    m_frameTimer.Stop();
-    // The context's lists go with it; the context current, they go first.
-    if (m_starList && m_context && SetCurrent(*m_context)) glDeleteLists(m_starList, 1);
-}
+// The display list goes with the context that holds it.
+GfxPanel::~GfxPanel() { m_frameTimer.Stop(); }
 
 // The change shows at the next paint, not after the animation's pause: the
 // learner waits for it.
@@ -171,28 +168,51 @@ void GfxPanel::RenderFrame() {
     if (m_selectedStar != 0) DrawSystem();
 }
 
-void GfxPanel::DrawStarField() {
-    // Built once per load, while the arrays are those of the load: an
-    // invalidated scene (its arrays set aside) keeps drawing from the list
-    // until the next load.
-    const bool loaded = m_starVertices != nullptr;
-    if (loaded && (!m_starListBuilt || m_starListSerial != m_loadSerial)) {
-        if (!m_starList) m_starList = glGenLists(1);
-        m_starListSerial = m_loadSerial;
-        m_starListBuilt = true;
-        if (m_starList) {
-            glEnableClientState(GL_VERTEX_ARRAY);
-            glEnableClientState(GL_COLOR_ARRAY);
-            glVertexPointer(3, GL_FLOAT, 0, m_starVertices.get());
-            glColorPointer(4, GL_FLOAT, 0, m_starColours.get());
-            glNewList(m_starList, GL_COMPILE);
-            glDrawArrays(GL_POINTS, 0, m_loadedStars);
-            glEndList();
-            glDisableClientState(GL_COLOR_ARRAY);
-            glDisableClientState(GL_VERTEX_ARRAY);
-        }
-    }
+namespace {
 
+void DrawStarArrays(const float* vertices, const float* colours, int count) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glColorPointer(4, GL_FLOAT, 0, colours);
+    glDrawArrays(GL_POINTS, 0, count);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+}  // namespace
+
+bool GfxPanel::BuildStarList() {
+    if (!m_starList) m_starList = glGenLists(1);
+    if (!m_starList) return false;
+    glNewList(m_starList, GL_COMPILE);
+    DrawStarArrays(m_starVertices.get(), m_starColours.get(), m_loadedStars);
+    glEndList();
+    m_starListSerial = m_loadSerial;
+    m_starListBuilt = true;
+    return true;
+}
+
+// The points of the last load. Compiling the list costs about half a frame,
+// so the first frame after a load, the one the learner waits for, draws the
+// arrays themselves and the second builds the list. While the scene waits
+// for its next load (its arrays set aside), the list or the arrays set
+// aside are the scene it has.
+void GfxPanel::DrawStars() {
+    const bool loaded = m_starVertices != nullptr;
+    bool current = m_starListBuilt && m_starListSerial == m_loadSerial;
+    if (!current && loaded && m_arraysDrawnSerial == m_loadSerial) current = BuildStarList();
+    if (current) {
+        glCallList(m_starList);
+        return;
+    }
+    m_arraysDrawnSerial = m_loadSerial;
+    const float* vertices = loaded ? m_starVertices.get() : m_keptVertices.get();
+    const float* colours = loaded ? m_starColours.get() : m_keptColours.get();
+    if (vertices && colours) DrawStarArrays(vertices, colours, m_loadedStars);
+}
+
+void GfxPanel::DrawStarField() {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glMatrixMode(GL_PROJECTION);
@@ -221,18 +241,7 @@ void GfxPanel::DrawStarField() {
     // several pixels makes the stars as many times larger.
     const float scale = static_cast<float>(GetContentScaleFactor());
     glPointSize(2.5f * scale);
-    if (m_starList && m_starListBuilt) {
-        glCallList(m_starList);
-    } else if (loaded) {
-        // No list to be had: the arrays themselves, as the list holds them.
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, m_starVertices.get());
-        glColorPointer(4, GL_FLOAT, 0, m_starColours.get());
-        glDrawArrays(GL_POINTS, 0, m_loadedStars);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
-    }
+    DrawStars();
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

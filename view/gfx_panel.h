@@ -49,8 +49,8 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // star field and the inset. The paint handler and the frame benchmark
     // share it.
     void RenderFrame();
-    // The star field from the display list of the scene's arrays, built at
-    // the first frame after each load.
+    // The star field, from a display list of the scene's arrays built at the
+    // second frame after each load.
     void DrawStarField();
     void DrawSystem();
 
@@ -71,6 +71,10 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     unsigned m_starList = 0;
     unsigned m_starListSerial = 0;
     bool m_starListBuilt = false;
+    // The load whose arrays a frame has drawn directly.
+    unsigned m_arraysDrawnSerial = 0;
+    void DrawStars();
+    bool BuildStarList();
 
     wxDECLARE_CLASS(GfxPanel);
     wxDECLARE_EVENT_TABLE();

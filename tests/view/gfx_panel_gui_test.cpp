@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "app/orbitra_app.h"
-#include "view/tick_count.h"
 #include "tests/harness/gui_harness.h"
 #include "tests/support/test_support.h"
 #include "tests/view/scene_fixture.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
+#include "view/tick_count.h"
 #include "view/view_geometry.h"
 
 namespace {
@@ -552,6 +552,60 @@ TEST_F(ViewProjection, DatabaseIsReadOncePerInvalidationNotPerFrame) {
     }
     // The three statements of a load without a highlighted star.
     EXPECT_EQ(counter.m_statements, 3);
+}
+
+// While a run holds the connection on another thread, the view keeps off it:
+// an invalidated scene is not loaded, and the paints draw the stars it has.
+// The first paint after the release loads.
+TEST_F(ViewProjection, AHeldViewPaintsItsSceneWithoutTheConnection) {
+    WaitForPaints();
+    const wxImage before = PanelShot("view_before_hold");
+    StatementCounter counter(wxGetApp().Connection());
+    Panel()->HoldSceneLoading(true);
+    Panel()->InvalidateScene();
+    {
+        PaintCounter paints;
+        ASSERT_TRUE(gui::PumpUntil([&] { return paints.m_paints >= 10; }));
+        Panel()->RenderFrame();
+    }
+    EXPECT_EQ(counter.m_statements, 0);
+    EXPECT_EQ(Panel()->m_starVertices, nullptr);  // still to be loaded
+    const wxImage held = PanelShot("view_held");
+    ASSERT_TRUE(before.IsOk() && held.IsOk());
+    EXPECT_EQ(Differing(before, held), 0);
+
+    Panel()->HoldSceneLoading(false);
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
+    EXPECT_EQ(counter.m_loads, 1);
+    EXPECT_EQ(Panel()->m_loadedStars, 5);
+}
+
+// A galaxy the view cannot read in its budget (stars made an endless view)
+// is not drawn or counted as an empty sky: the stars before stay on the
+// screen and in the count, and the view says its last load was incomplete.
+TEST_F(ViewProjection, AReadOutOfBudgetKeepsTheStarsAndTheirCount) {
+    WaitForPaints();
+    const wxImage before = PanelShot("view_before_runaway");
+    sqlite3* db = wxGetApp().Connection();
+    view_test::Exec(db,
+                    "ALTER TABLE stars RENAME TO galaxy; CREATE VIEW stars AS WITH RECURSIVE "
+                    "c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c WHERE i<30000000) SELECT i AS "
+                    "starid, 0.0 AS x, 0.0 AS y, 0.0 AS z, 0 AS class, 0.1 AS intensity FROM c;");
+    const unsigned loads = Panel()->m_loadSerial;
+    Panel()->InvalidateScene();
+    ASSERT_TRUE(gui::PumpUntil([&] { return Panel()->m_loadSerial != loads; }, 10000));
+    WaitForPaints();
+    EXPECT_TRUE(Panel()->LastLoadIncomplete());
+    EXPECT_EQ(Panel()->GetStarCount(), 5);
+    const wxImage kept = PanelShot("view_runaway_kept");
+    ASSERT_TRUE(before.IsOk() && kept.IsOk());
+    EXPECT_EQ(Differing(before, kept), 0);
+
+    view_test::Exec(db, "DROP VIEW stars; ALTER TABLE galaxy RENAME TO stars;");
+    Panel()->InvalidateScene();
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
+    EXPECT_FALSE(Panel()->LastLoadIncomplete());
+    EXPECT_EQ(Panel()->GetStarCount(), 5);
 }
 
 namespace {
