@@ -22,6 +22,16 @@ function(orbitra_core_library name)
   orbitra_warnings(${name})
 endfunction()
 
+# The window code of one folder: a library that uses the toolkit and links
+# the libraries it names, so a folder reaches another only through a declared
+# link (tests/layers checks the includes against the allowed edges).
+function(orbitra_window_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  orbitra_use_wx(${name} PUBLIC)
+  orbitra_warnings(${name})
+endfunction()
+
 # A GoogleTest executable registered with CTest under a label
 # ("unit" for display-free tests, "gui" for tests that need a display: these
 # run on a virtual screen of their own through ORBITRA_OWN_DISPLAY).
