@@ -1,17 +1,7 @@
 # Shared helpers for the project's targets.
 
 function(orbitra_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
-endfunction()
-
-# The toolkit's include paths, definitions, flags and libraries, as the last
-# find_package(wxWidgets) in the calling folder found them, for a target that
-# uses the toolkit; `scope` is PUBLIC when dependants include its headers.
-function(orbitra_use_wx target scope)
-  target_include_directories(${target} SYSTEM ${scope} ${wxWidgets_INCLUDE_DIRS})
-  target_compile_definitions(${target} ${scope} ${wxWidgets_DEFINITIONS})
-  target_compile_options(${target} ${scope} ${wxWidgets_CXX_FLAGS})
-  target_link_libraries(${target} ${scope} ${wxWidgets_LIBRARIES})
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${ORBITRA_WERROR}>:-Werror>)
 endfunction()
 
 # A display-free library of one subsystem: links SQLite, never the toolkit.
@@ -28,7 +18,7 @@ endfunction()
 function(orbitra_window_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  orbitra_use_wx(${name} PUBLIC)
+  target_link_libraries(${name} PUBLIC orbitra_wx)
   orbitra_warnings(${name})
 endfunction()
 

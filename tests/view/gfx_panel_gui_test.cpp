@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "app/orbitra_app.h"
-#include "view/tick_count.h"
 #include "tests/harness/gui_harness.h"
 #include "tests/support/test_support.h"
 #include "tests/view/scene_fixture.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
+#include "view/tick_count.h"
 #include "view/view_geometry.h"
 
 namespace {
