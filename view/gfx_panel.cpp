@@ -74,6 +74,11 @@ void GfxPanel::OnPaint(wxPaintEvent&) {
     RenderFrame();
     glFlush();
     SwapBuffers();
+#ifndef NDEBUG
+    // A debug build stops at the frame whose GL calls went wrong.
+    const GLenum error = glGetError();
+    wxASSERT_MSG(error == GL_NO_ERROR, wxString::Format("GL error 0x%04x in a frame", error));
+#endif
     ++m_framesDrawn;
     // GTK 3 paints from its frame clock, which raises no idle event of its
     // own; ask for the next one so the idle handler keeps the view turning.
