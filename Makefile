@@ -30,7 +30,8 @@ PROGRAM_CONFIG := $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,\
 	-DORBITRA_BUILD_TESTS=OFF -DORBITRA_BUILD_BENCHMARKS=OFF)
 DEV_CONFIG := -DORBITRA_BUILD_TESTS=ON -DORBITRA_BUILD_BENCHMARKS=ON
 
-.PHONY: run test bench deps deps-program build program install screenshot clean
+.PHONY: run test bench deps deps-program configure build program install screenshot clean \
+	format-check
 
 run: program
 	@if [ ! -e $(RUN_DIR)/orbitra.db ] && [ -x $(BUILD_DIR)/bin/orbitra-gen ]; then \
@@ -67,9 +68,15 @@ program: deps-program
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(PROGRAM_CONFIG) $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAM_TARGETS)
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(DEV_CONFIG) $(CMAKE_ARGS)
+
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# Fails when a source is off the format of .clang-format; builds nothing.
+format-check: configure
+	cmake --build $(BUILD_DIR) --target format-check
 
 install: program
 	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")

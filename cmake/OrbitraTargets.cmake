@@ -1,17 +1,7 @@
 # Shared helpers for the project's targets.
 
 function(orbitra_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
-endfunction()
-
-# The toolkit's include paths, definitions, flags and libraries, as the last
-# find_package(wxWidgets) in the calling folder found them, for a target that
-# uses the toolkit; `scope` is PUBLIC when dependants include its headers.
-function(orbitra_use_wx target scope)
-  target_include_directories(${target} SYSTEM ${scope} ${wxWidgets_INCLUDE_DIRS})
-  target_compile_definitions(${target} ${scope} ${wxWidgets_DEFINITIONS})
-  target_compile_options(${target} ${scope} ${wxWidgets_CXX_FLAGS})
-  target_link_libraries(${target} ${scope} ${wxWidgets_LIBRARIES})
+  target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${ORBITRA_WERROR}>:-Werror>)
 endfunction()
 
 # A display-free library of one subsystem: links SQLite, never the toolkit.
@@ -19,6 +9,16 @@ function(orbitra_core_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC SQLite::SQLite3)
+  orbitra_warnings(${name})
+endfunction()
+
+# The window code of one folder: a library that uses the toolkit and links
+# the libraries it names, so a folder reaches another only through a declared
+# link (tests/layers checks the includes against the allowed edges).
+function(orbitra_window_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC orbitra_wx)
   orbitra_warnings(${name})
 endfunction()
 

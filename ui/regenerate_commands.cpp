@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include "galaxy/galaxy_build.h"
+#include "galaxy/galaxy_file.h"
 #include "galaxy/regeneration_dialog.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
@@ -79,7 +80,7 @@ void Orbitra::RegenerateDatabase(int mode) {
         // handle, the old file reopened after a late failure, or the new one.
         sqlite3* db = m_database.current();
         outcome = RebuildGalaxyFile(
-            db, "orbitra.db", mode, [dialog](int percent) { dialog->ShowProgress(percent); },
+            db, kGalaxyFile, mode, [dialog](int percent) { dialog->ShowProgress(percent); },
             nullptr,
             [this](sqlite3*, std::string&) {
                 m_database.replace(nullptr);

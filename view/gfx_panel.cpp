@@ -94,6 +94,11 @@ void GfxPanel::OnPaint(wxPaintEvent&) {
     RenderFrame();
     glFlush();
     SwapBuffers();
+#ifndef NDEBUG
+    // A debug build stops at the frame whose GL calls went wrong.
+    const GLenum error = glGetError();
+    wxASSERT_MSG(error == GL_NO_ERROR, wxString::Format("GL error 0x%04x in a frame", error));
+#endif
     ++m_framesDrawn;
     m_framePending = false;
     // The next frame after the pause, counted from the end of this one, as

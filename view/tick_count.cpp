@@ -1,6 +1,6 @@
-#include <chrono>
-
 #include "view/tick_count.h"
+
+#include <chrono>
 
 std::uint32_t GetTickCount() {
     using namespace std::chrono;

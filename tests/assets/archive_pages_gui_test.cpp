@@ -49,7 +49,6 @@ class PageFrame {
         m_frame->Move(0, 0);
         m_frame->Show();
         gui::PumpUntil([this] { return m_html->IsShownOnScreen(); });
-        gui::Pump(50);
     }
     ~PageFrame() { m_frame->Destroy(); }
     wxHtmlWindow* Html() { return m_html; }
@@ -72,7 +71,6 @@ TEST(ArchivePages, EveryPageLoadsWithItsHeadingAndInk) {
         ++pages;
         SCOPED_TRACE(name);
         ASSERT_TRUE(html->LoadPage("file:orbitra.dat#zip:" + name));
-        gui::Pump(150);
         const wxString title = html->GetOpenedPageTitle();
         EXPECT_FALSE(title.empty());
         EXPECT_NE(html->ToText().Find(title), wxNOT_FOUND) << "heading missing: " << title;
@@ -84,7 +82,7 @@ TEST(ArchivePages, EveryPageLoadsWithItsHeadingAndInk) {
         const int stem = name.size() - 4;
         for (int top = 0, shot = 1; top < pageHeight; top += kPaneHeight - 40, ++shot) {
             if (unitY > 0) html->Scroll(0, top / unitY);
-            gui::Pump(80);
+            ASSERT_TRUE(gui::Repainted(html));
             const wxImage image = gui::WindowShot(html);
             ASSERT_TRUE(image.IsOk());
             if (shot == 1) {

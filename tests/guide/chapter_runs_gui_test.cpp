@@ -118,9 +118,9 @@ TEST_P(ChapterRuns, AnswersGetTheirVerdicts) {
         EXPECT_EQ(frame.m_checkButton->GetLabel(), passed ? "Ok!" : "I'll try again..");
         EXPECT_EQ(frame.m_chapterList->GetSelection(), passed ? run.index + 1 : run.index);
         if (passed) {
-            // A shot kept for a person to look at; nothing tells when the
-            // window has drawn the new page, so the toolkit gets a moment.
-            gui::Pump(100);
+            // A shot kept for a person to look at, once the pane has drawn
+            // the new page.
+            EXPECT_TRUE(gui::Repainted(frame.m_guruPane));
             gui::SaveShot(gui::WindowShot(&frame), std::string("chapter_pass_") + run.name);
         }
 
@@ -409,9 +409,9 @@ void ClickLink(const wxString& href, bool onFirstScreen, int* startedAt = nullpt
         int unitX = 0, unitY = 0;
         pane->GetScrollPixelsPerUnit(&unitX, &unitY);
         if (unitY > 0) pane->Scroll(0, (onPage.y - pane->GetClientSize().y / 2) / unitY);
-        // The scroll position changes at once; the moment lets the pane draw
-        // itself at its new place before the pointer comes.
-        gui::Pump(100);
+        // The scroll position changes at once; the pane draws itself at its
+        // new place before the pointer comes.
+        EXPECT_TRUE(gui::Repainted(pane));
     }
     const wxPoint inPane = pane->CalcScrolledPosition(onPage);
     ASSERT_TRUE(pane->GetClientRect().Contains(inPane))
@@ -441,9 +441,9 @@ TEST(GuruPane, FailPageLinksToItsWorkedSolution) {
         "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y DESC");
     guru::PressCheck();
     ASSERT_EQ(guru::GuruEntry(), "guru04no4.htm");
-    // The page is laid out at once; the moment lets the pane draw it before
-    // the pointer comes, and nothing tells when it has.
-    gui::Pump(100);
+    // The page is laid out at once; the pane draws it before the pointer
+    // comes.
+    EXPECT_TRUE(gui::Repainted(frame.m_guruPane));
     int linkAt = 0;
     ClickLink("#solution", false, &linkAt);
     EXPECT_TRUE(gui::PumpUntil([&] {
@@ -473,8 +473,8 @@ TEST(GuruPane, EveryChapterShowsItsTaskOnTheFirstScreen) {
         SCOPED_TRACE(kChapterPages[index]);
         guru::Choose(index);
         ASSERT_EQ(guru::GuruEntry(), kChapterPages[index]);
-        // As above: a moment for the pane to draw the page it has laid out.
-        gui::Pump(100);
+        // As above: the pane draws the page it has laid out.
+        EXPECT_TRUE(gui::Repainted(frame.m_guruPane));
         ClickLink("#task", true);
         EXPECT_TRUE(gui::PumpUntil([&] {
             int x = 0, y = 0;

@@ -180,21 +180,23 @@ bool PointAndFocus(wxWindow* window) {
 
 const std::string& WorkDir() { return WorkDirSlot(); }
 
-wxImage ScreenShot() {
-    const std::string path = WorkDir() + "/screen.png";
-    const std::string command = "import -window root " + path;
-    if (std::system(command.c_str()) != 0) return wxImage();
-    wxImage image;
-    image.LoadFile(path, wxBITMAP_TYPE_PNG);
-    return image;
-}
+wxImage WindowShot(wxWindow* window) { return ScreenArea(window->GetScreenRect()); }
 
-wxImage WindowShot(wxWindow* window) {
-    const wxImage screen = ScreenShot();
-    if (!screen.IsOk()) return screen;
-    wxRect rect = window->GetScreenRect();
-    rect.Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
-    return screen.GetSubImage(rect);
+bool Repainted(wxWindow* window, int timeoutMs) {
+    bool painted = false;
+    const auto seen = [&](wxPaintEvent& event) {
+        painted = true;
+        event.Skip();
+    };
+    window->Bind(wxEVT_PAINT, seen);
+    window->Refresh();
+    window->Update();
+    const bool done = PumpUntil([&] { return painted; }, timeoutMs);
+    window->Unbind(wxEVT_PAINT, seen);
+    // This handler runs before the window's own: one more round of events
+    // lets the paint finish and go out to the X server.
+    wxTheApp->Yield(true);
+    return done;
 }
 
 std::string SaveShot(const wxImage& image, const std::string& name) {

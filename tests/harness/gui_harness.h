@@ -3,6 +3,7 @@
 // first idle event.
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 
@@ -48,9 +49,17 @@ bool PointAndFocus(wxWindow* window);
 // The test's working directory (holds orbitra.db, orbitra.dat, orbitra.ico).
 const std::string& WorkDir();
 
-// Everything on the screen now, read back from the X server.
+// Asks `window` to repaint and processes events until its paint handler has
+// run; whether it did within `timeoutMs`.
+bool Repainted(wxWindow* window, int timeoutMs = 2000);
+
+// Everything on the screen now, read back from the X server by the test's
+// own process.
 wxImage ScreenShot();
-// The part of a screenshot covered by `window`.
+// The part of the screen inside `area` (screen coordinates; an empty area is
+// the whole screen).
+wxImage ScreenArea(const wxRect& area);
+// The part of the screen covered by `window`.
 wxImage WindowShot(wxWindow* window);
 // Saves `image` as a PNG under the test output directory; returns the path.
 std::string SaveShot(const wxImage& image, const std::string& name);
