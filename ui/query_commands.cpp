@@ -1,7 +1,6 @@
 // The main window's query command: a thin call into the query runner.
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
-#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <new>
@@ -19,6 +18,9 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     m_saveButton->Enable(false);
     m_runButton->Enable(false);
     try {
+        bool onlySelection = false;
+        const wxString runText = m_queryEditor->TextToRun(&onlySelection);
+        m_queryEditor->RecordRun(runText);
         // Another program may have put a new file at orbitra.db (orbitra-gen
         // renames its file over the old one): the learner's SQL then goes to
         // the galaxy now in it, and the view reloads from it below.
@@ -32,12 +34,13 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
             // cursor: setting it costs a quick query a third of its time on
             // the screen.
             std::optional<wxBusyCursor> busy;
-            outcome = RunQuery(m_database.current(), m_queryEditor->GetValue().utf8_string(),
-                               m_queryResult, [&busy] {
-                                   if (!busy) busy.emplace();
-                                   return wxGetKeyState(WXK_ESCAPE);
-                               });
+            outcome = RunQuery(m_database.current(), runText.utf8_string(), m_queryResult, [&busy] {
+                if (!busy) busy.emplace();
+                return wxGetKeyState(WXK_ESCAPE);
+            });
         }
+        if (onlySelection)
+            outcome.page = WithLineAbove(outcome.page, "Only the selected text was run.");
         if (!followed.line.empty()) outcome.page = WithLineAbove(outcome.page, followed.line);
         m_resultPane->SetPage(wxString::FromUTF8(outcome.page.data(), outcome.page.size()));
     } catch (const std::bad_alloc&) {
@@ -57,6 +60,7 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     // Statements before a failing one keep their effect: the view reloads
     // after every run.
     m_gfxPanel->InvalidateScene();
+    m_queryEditor->RefreshSchemaWords(m_database.current());
     m_loadButton->Enable(true);
     m_saveButton->Enable(true);
     m_runButton->Enable(true);
