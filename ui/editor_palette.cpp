@@ -29,7 +29,7 @@ constexpr EditorPalette kDark = {
     {181, 206, 168},  // number
     {106, 153, 85},   // comment
     {197, 134, 192},  // quoted name
-    {133, 133, 133},  // margin text
+    {150, 150, 150},  // margin text
     {37, 37, 38},     // margin background
     {38, 79, 120},    // selection
     {255, 215, 0},    // matching bracket
