@@ -26,8 +26,8 @@ constexpr EditorPalette kDark = {
     {212, 212, 212},  // text
     {86, 156, 214},   // keyword
     {206, 145, 120},  // string
-    {181, 206, 168},  // number
-    {106, 153, 85},   // comment
+    {152, 195, 121},  // number
+    {140, 140, 140},  // comment
     {197, 134, 192},  // quoted name
     {150, 150, 150},  // margin text
     {37, 37, 38},     // margin background
