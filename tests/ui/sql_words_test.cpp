@@ -123,6 +123,7 @@ const CompletionCase kCompletions[] = {
     {"SELECT * FROM stars JOIN \"my table\" t ON t.|", {"\"the col\"", "größe"}, 0},
     {"SELECT 1 FROM stars s;\nSELECT s.|", {}, 0},
     {"SELECT x.| FROM scratch AS x; SELECT 1 FROM stars x", {"a", "b"}, 0},
+    {"SELECT x.| FROM stars; SELECT 1 FROM scratch x", {}, 0},
     // A keyword after a table's name is no alias of it.
     {"SELECT where.| FROM stars where", {}, 0},
     {"SELECT nosuch.|", {}, 0},
