@@ -15,6 +15,7 @@ wxBEGIN_EVENT_TABLE(QueryEditor, wxStyledTextCtrl)
     EVT_KEY_DOWN(QueryEditor::OnKeyDown)
     EVT_STC_CHARADDED(wxID_ANY, QueryEditor::OnCharAdded)
     EVT_STC_UPDATEUI(wxID_ANY, QueryEditor::OnUpdateUi)
+    EVT_SYS_COLOUR_CHANGED(QueryEditor::OnThemeChanged)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -277,5 +278,12 @@ void QueryEditor::OnUpdateUi(wxStyledTextEvent& event) {
     } else {
         BraceBadLight(brace);
     }
+    event.Skip();
+}
+
+void QueryEditor::OnThemeChanged(wxSysColourChangedEvent& event) {
+    // A switch between a light and a dark theme while the program runs.
+    ApplyColours();
+    m_lineDigits = 0;
     event.Skip();
 }

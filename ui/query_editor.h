@@ -19,7 +19,8 @@ class QueryEditor : public wxStyledTextCtrl {
     QueryEditor(wxWindow* parent, wxWindowID id, const std::string& historyFile);
 
     // The tables, views and columns completion offers, read again from `db`
-    // (may be null): called when a run has ended.
+    // (may be null): called on the window's thread when a run has ended, never
+    // while one is under way.
     void RefreshSchemaWords(sqlite3* db);
 
     // What a run takes: the selected text when there is a selection (a
@@ -61,6 +62,7 @@ class QueryEditor : public wxStyledTextCtrl {
     void OnKeyDown(wxKeyEvent& event);
     void OnCharAdded(wxStyledTextEvent& event);
     void OnUpdateUi(wxStyledTextEvent& event);
+    void OnThemeChanged(wxSysColourChangedEvent& event);
 
     SchemaWords m_schema;
     QueryHistory m_history;
