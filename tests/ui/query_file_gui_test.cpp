@@ -220,3 +220,22 @@ TEST(QueryFiles, UndoAfterALargeLoadAndAKeyGivesBackTheTextBefore) {
     EXPECT_TRUE(gui::PumpUntil([&] { return editor->GetValue() == "before the load"; }))
         << editor->GetLength();
 }
+
+// The editor keeps every byte it loads: line breaks of all three kinds, tabs,
+// trailing blanks and characters of several bytes are saved back the same.
+TEST(QueryFiles, LoadedBytesAreSavedBackTheSame) {
+    const fs::path in = fs::path(gui::WorkDir()) / "mixed.txt";
+    const fs::path out = fs::path(gui::WorkDir()) / "mixed-saved.txt";
+    const std::string bytes = "SELECT 1\r\nFROM stars\rWHERE\tname = 'Å★'  \n\n-- end \r\n";
+    std::ofstream(in, std::ios::binary) << bytes;
+    Shown shown;
+    {
+        gui::ModalRecorder recorder(TypePath(in.string(), &shown));
+        gui::PressButton(ID_LOAD_BUTTON);
+    }
+    {
+        gui::ModalRecorder recorder(TypePath(out.string(), &shown));
+        gui::PressButton(ID_SAVE_BUTTON);
+    }
+    EXPECT_EQ(Bytes(out), bytes);
+}
