@@ -1,7 +1,11 @@
 #include "ui/query_history.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -68,6 +72,35 @@ bool Parse(const std::string& bytes, std::vector<std::string>& entries) {
     return true;
 }
 
+// Writes `bytes` to a temporary file beside `path` that then takes its name,
+// so that a program killed while writing leaves the old history whole. Not
+// synced to the disk: that would cost every run a few milliseconds, and a
+// history lost with the power is no great loss.
+bool ReplaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+    std::string temporary = path + ".saving-XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::FILE* file = fdopen(fd, "wb");
+    bool ok = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int saved = errno;
+    if (!(file ? std::fclose(file) == 0 : close(fd) == 0) && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        error = std::strerror(saved ? saved : EIO);
+    }
+    return ok;
+}
+
 }  // namespace
 
 QueryHistory::QueryHistory(std::string path) : m_path(std::move(path)) {
@@ -116,7 +149,7 @@ bool QueryHistory::Save() {
         bytes += '\n';
     }
     std::string reason;
-    if (WriteQueryFile(m_path.c_str(), bytes, reason)) {
+    if (ReplaceFile(m_path, bytes, reason)) {
         m_note.clear();
         return true;
     }

@@ -5,7 +5,8 @@
 //    empty history; one that cannot be read, is damaged or is larger than a
 //    history can be is an empty history too, with a one-line note saying why.
 // 2. Each recorded text is written at once (to a temporary file that takes the
-//    history's name when complete), so a killed program loses no run before.
+//    history's name when complete), so a killed program loses no run before
+//    and leaves the file whole.
 // 3. At most kMaxEntries texts of kMaxBytes in all are kept, the oldest going
 //    first; a text alone larger than that, or of blanks only, is not kept. A
 //    text the same as the newest is not kept twice.
