@@ -1,5 +1,5 @@
 # The toolkit's settings, found once for the whole build:
-#   orbitra_wx       the window libraries (gl, html, core, base);
+#   orbitra_wx       the window libraries (stc, gl, html, core, base);
 #   orbitra_wx_base  the base library alone (files, archives, strings), for
 #                    the tests that read the guide archive without a display.
 function(orbitra_toolkit_target name)
@@ -13,4 +13,4 @@ function(orbitra_toolkit_target name)
 endfunction()
 
 orbitra_toolkit_target(orbitra_wx_base base)
-orbitra_toolkit_target(orbitra_wx gl html core base)
+orbitra_toolkit_target(orbitra_wx stc gl html core base)

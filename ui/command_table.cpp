@@ -1,6 +1,5 @@
 // The main window's static command table and its small commands.
 #include <wx/msgdlg.h>
-#include <wx/textctrl.h>
 
 #include "orbitra_version.h"
 #include "ui/canned_statements.h"
@@ -24,6 +23,7 @@ wxBEGIN_EVENT_TABLE(Orbitra, wxFrame)
     EVT_MENU(ID_SHRINK_GALAXY, Orbitra::OnCannedStatement)
     EVT_MENU(ID_TURN_GALAXY, Orbitra::OnCannedStatement)
     EVT_MENU(ID_RUN_QUERY_MENU, Orbitra::OnRunQueryMenu)
+    EVT_MENU(ID_QUERY_HISTORY_MENU, Orbitra::OnQueryHistory)
     EVT_MENU(ID_ABOUT, Orbitra::OnAbout)
     EVT_CHOICE(ID_CHAPTER_LIST, Orbitra::OnChapterChosen)
     EVT_BUTTON(ID_CHECK_BUTTON, Orbitra::OnDoneButton)

@@ -14,7 +14,6 @@
 #include <wx/splitter.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <utility>
@@ -39,6 +38,9 @@ constexpr long kHtmlPaneStyle = wxHW_SCROLLBAR_AUTO | wxHSCROLL | wxVSCROLL;
 constexpr int kMinGalaxyWidth = 150;
 constexpr int kMinNotebookWidth = 280;
 constexpr int kFirstSashPosition = 500;
+
+// The texts the learner ran, beside the galaxy in the working directory.
+constexpr const char* kQueryHistoryFile = "orbitra-history.txt";
 
 wxMenu* BuildFileMenu() {
     auto* radical = new wxMenu;
@@ -76,6 +78,7 @@ wxMenu* BuildSqlMenu() {
     sql->Append(ID_GEOMETRY_MENU, wxGetTranslation("Alter geometry"), geometry);
     sql->AppendSeparator();
     sql->Append(ID_RUN_QUERY_MENU, wxGetTranslation("&Run query\tF5"), "");
+    sql->Append(ID_QUERY_HISTORY_MENU, wxGetTranslation("Query &history.."), "");
     return sql;
 }
 
@@ -186,10 +189,8 @@ void Orbitra::BuildControls() {
     auto* editorCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Editor"),
                                            wxDefaultPosition, wxDefaultSize, 0);
     queryColumn->Add(editorCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_queryEditor = new wxTextCtrl(queryPage, ID_QUERY_EDITOR, wxEmptyString, wxDefaultPosition,
-                                   wxDefaultSize, wxTE_MULTILINE);
-    m_queryEditor->Bind(wxEVT_TEXT, &Orbitra::OnEditorText, this);
-    m_queryEditor->Bind(wxEVT_KEY_DOWN, &Orbitra::OnEditorKey, this);
+    m_queryEditor = new QueryEditor(queryPage, ID_QUERY_EDITOR, kQueryHistoryFile);
+    m_queryEditor->RefreshSchemaWords(m_database.current());
     queryColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     queryColumn->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);

@@ -11,14 +11,13 @@
 #include "query/background_run.h"
 #include "query/result_table.h"
 #include "ui/database_access.h"
-#include "ui/edit_history.h"
+#include "ui/query_editor.h"
 
 class GfxPanel;
 class wxStaticBitmap;
 class wxChoice;
 class wxHtmlWindow;
 class wxButton;
-class wxTextCtrl;
 
 inline constexpr long kMainWindowStyle =
     wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX;
@@ -40,6 +39,8 @@ class Orbitra : public wxFrame {
     void OnCannedStatement(wxCommandEvent& event);
     void OnLoadQuery(wxCommandEvent& event);
     void OnSaveQuery(wxCommandEvent& event);
+    // The query editor's history list (editor_commands.cpp).
+    void OnQueryHistory(wxCommandEvent& event);
 
     // Query runner (query_commands.cpp).
     void OnRunQuery(wxCommandEvent& event);
@@ -66,7 +67,7 @@ class Orbitra : public wxFrame {
     wxHtmlWindow* m_guruPane;
     wxButton* m_checkButton;
     wxHtmlWindow* m_resultPane;
-    wxTextCtrl* m_queryEditor;
+    QueryEditor* m_queryEditor;
     wxButton* m_loadButton;
     wxButton* m_saveButton;
     wxButton* m_runButton;
@@ -83,11 +84,6 @@ class Orbitra : public wxFrame {
     // The guide's part of building the window: faces, chapters, first page.
     void StartGuide();
 
-    // The query editor's undo and redo (editor_commands.cpp).
-    void OnEditorText(wxCommandEvent& event);
-    void OnEditorKey(wxKeyEvent& event);
-    EditHistory m_editHistory;
-
     // The run of the learner's SQL on its own thread (query_commands.cpp).
     // Declared after the result tables: it is stopped and waited for before
     // they go.
@@ -101,6 +97,8 @@ class Orbitra : public wxFrame {
     // A line about a galaxy file that another program replaced, shown above
     // the run's page.
     std::string m_followedLine;
+    // Only the editor's selection is running.
+    bool m_onlySelection = false;
 
     DatabaseAccess m_database;
     // Where the learner last put the sash (or where it starts), kept while a

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
-#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <new>
@@ -107,10 +106,13 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
         const FollowedGalaxy followed = FollowGalaxyFile(m_database.current(), kGalaxyFile);
         if (followed.db != m_database.current()) m_database.replace(followed.db);
         m_followedLine = followed.line;
+        // With text selected only the selection runs.
+        const wxString runText = m_queryEditor->TextToRun(&m_onlySelection);
+        m_queryEditor->RecordRun(runText);
         // The view draws its last scene meanwhile, without the connection.
         m_gfxPanel->HoldSceneLoading(true);
-        m_run = std::make_unique<BackgroundRun>(
-            m_database.current(), m_queryEditor->GetValue().utf8_string(), m_queryResult);
+        m_run = std::make_unique<BackgroundRun>(m_database.current(), runText.utf8_string(),
+                                                m_queryResult);
     } catch (const std::bad_alloc&) {
         m_gfxPanel->HoldSceneLoading(false);
         try {
@@ -170,6 +172,8 @@ void Orbitra::FinishRun() {
     QueryOutcome outcome = m_run->Finish();
     m_run.reset();
     try {
+        if (m_onlySelection)
+            outcome.page = WithLineAbove(outcome.page, "Only the selected text was run.");
         if (!m_followedLine.empty()) outcome.page = WithLineAbove(outcome.page, m_followedLine);
         m_resultPane->SetPage(wxString::FromUTF8(outcome.page.data(), outcome.page.size()));
     } catch (const std::bad_alloc&) {
@@ -189,6 +193,8 @@ void Orbitra::FinishRun() {
     // after every run.
     m_gfxPanel->HoldSceneLoading(false);
     m_gfxPanel->InvalidateScene();
+    // The run may have made or dropped tables and columns.
+    m_queryEditor->RefreshSchemaWords(m_database.current());
     SetRunControlsEnabled(true);
 }
 

@@ -1,7 +1,6 @@
 // "Load.." and "Save..": the file dialogs wired to the query file functions.
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
-#include <wx/textctrl.h>
 
 #include "ui/main_window.h"
 #include "ui/query_file.h"

@@ -170,6 +170,7 @@ TEST(MainWindow, MenuBarHoldsTheMenusAsListed) {
         "SQL / Alter geometry | Turn galaxy | 10025 | item",
         "SQL | (separator)",
         "SQL | &Run query\tF5 | 10034 | item | accel F5",
+        "SQL | Query &history.. | 10037 | item",
         "menu &Help",
         "&Help | About.. | 10011 | item",
     };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -188,4 +189,53 @@ TEST(QueryFiles, NonUtf8FileLoadsAsLatin1) {
     gui::ModalRecorder recorder(TypePath(file.string(), &shown));
     gui::PressButton(ID_LOAD_BUTTON);
     EXPECT_EQ(frame->m_queryEditor->GetValue().utf8_string(), "SELECT 'café'");
+}
+
+// What a Load replaced is one Ctrl+Z away, even after a file of 5 MB and a
+// key typed into it.
+TEST(QueryFiles, UndoAfterALargeLoadAndAKeyGivesBackTheTextBefore) {
+    Orbitra* frame = gui::MainWindow();
+    QueryEditor* editor = frame->m_queryEditor;
+    const fs::path file = fs::path(gui::WorkDir()) / "large.txt";
+    std::string large;
+    while (large.size() < (5u << 20)) large += "SELECT name FROM stars WHERE starid = 12345;\n";
+    std::ofstream(file, std::ios::binary) << large;
+    editor->SetValue("before the load");
+    Shown shown;
+    {
+        gui::ModalRecorder recorder(TypePath(file.string(), &shown));
+        gui::PressButton(ID_LOAD_BUTTON);
+    }
+    ASSERT_EQ(editor->GetLength(), static_cast<int>(large.size()));
+    wxDynamicCast(frame->FindWindow(ID_NOTEBOOK), wxNotebook)->SetSelection(1);
+    ASSERT_TRUE(gui::PumpUntil([&] { return editor->IsShownOnScreen(); }));
+    ASSERT_TRUE(gui::PointAndFocus(editor));
+    editor->GotoPos(0);
+    wxUIActionSimulator sim;
+    sim.Char('x');
+    ASSERT_TRUE(gui::PumpUntil([&] { return editor->GetLength() == int(large.size()) + 1; }));
+    sim.Char('z', wxMOD_CONTROL);
+    EXPECT_TRUE(gui::PumpUntil([&] { return editor->GetValue().utf8_string() == large; }));
+    sim.Char('z', wxMOD_CONTROL);
+    EXPECT_TRUE(gui::PumpUntil([&] { return editor->GetValue() == "before the load"; }))
+        << editor->GetLength();
+}
+
+// The editor keeps every byte it loads: line breaks of all three kinds, tabs,
+// trailing blanks and characters of several bytes are saved back the same.
+TEST(QueryFiles, LoadedBytesAreSavedBackTheSame) {
+    const fs::path in = fs::path(gui::WorkDir()) / "mixed.txt";
+    const fs::path out = fs::path(gui::WorkDir()) / "mixed-saved.txt";
+    const std::string bytes = "SELECT 1\r\nFROM stars\rWHERE\tname = 'Å★'  \n\n-- end \r\n";
+    std::ofstream(in, std::ios::binary) << bytes;
+    Shown shown;
+    {
+        gui::ModalRecorder recorder(TypePath(in.string(), &shown));
+        gui::PressButton(ID_LOAD_BUTTON);
+    }
+    {
+        gui::ModalRecorder recorder(TypePath(out.string(), &shown));
+        gui::PressButton(ID_SAVE_BUTTON);
+    }
+    EXPECT_EQ(Bytes(out), bytes);
 }

@@ -75,7 +75,7 @@ TEST_F(QueryPage, F5TypedInTheEditorRunsItsText) {
 // Real keys: what select-all and a key, or a canned statement, take away,
 // Ctrl+Z gives back, and Ctrl+Shift+Z takes again.
 TEST_F(QueryPage, CtrlZGivesBackTheTextAndCtrlShiftZTakesItAgain) {
-    wxTextCtrl* editor = m_frame->m_queryEditor;
+    QueryEditor* editor = m_frame->m_queryEditor;
     editor->Clear();
     FocusOn(editor);
     wxUIActionSimulator sim;

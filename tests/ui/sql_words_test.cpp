@@ -1,0 +1,152 @@
+// The words the query editor completes, read from a real schema.
+#include "ui/sql_words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE stars(starid INTEGER PRIMARY KEY, name TEXT);"
+    "CREATE TABLE \"my table\"(\"the col\" INT, \"größe\" TEXT);"
+    "CREATE VIEW bright AS SELECT name FROM stars;"
+    "CREATE TABLE gone(x); CREATE VIEW orphan AS SELECT x FROM gone; DROP TABLE gone;"
+    "CREATE TEMP TABLE scratch(a, b);"
+    "ATTACH ':memory:' AS other; CREATE TABLE other.far(z);";
+
+const SchemaTable* Find(const SchemaWords& words, const std::string& name) {
+    for (const SchemaTable& table : words.tables)
+        if (table.name == name) return &table;
+    return nullptr;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(SchemaWords, ReadsTablesViewsAndColumnsOfEveryDatabase) {
+    support::Db db = support::OpenMemory();
+    support::Exec(db.get(), kSchema);
+    const SchemaWords words = ReadSchemaWords(db.get());
+    Names names;
+    for (const SchemaTable& table : words.tables) names.push_back(table.name);
+    // TEMP first, as the engine looks there first; the schema table last.
+    EXPECT_EQ(names,
+              (Names{"scratch", "bright", "my table", "orphan", "stars", "far", "sqlite_master"}));
+    ASSERT_NE(Find(words, "stars"), nullptr);
+    EXPECT_EQ(Find(words, "stars")->columns, (Names{"starid", "name"}));
+    EXPECT_FALSE(Find(words, "stars")->view);
+    EXPECT_EQ(Find(words, "my table")->columns, (Names{"the col", "größe"}));
+    EXPECT_EQ(Find(words, "bright")->columns, (Names{"name"}));
+    EXPECT_TRUE(Find(words, "bright")->view);
+    EXPECT_EQ(Find(words, "scratch")->columns, (Names{"a", "b"}));
+    EXPECT_EQ(Find(words, "far")->columns, (Names{"z"}));
+    // A view over a dropped table has no columns to offer, and stops nothing.
+    EXPECT_EQ(Find(words, "orphan")->columns, Names{});
+    EXPECT_EQ(Find(words, "sqlite_master")->columns,
+              (Names{"type", "name", "tbl_name", "rootpage", "sql"}));
+    EXPECT_TRUE(ReadSchemaWords(nullptr).tables.empty());
+}
+
+TEST(SchemaWords, ReadsFiveHundredTablesOfFiftyColumns) {
+    support::Db db = support::OpenMemory();
+    std::string sql = "BEGIN;";
+    for (int t = 0; t < 500; ++t) {
+        sql += "CREATE TABLE t" + std::to_string(t) + "(c0";
+        for (int c = 1; c < 50; ++c) sql += ", c" + std::to_string(c);
+        sql += ");";
+    }
+    support::Exec(db.get(), sql + "COMMIT;");
+    const SchemaWords words = ReadSchemaWords(db.get());
+    ASSERT_EQ(words.tables.size(), 501u);
+    for (std::size_t i = 0; i < 500; ++i) {
+        ASSERT_EQ(words.tables[i].columns.size(), 50u) << words.tables[i].name;
+        EXPECT_EQ(words.tables[i].columns[49], "c49");
+    }
+}
+
+TEST(SchemaWords, NamesAreQuotedWhereAStatementNeedsIt) {
+    const struct {
+        const char* name;
+        const char* quoted;
+    } cases[] = {
+        {"stars", "stars"},           {"star_id$2", "star_id$2"}, {"größe", "größe"},
+        {"my table", "\"my table\""}, {"select", "\"select\""},   {"Order", "\"Order\""},
+        {"a\"b", "\"a\"\"b\""},       {"1st", "\"1st\""},         {"", "\"\""},
+        {"x-y", "\"x-y\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(QuotedName(c.name), c.quoted) << c.name;
+}
+
+TEST(SchemaWords, KeywordsAreTheEnginesInUpperCase) {
+    const Names& keywords = SqlKeywords();
+    for (const char* word : {"SELECT", "FROM", "WHERE", "HAVING", "RECURSIVE", "WINDOW"})
+        EXPECT_NE(std::find(keywords.begin(), keywords.end(), word), keywords.end()) << word;
+    for (const std::string& word : keywords)
+        EXPECT_EQ(word.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << word;
+}
+
+// `text` holds the caret as "|".
+struct CompletionCase {
+    const char* text;
+    Names words;
+    std::size_t prefixLength;
+};
+
+void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.text; }
+
+class Completing : public testing::TestWithParam<CompletionCase> {};
+
+TEST_P(Completing, OffersWhatFitsAtTheCaret) {
+    support::Db db = support::OpenMemory();
+    support::Exec(db.get(), kSchema);
+    const SchemaWords words = ReadSchemaWords(db.get());
+    std::string text = GetParam().text;
+    const std::size_t caret = text.find('|');
+    text.erase(caret, 1);
+    const Completion completion = CompleteAt(words, text, caret);
+    EXPECT_EQ(completion.words, GetParam().words);
+    EXPECT_EQ(completion.prefixLength, GetParam().prefixLength);
+}
+
+const CompletionCase kCompletions[] = {
+    {"SELECT stars.|", {"name", "starid"}, 0},
+    {"SELECT STARS.St|", {"starid"}, 2},
+    {"SELECT bright.|", {"name"}, 0},
+    {"SELECT \"my table\".|", {"\"the col\"", "größe"}, 0},
+    {"SELECT \"my table\".gr|", {"größe"}, 2},
+    // Aliases of the statement around the caret, with AS or without.
+    {"SELECT s.| FROM stars s", {"name", "starid"}, 0},
+    {"SELECT p.na| FROM stars AS p WHERE 1", {"name"}, 2},
+    {"SELECT * FROM stars JOIN \"my table\" t ON t.|", {"\"the col\"", "größe"}, 0},
+    {"SELECT 1 FROM stars s;\nSELECT s.|", {}, 0},
+    {"SELECT x.| FROM scratch AS x; SELECT 1 FROM stars x", {"a", "b"}, 0},
+    {"SELECT x.| FROM stars; SELECT 1 FROM scratch x", {}, 0},
+    // A keyword after a table's name is no alias of it.
+    {"SELECT where.| FROM stars where", {}, 0},
+    {"SELECT nosuch.|", {}, 0},
+    {"SELECT orphan.|", {}, 0},
+    // Elsewhere, every kind of word that begins so.
+    {"sel|", {"SELECT"}, 3},
+    {"SELECT sta|", {"starid", "stars"}, 3},
+    {"SELECT * FROM sc|", {"scratch"}, 2},
+    {"SELECT \"my|", {"\"my table\""}, 3},
+    {"SELECT ti|", {"TIES"}, 2},
+    {"SELECT gr|", {"GROUP", "GROUPS", "größe"}, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Completing, testing::ValuesIn(kCompletions));
+
+TEST(SchemaWords, AnEmptyWordOffersEverything) {
+    support::Db db = support::OpenMemory();
+    support::Exec(db.get(), kSchema);
+    const Completion completion = CompleteAt(ReadSchemaWords(db.get()), "SELECT ", 7);
+    // Every keyword, the seven tables and views, and the eleven column names
+    // (name is in three of them), once each.
+    EXPECT_EQ(completion.words.size(), SqlKeywords().size() + 7 + 11);
+    EXPECT_EQ(completion.prefixLength, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The query editor: the toolkit's Scintilla control with SQL colours, line
+// numbers, matching brackets, completion from the live schema, its own undo
+// and redo, the place of an engine error marked, and the texts run before
+// brought back with Ctrl+Up and Ctrl+Down.
+#pragma once
+
+#include <wx/stc/stc.h>
+
+#include <string>
+
+#include "ui/query_history.h"
+#include "ui/sql_words.h"
+
+struct sqlite3;
+
+class QueryEditor : public wxStyledTextCtrl {
+  public:
+    // `historyFile` keeps the texts run, across restarts.
+    QueryEditor(wxWindow* parent, wxWindowID id, const std::string& historyFile);
+
+    // The tables, views and columns completion offers, read again from `db`
+    // (may be null): called on the window's thread when a run has ended, never
+    // while one is under way.
+    void RefreshSchemaWords(sqlite3* db);
+
+    // What a run takes: the selected text when there is a selection (a
+    // selection of the whole text counts as none), else all of it; whether it
+    // was a selection goes to `onlySelection`. Clears the error mark and notes
+    // where the text starts, for MarkError.
+    wxString TextToRun(bool* onlySelection);
+
+    // Marks the engine's error at byte `byteOffset` of the text that
+    // TextToRun gave last (UTF-8), to the end of the word there; an offset at
+    // the end marks the last character. A negative one only clears the mark.
+    void MarkError(int byteOffset);
+
+    // Keeps `text`, which was run, in the history.
+    void RecordRun(const wxString& text);
+
+    // Replaces the text with an older (newer) one of the history, as one step
+    // that Ctrl+Z takes back; false, with a tip at the caret saying why, when
+    // there is none.
+    bool BringBackOlder();
+    bool BringBackNewer();
+    // The history as a list to choose from (the menu's "Query history..").
+    void ChooseFromHistory();
+    const QueryHistory& History() const { return m_history; }
+
+    // The text entry's meanings, where the control has others: Clear()
+    // empties the text (the control's own deletes the selection), and the
+    // insertion point moves the caret without selecting up to it.
+    void Clear() override;
+    void SetInsertionPoint(long pos) override;
+
+    // The indicator that marks an engine error.
+    static constexpr int kErrorIndicator = 8;
+
+  private:
+    void ApplyColours();
+    void ShowCompletion();
+    void ReplaceAllAsOneStep(const std::string& text);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnCharAdded(wxStyledTextEvent& event);
+    void OnUpdateUi(wxStyledTextEvent& event);
+    void OnThemeChanged(wxSysColourChangedEvent& event);
+
+    SchemaWords m_schema;
+    QueryHistory m_history;
+    int m_runStart = 0;
+    int m_lineDigits = 0;
+
+    wxDECLARE_CLASS(QueryEditor);
+    wxDECLARE_EVENT_TABLE();
+};
