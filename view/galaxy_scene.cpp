@@ -100,7 +100,11 @@ int IntAt(sqlite3_stmt* row, int column) {
 // floats can round the other way, and then the text is read instead.
 bool NarrowsAsItsText(double value) {
     const double magnitude = std::fabs(value);
-    if (!(magnitude > 0.0) || magnitude >= std::numeric_limits<float>::max()) return false;
+    // Outside the normal floats (where the halfway points thin out into the
+    // subnormals, or the largest round to infinity) the text decides.
+    if (magnitude < std::numeric_limits<float>::min() ||
+        magnitude >= std::numeric_limits<float>::max())
+        return false;
     const float nearest = static_cast<float>(value);
     const double below = (static_cast<double>(nearest) +
                           std::nextafter(nearest, -std::numeric_limits<float>::infinity())) /

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -282,7 +283,9 @@ TEST(SceneLoad, StarRowReadsNumberTexts) {
                           {"-0.000000001", -1e-9f},
                           {"7", 7.0f},
                           {"x'33'", 3.0f},
-                          {"16777217", 16777216.0f}};
+                          {"16777217", 16777216.0f},
+                          {"-1e-310", -0.0f},
+                          {"1e300", std::numeric_limits<float>::infinity()}};
     auto db = view_test::OpenMemory();
     for (const Case& c : cases) {
         GalaxyScene scene;
@@ -295,6 +298,8 @@ TEST(SceneLoad, StarRowReadsNumberTexts) {
         ASSERT_EQ(sqlite3_step(row), SQLITE_ROW);
         EXPECT_TRUE(ReadStarRow(scene, row));
         EXPECT_FLOAT_EQ(scene.m_starVertices[0], c.read) << c.value;
+        // Bit for bit: -0 and +0 are other values.
+        EXPECT_EQ(std::signbit(scene.m_starVertices[0]), std::signbit(c.read)) << c.value;
         // The capacity is reached: the next row stops the statement.
         EXPECT_FALSE(ReadStarRow(scene, row));
         EXPECT_EQ(scene.m_loadedStars, 1);
