@@ -117,6 +117,7 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
     }
     StartGuide();
     ShowArchivePage(m_referencePane, kIndexPage);
+    RestorePlace();
     return true;
 }
 
@@ -149,6 +150,7 @@ void Orbitra::BuildControls() {
     m_chapterList =
         new wxChoice(guruPage, ID_CHAPTER_LIST, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
     chapterRow->Add(m_chapterList, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    BuildPassedLine(guruPage, guruSizer);
     auto* guruRow = new wxBoxSizer(wxHORIZONTAL);
     guruSizer->Add(guruRow, 4, wxEXPAND | wxALL, 1);
     // GTK allocates the pane once at its creation size, before the sizer lays
@@ -173,6 +175,7 @@ void Orbitra::BuildControls() {
     queryPage->SetSizer(queryTop);
     auto* queryColumn = new wxBoxSizer(wxVERTICAL);
     queryTop->Add(queryColumn, 1, wxEXPAND | wxALL, 1);
+    BuildTaskStrip(queryPage, queryColumn);
     auto* resultCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Result"),
                                            wxDefaultPosition, wxDefaultSize, 0);
     queryColumn->Add(resultCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -207,6 +210,7 @@ void Orbitra::BuildControls() {
     notebook->AddPage(guruPage, wxGetTranslation("Guru"), false);
     notebook->AddPage(queryPage, wxGetTranslation("SQL Query"), false);
     notebook->AddPage(m_referencePane, wxGetTranslation("Reference"), false);
+    BuildSchemaPage(notebook);
 
     const int minGalaxy = FromDIP(kMinGalaxyWidth);
     const int minNotebook = FromDIP(kMinNotebookWidth);

@@ -4,6 +4,8 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <set>
+
 #include "query/result_table.h"
 #include "ui/database_access.h"
 #include "ui/edit_history.h"
@@ -14,6 +16,9 @@ class wxChoice;
 class wxHtmlWindow;
 class wxButton;
 class wxTextCtrl;
+class wxStaticText;
+class TaskStrip;
+class SchemaPanel;
 
 inline constexpr long kMainWindowStyle =
     wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX;
@@ -51,6 +56,13 @@ class Orbitra : public wxFrame {
     void OnDoneButton(wxCommandEvent& event);
     bool JudgeChapter(int index);
 
+    // The learner's workbench (workbench_commands.cpp): the task strip on the
+    // "SQL Query" page, the "Schema" page and the place kept in orbitra.ini.
+    // Both are brought up to date at the end of every run.
+    void UpdateTaskStrip();
+    void RefreshSchema();
+    void OnClose(wxCloseEvent& event);
+
     // The eleven control pointers; the toolkit's parent windows own the controls.
     GfxPanel* m_gfxPanel;
     wxStaticBitmap* m_facePicture;
@@ -74,6 +86,25 @@ class Orbitra : public wxFrame {
   private:
     // The guide's part of building the window: faces, chapters, first page.
     void StartGuide();
+
+    // The workbench's part of building and closing the window.
+    void BuildTaskStrip(wxWindow* queryPage, wxSizer* queryColumn);
+    void BuildSchemaPage(wxWindow* notebook);
+    void BuildPassedLine(wxWindow* guruPage, wxSizer* guruSizer);
+    void RestorePlace();
+    void KeepPlace();
+    void ShowPassed();
+    void OpenGuruPage(bool judged);
+    void InsertIntoEditor(const wxString& name);
+    TaskStrip* m_taskStrip = nullptr;
+    SchemaPanel* m_schemaPanel = nullptr;
+    wxStaticText* m_passedLine = nullptr;
+    std::set<int> m_passed;
+    // Why the place will not be kept at quit; empty when it will.
+    wxString m_placeProblem;
+    // The last verdict, for the task strip.
+    bool m_lastPassed = false;
+    wxString m_lastHeadline;
 
     // The query editor's undo and redo (editor_commands.cpp).
     void OnEditorText(wxCommandEvent& event);
