@@ -130,7 +130,18 @@ bool ReadColumns(sqlite3* db, SchemaObject& object) {
             if (object.kind == SchemaKind::View || hidden != 1) object.columns.push_back(column);
         });
     if (!read) object.problem = columns.Error();
-    return read;
+    if (read && object.kind == SchemaKind::View) {
+        // The engine may answer from the columns it noted when the view last
+        // worked (a TEMP view on a table since dropped); only compiling its
+        // SELECT tells.
+        const Statement use(db,
+                            "SELECT * FROM " + Quoted(object.database) + "." + Quoted(object.name));
+        if (!use.Ok()) {
+            object.columns.clear();
+            object.problem = use.Error();
+        }
+    }
+    return read && object.problem.empty();
 }
 
 void ReadIndexColumns(sqlite3* db, SchemaObject& object) {

@@ -29,14 +29,6 @@ wxString Link(const char* target, const wxString& text) {
     return wxString::Format(" <a href=\"%s\">%s</a>", target, text);
 }
 
-// Before the page is first laid out the window is at its creation size; a
-// layout then would squeeze the buttons below their size (a Gtk-WARNING
-// each). The first real layout comes anyway.
-void LayoutIfRoomy(wxWindow* window) {
-    const wxSize size = window->GetSize(), least = window->GetEffectiveMinSize();
-    if (size.x >= least.x && size.y >= least.y) window->Layout();
-}
-
 }  // namespace
 
 TaskStrip::TaskStrip(wxWindow* parent, std::function<void(bool judged)> openGuru)
@@ -95,15 +87,18 @@ void TaskStrip::ShowVerdict(bool passed, const wxString& headline, const wxImage
 void TaskStrip::MatchButton(const wxButton& check) {
     if (m_check->GetLabel() != check.GetLabel()) m_check->SetLabel(check.GetLabel());
     m_check->Enable(check.IsEnabled());
-    LayoutIfRoomy(this);
+    Layout();
 }
 
 void TaskStrip::SetFolded(bool folded) {
     m_folded = folded;
     m_text->Show(!folded);
     m_fold->SetLabel(FoldLabel(folded));
-    // The page gives the room back to the result pane and the editor.
-    LayoutIfRoomy(GetParent());
+    // The page gives the room back to the result pane and the editor. Before
+    // the window is first shown the page is at its creation size, too small
+    // for a layout (GTK would complain of the squeezed controls); the first
+    // showing lays it out.
+    if (GetParent()->IsShownOnScreen()) GetParent()->Layout();
 }
 
 void TaskStrip::OnFold(wxCommandEvent& event) {

@@ -184,8 +184,12 @@ TEST(SchemaReader, ADroppedTableLeavesTheListAndBreaksTheViewOnIt) {
     Exec(db.get(),
          "CREATE TABLE expedition (starid INTEGER, note TEXT);"
          "CREATE VIEW notes AS SELECT note FROM expedition;"
+         "CREATE TEMP VIEW kept AS SELECT starid FROM main.expedition;"
          "CREATE INDEX by_star ON expedition (starid);");
-    ASSERT_NE(Find(ReadSchema(db.get()), SchemaKind::Table, "expedition"), nullptr);
+    // Read once while it works: the engine keeps the TEMP view's columns.
+    const Schema before = ReadSchema(db.get());
+    ASSERT_NE(Find(before, SchemaKind::Table, "expedition"), nullptr);
+    ASSERT_EQ(Find(before, SchemaKind::View, "kept", "temp")->columns.size(), 1u);
     Exec(db.get(), "DROP TABLE expedition");
     const Schema schema = ReadSchema(db.get());
     EXPECT_EQ(Find(schema, SchemaKind::Table, "expedition"), nullptr);
@@ -196,6 +200,10 @@ TEST(SchemaReader, ADroppedTableLeavesTheListAndBreaksTheViewOnIt) {
     EXPECT_TRUE(view->columns.empty());
     EXPECT_NE(view->problem.find("expedition"), std::string::npos) << view->problem;
     EXPECT_EQ(ObjectLabel(*view).rfind("notes - broken: ", 0), 0u) << ObjectLabel(*view);
+    const SchemaObject* kept = Find(schema, SchemaKind::View, "kept", "temp");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->columns.empty());
+    EXPECT_EQ(ObjectLabel(*kept), "kept (TEMP) - broken: no such table: main.expedition");
 }
 
 TEST(SchemaReader, RowCountsStopAtTheirBoundAndTheBudget) {
