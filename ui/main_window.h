@@ -92,6 +92,7 @@ class Orbitra : public wxFrame {
     void BuildSchemaPage(wxWindow* notebook);
     void BuildPassedLine(wxWindow* guruPage, wxSizer* guruSizer);
     void RestorePlace();
+    void OnIdleRestoreText(wxIdleEvent& event);
     void KeepPlace();
     void ShowPassed();
     void OpenGuruPage(bool judged);
@@ -100,6 +101,8 @@ class Orbitra : public wxFrame {
     SchemaPanel* m_schemaPanel = nullptr;
     wxStaticText* m_passedLine = nullptr;
     std::set<int> m_passed;
+    // The kept editor text until the editor has room to take it.
+    wxString m_textToRestore;
     // Why the place will not be kept at quit; empty when it will.
     wxString m_placeProblem;
     // The last verdict, for the task strip.

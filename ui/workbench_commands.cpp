@@ -126,9 +126,8 @@ void Orbitra::RestorePlace() {
     m_placeProblem = reading.problem;
     const LearnerPlace& place = reading.place;
     m_passed = place.passed;
-    // No text event: restoring is not an edit the learner would undo.
-    m_queryEditor->ChangeValue(
-        wxString::FromUTF8(place.editorText.data(), place.editorText.size()));
+    m_textToRestore = wxString::FromUTF8(place.editorText.data(), place.editorText.size());
+    if (!m_textToRestore.empty()) Bind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
     m_chapterList->SetSelection(place.chapter);
     wxCommandEvent chosen;
     OnChapterChosen(chosen);
@@ -136,10 +135,26 @@ void Orbitra::RestorePlace() {
     ShowPassed();
 }
 
+void Orbitra::OnIdleRestoreText(wxIdleEvent& event) {
+    event.Skip();
+    // GTK gives the editor's page next to no room until the window is on the
+    // screen and laid out; text put in before would get scrollbars of
+    // negative length (a Gtk-CRITICAL each).
+    if (!IsShownOnScreen() || m_queryEditor->GetSize().y < 2 * m_queryEditor->GetCharHeight()) {
+        return;
+    }
+    Unbind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
+    // No text event: restoring is not an edit the learner would undo.
+    if (m_queryEditor->IsEmpty()) m_queryEditor->ChangeValue(m_textToRestore);
+    m_textToRestore.clear();
+}
+
 void Orbitra::KeepPlace() {
     if (!m_placeProblem.empty()) return;
     LearnerPlace place;
-    place.editorText = m_queryEditor->GetValue().utf8_string();
+    // A window closed before the kept text came back keeps that text.
+    const wxString text = m_textToRestore.empty() ? m_queryEditor->GetValue() : m_textToRestore;
+    place.editorText = text.utf8_string();
     const int selection = m_chapterList->GetSelection();
     // Past the last entry (after passing it) the list shows none; the next
     // start shows the last entry instead.
