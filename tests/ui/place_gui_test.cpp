@@ -168,6 +168,25 @@ TEST(Place, AFileThatCannotServeIsAFreshStartWithoutADialog) {
     EXPECT_TRUE(fs::is_directory(ini));
     EXPECT_TRUE(fs::is_empty(ini));
     fs::remove(ini);
+
+    // A folder put there while the program runs: writing fails at quit, as
+    // quietly.
+    Start();
+    fs::create_directory(ini);
+    {
+        LogRecorder log;
+        gui::MainWindow()->m_queryEditor->SetValue("SELECT 2");
+        ASSERT_TRUE(Quit());
+        EXPECT_EQ(log.m_errors, "");
+    }
+    EXPECT_TRUE(fs::is_directory(ini));
+    EXPECT_TRUE(fs::is_empty(ini));
+    // Nor is the new file that was to replace it left behind.
+    for (const auto& entry : fs::directory_iterator(gui::WorkDir())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name != "orbitra.ini" && name.rfind("orbitra.ini", 0) == 0) << name;
+    }
+    fs::remove(ini);
     Start();
 }
 
