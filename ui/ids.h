@@ -52,4 +52,6 @@ enum OrbitraId {
     ID_SCHEMA_NOTE = 10047,
     // The line under the chapter list: the chapters passed.
     ID_PASSED_LINE = 10048,
+    // The task strip's way to the "Schema" page.
+    ID_TASK_SCHEMA = 10049,
 };

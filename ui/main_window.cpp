@@ -182,6 +182,10 @@ void Orbitra::BuildControls() {
     m_resultPane = new wxHtmlWindow(queryPage, ID_RESULT_PANE, wxDefaultPosition, wxSize(200, 150),
                                     kHtmlPaneStyle | wxSTATIC_BORDER);
     m_resultPane->SetBackgroundColour(wxColour(192, 192, 192));
+    // Held at its creation height, with the editor matched to it and the task
+    // strip above, the page would not fit a small screen (640 x 512 at a scale
+    // of 2); lower, its scrollbars would not fit the pane.
+    m_resultPane->SetMinSize(wxSize(200, 100));
     queryColumn->Add(m_resultPane, 1, wxEXPAND | wxALL, 1);
     auto* editorCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Editor"),
                                            wxDefaultPosition, wxDefaultSize, 0);

@@ -21,9 +21,7 @@ constexpr const char* kTaskBody = "<body bgcolor=\"#ffe9b0\" text=\"#202030\" li
 constexpr const char* kPassColour = "#2a7a2a";
 constexpr const char* kFailColour = "#b23a2a";
 
-wxString FoldLabel(bool folded) {
-    return wxString::FromUTF8(folded ? "\u25b8 " : "\u25be ") + wxGetTranslation("Task");
-}
+wxString FoldLabel(bool folded) { return wxString::FromUTF8(folded ? "\u25b8" : "\u25be"); }
 
 wxString Link(const char* target, const wxString& text) {
     return wxString::Format(" <a href=\"%s\">%s</a>", target, text);
@@ -31,9 +29,11 @@ wxString Link(const char* target, const wxString& text) {
 
 }  // namespace
 
-TaskStrip::TaskStrip(wxWindow* parent, std::function<void(bool judged)> openGuru)
+TaskStrip::TaskStrip(wxWindow* parent, std::function<void(bool judged)> openGuru,
+                     std::function<void()> openSchema)
     : wxPanel(parent, ID_TASK_STRIP, wxDefaultPosition, wxSize(300, 150), wxTAB_TRAVERSAL),
-      m_openGuru(std::move(openGuru)) {
+      m_openGuru(std::move(openGuru)),
+      m_openSchema(std::move(openSchema)) {
     // GTK allocates the text once at the strip's creation size, before the
     // page is laid out; a strip at the default size would give the text's
     // scrollbar a negative length (a Gtk-CRITICAL). Its minimum follows its
@@ -56,6 +56,13 @@ TaskStrip::TaskStrip(wxWindow* parent, std::function<void(bool judged)> openGuru
                           wxBU_EXACTFIT);
     m_fold->Bind(wxEVT_BUTTON, &TaskStrip::OnFold, this);
     row->Add(m_fold, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    auto* schema = new wxButton(this, ID_TASK_SCHEMA, wxGetTranslation("Schema"), wxDefaultPosition,
+                                wxDefaultSize, wxBU_EXACTFIT);
+    schema->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        m_openSchema();
+        event.Skip();
+    });
+    row->Add(schema, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     wxImage blank(kFaceSize, kFaceSize);
     m_face = new wxStaticBitmap(this, ID_TASK_FACE, wxBitmap(blank), wxDefaultPosition,
                                 wxSize(kFaceSize, kFaceSize));

@@ -23,8 +23,10 @@ class TaskStrip : public wxPanel {
     static constexpr const char* kVerdictLink = "guru:verdict";
 
     // `openGuru` brings the Guru page forward: at the full task while the
-    // chapter is read, at the verdict once judged (its argument).
-    TaskStrip(wxWindow* parent, std::function<void(bool judged)> openGuru);
+    // chapter is read, at the verdict once judged (its argument);
+    // `openSchema` the "Schema" page, whose tab may be scrolled out of sight.
+    TaskStrip(wxWindow* parent, std::function<void(bool judged)> openGuru,
+              std::function<void()> openSchema);
 
     // Reading: the short task (HTML); `heading` instead when there is none.
     void ShowTask(const wxString& taskHtml, const wxString& heading);
@@ -42,6 +44,7 @@ class TaskStrip : public wxPanel {
     void ShowText(const wxString& html);
 
     std::function<void(bool)> m_openGuru;
+    std::function<void()> m_openSchema;
     wxButton* m_fold = nullptr;
     wxStaticBitmap* m_face = nullptr;
     wxHtmlWindow* m_text = nullptr;

@@ -50,7 +50,13 @@ wxNotebook* NotebookOf(wxWindow* page) { return wxDynamicCast(page->GetParent(),
 }  // namespace
 
 void Orbitra::BuildTaskStrip(wxWindow* queryPage, wxSizer* queryColumn) {
-    m_taskStrip = new TaskStrip(queryPage, [this](bool judged) { OpenGuruPage(judged); });
+    m_taskStrip = new TaskStrip(
+        queryPage, [this](bool judged) { OpenGuruPage(judged); },
+        [this] {
+            if (wxNotebook* book = NotebookOf(m_schemaPanel)) {
+                book->SetSelection(book->FindPage(m_schemaPanel));
+            }
+        });
     queryColumn->Add(m_taskStrip, 0, wxEXPAND | wxALL, 1);
 }
 

@@ -293,7 +293,9 @@ TEST_F(Workbench, SchemaPageFollowsCreateAndDrop) {
         "CREATE TABLE \"log book\" (id INTEGER PRIMARY KEY, \"what\"\"s up\" TEXT NOT NULL);"
         "INSERT INTO \"log book\" VALUES (1, 'a'), (2, 'b');"
         "CREATE TEMP VIEW recent AS SELECT id FROM \"log book\";");
-    ShowPage(3);
+    // One click from the editor, whether the page's tab is in sight or not.
+    Click(Window().FindWindow(ID_TASK_SCHEMA));
+    ASSERT_TRUE(gui::PumpUntil([&] { return Notebook()->GetSelection() == 3; }));
     wxTreeItemId tables = Group("Tables");
     ASSERT_TRUE(tables.IsOk());
     EXPECT_EQ(Labels(tables), std::vector<std::string>{"log book - 2 rows"});
