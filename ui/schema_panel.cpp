@@ -4,11 +4,14 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "ui/ids.h"
 
 namespace {
+
+constexpr const char* kHint = "Double-click a name to put it\ninto the editor at its caret.";
 
 constexpr SchemaKind kKinds[] = {SchemaKind::Table, SchemaKind::View, SchemaKind::Index,
                                  SchemaKind::Trigger};
@@ -59,8 +62,7 @@ SchemaPanel::SchemaPanel(wxWindow* parent, std::function<void(const wxString&)> 
     m_tree = new wxTreeCtrl(this, ID_SCHEMA_TREE, wxDefaultPosition, wxSize(200, 150),
                             wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
     column->Add(m_tree, 1, wxEXPAND | wxALL, 1);
-    m_note = new wxStaticText(this, ID_SCHEMA_NOTE,
-                              wxGetTranslation("Double-click a name to put it into the editor."));
+    m_note = new wxStaticText(this, ID_SCHEMA_NOTE, wxGetTranslation(kHint));
     column->Add(m_note, 0, wxEXPAND | wxALL, 5);
     m_tree->Bind(wxEVT_TREE_ITEM_EXPANDING, &SchemaPanel::OnExpanding, this);
     m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &SchemaPanel::OnActivated, this);
@@ -71,10 +73,11 @@ void SchemaPanel::ShowSchema(const Schema& schema) {
     m_schema = schema;
     m_shownOnce = true;
     Rebuild();
-    m_note->SetLabel(m_schema.error.empty()
-                         ? wxGetTranslation("Double-click a name to put it into the editor.")
-                         : wxGetTranslation("The schema could not be read: ") +
-                               FromUtf8(m_schema.error));
+    m_note->SetLabel(m_schema.error.empty() ? wxGetTranslation(kHint)
+                                            : wxGetTranslation("The schema could not be read: ") +
+                                                  FromUtf8(m_schema.error));
+    // The engine's message may be long; the page is narrow.
+    if (!m_schema.error.empty()) m_note->Wrap(std::max(100, GetClientSize().x - 10));
     Layout();
 }
 
