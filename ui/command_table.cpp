@@ -1,4 +1,5 @@
 // The main window's static command table and its small commands.
+#include <sqlite3.h>
 #include <wx/msgdlg.h>
 
 #include "orbitra_version.h"
@@ -27,14 +28,76 @@ wxBEGIN_EVENT_TABLE(Orbitra, wxFrame)
     EVT_MENU(ID_ABOUT, Orbitra::OnAbout)
     EVT_CHOICE(ID_CHAPTER_LIST, Orbitra::OnChapterChosen)
     EVT_BUTTON(ID_CHECK_BUTTON, Orbitra::OnDoneButton)
+    EVT_BUTTON(ID_TASK_CHECK, Orbitra::OnDoneButton)
     EVT_BUTTON(ID_LOAD_BUTTON, Orbitra::OnLoadQuery)
     EVT_BUTTON(ID_SAVE_BUTTON, Orbitra::OnSaveQuery)
     EVT_BUTTON(ID_RUN_BUTTON, Orbitra::OnRunQuery)
+    EVT_CLOSE(Orbitra::OnClose)
 wxEND_EVENT_TABLE()
 
 void Orbitra::OnQuit(wxCommandEvent& event) {
     Close(false);
     event.Skip();
+}
+
+namespace {
+
+// What the learner chose for an open transaction at quit.
+enum class OpenTransaction { Commit, RollBack, Stay };
+
+OpenTransaction AskAboutTransaction(wxWindow* parent) {
+    wxMessageDialog question(
+        parent,
+        "A transaction is still open: the changes you made since BEGIN are not kept yet.\n\n"
+        "Commit them before quitting, roll them back, or stay in Orbitra?",
+        wxGetTranslation("Quit Orbitra"), wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION);
+    question.SetYesNoCancelLabels(wxGetTranslation("Commit"), wxGetTranslation("Roll back"),
+                                  wxGetTranslation("Cancel"));
+    switch (question.ShowModal()) {
+        case wxID_YES:
+            return OpenTransaction::Commit;
+        case wxID_NO:
+            return OpenTransaction::RollBack;
+        default:
+            return OpenTransaction::Stay;
+    }
+}
+
+// Runs COMMIT or ROLLBACK; the engine's message when it failed.
+std::string EndTransaction(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return std::string();
+    std::string message = error ? error : sqlite3_errmsg(db);
+    sqlite3_free(error);
+    return message;
+}
+
+}  // namespace
+
+// Closing the window, by "&Quit" or the close box: an open transaction would
+// be rolled back by closing the connection, so the learner decides first.
+void Orbitra::OnClose(wxCloseEvent& event) {
+    sqlite3* db = m_database.current();
+    if (event.CanVeto() && db && !sqlite3_get_autocommit(db)) {
+        const OpenTransaction choice = AskAboutTransaction(this);
+        if (choice == OpenTransaction::Stay) {
+            event.Veto();
+            return;
+        }
+        const std::string failed =
+            EndTransaction(db, choice == OpenTransaction::Commit ? "COMMIT" : "ROLLBACK");
+        if (!failed.empty()) {
+            // The changes are still there, uncommitted: stay, so nothing the
+            // learner chose to keep is lost without a word.
+            wxMessageBox("The transaction could not be ended: " + wxString::FromUTF8(failed) +
+                             "\n\nOrbitra stays open; the transaction is still open.",
+                         wxGetTranslation("Quit Orbitra"), wxOK | wxICON_ERROR, this);
+            event.Veto();
+            return;
+        }
+    }
+    KeepPlace();
+    Destroy();
 }
 
 void Orbitra::OnAbout(wxCommandEvent& event) {

@@ -56,6 +56,7 @@ void Orbitra::ShowFace(const wxImage& face) {
 
 void Orbitra::OnChapterChosen(wxCommandEvent& event) {
     ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()));
+    UpdateTaskStrip();
     event.Skip();
 }
 
@@ -71,7 +72,12 @@ void Orbitra::OnDoneButton(wxCommandEvent& event) {
         }
         // A second click given meanwhile would leave the verdict unread.
         DropQueuedInput();
+        m_lastPassed = passed;
         if (passed) {
+            // Only the numbered chapters count as passed; the last entry
+            // and no selection pass without a check.
+            if (selection >= 0 && selection < kPagedChapters) m_passed.insert(selection);
+            ShowPassed();
             ShowFace(m_faceHappy);
             m_chapterList->SetSelection(NextChapter(selection));
             m_checkButton->SetLabel(kPassedLabel);
@@ -87,6 +93,8 @@ void Orbitra::OnDoneButton(wxCommandEvent& event) {
     }
     // The labels differ in length; keep the button centred at its new size.
     m_checkButton->GetParent()->Layout();
+    // The strip's button is this one again: same label, same state.
+    UpdateTaskStrip();
     event.Skip();
 }
 
@@ -99,5 +107,9 @@ bool Orbitra::JudgeChapter(int index) {
                       });
     if (verdict.sceneChanged) m_gfxPanel->InvalidateScene();
     if (verdict.page != nullptr) ShowArchivePage(m_guruPane, verdict.page);
+    // The verdict page's title is its headline; a pass without a check
+    // leaves the chapter's page, whose title is no verdict.
+    m_lastHeadline =
+        verdict.page != nullptr ? m_guruPane->GetOpenedPageTitle() : wxString("Passed");
     return verdict.passed;
 }

@@ -40,4 +40,19 @@ enum OrbitraId {
     ID_SAVE_QUERY_MENU = 10035,
     ID_LOAD_QUERY_MENU = 10036,
     ID_QUERY_HISTORY_MENU = 10037,
+    // 10037 to 10039 belong to the query editor.
+    // The task strip on the "SQL Query" page.
+    ID_TASK_STRIP = 10040,
+    ID_TASK_FOLD = 10041,
+    ID_TASK_FACE = 10042,
+    ID_TASK_TEXT = 10043,
+    ID_TASK_CHECK = 10044,
+    // The "Schema" page and its tree.
+    ID_SCHEMA_PAGE = 10045,
+    ID_SCHEMA_TREE = 10046,
+    ID_SCHEMA_NOTE = 10047,
+    // The line under the chapter list: the chapters passed.
+    ID_PASSED_LINE = 10048,
+    // The task strip's way to the "Schema" page.
+    ID_TASK_SCHEMA = 10049,
 };

@@ -122,6 +122,7 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
     }
     StartGuide();
     ShowArchivePage(m_referencePane, kIndexPage);
+    RestorePlace();
     return true;
 }
 
@@ -154,6 +155,7 @@ void Orbitra::BuildControls() {
     m_chapterList =
         new wxChoice(guruPage, ID_CHAPTER_LIST, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
     chapterRow->Add(m_chapterList, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    BuildPassedLine(guruPage, guruSizer);
     auto* guruRow = new wxBoxSizer(wxHORIZONTAL);
     guruSizer->Add(guruRow, 4, wxEXPAND | wxALL, 1);
     // GTK allocates the pane once at its creation size, before the sizer lays
@@ -178,6 +180,7 @@ void Orbitra::BuildControls() {
     queryPage->SetSizer(queryTop);
     auto* queryColumn = new wxBoxSizer(wxVERTICAL);
     queryTop->Add(queryColumn, 1, wxEXPAND | wxALL, 1);
+    BuildTaskStrip(queryPage, queryColumn);
     auto* resultCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Result"),
                                            wxDefaultPosition, wxDefaultSize, 0);
     queryColumn->Add(resultCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -185,6 +188,10 @@ void Orbitra::BuildControls() {
                                     kHtmlPaneStyle | wxSTATIC_BORDER);
     m_resultPane->SetBackgroundColour(wxColour(192, 192, 192));
     KeepScrollbarsVisible(m_resultPane);
+    // Held at its creation height, with the editor matched to it and the task
+    // strip above, the page would not fit a small screen (640 x 512 at a scale
+    // of 2); lower, its scrollbars would not fit the pane.
+    m_resultPane->SetMinSize(wxSize(200, 100));
     queryColumn->Add(m_resultPane, 1, wxEXPAND | wxALL, 1);
     auto* editorCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Editor"),
                                            wxDefaultPosition, wxDefaultSize, 0);
@@ -211,6 +218,7 @@ void Orbitra::BuildControls() {
     notebook->AddPage(guruPage, wxGetTranslation("Guru"), false);
     notebook->AddPage(queryPage, wxGetTranslation("SQL Query"), false);
     notebook->AddPage(m_referencePane, wxGetTranslation("Reference"), false);
+    BuildSchemaPage(notebook);
 
     const int minGalaxy = FromDIP(kMinGalaxyWidth);
     const int minNotebook = FromDIP(kMinNotebookWidth);

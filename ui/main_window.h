@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "query/background_run.h"
@@ -18,6 +19,10 @@ class wxStaticBitmap;
 class wxChoice;
 class wxHtmlWindow;
 class wxButton;
+class wxTextCtrl;
+class wxStaticText;
+class TaskStrip;
+class SchemaPanel;
 
 inline constexpr long kMainWindowStyle =
     wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX;
@@ -60,6 +65,13 @@ class Orbitra : public wxFrame {
     void OnDoneButton(wxCommandEvent& event);
     bool JudgeChapter(int index);
 
+    // The learner's workbench (workbench_commands.cpp): the task strip on the
+    // "SQL Query" page, the "Schema" page and the place kept in orbitra.ini.
+    // Both are brought up to date at the end of every run.
+    void UpdateTaskStrip();
+    void RefreshSchema();
+    void OnClose(wxCloseEvent& event);
+
     // The eleven control pointers; the toolkit's parent windows own the controls.
     GfxPanel* m_gfxPanel;
     wxStaticBitmap* m_facePicture;
@@ -99,6 +111,27 @@ class Orbitra : public wxFrame {
     std::string m_followedLine;
     // Only the editor's selection is running.
     bool m_onlySelection = false;
+    // The workbench's part of building and closing the window.
+    void BuildTaskStrip(wxWindow* queryPage, wxSizer* queryColumn);
+    void BuildSchemaPage(wxWindow* notebook);
+    void BuildPassedLine(wxWindow* guruPage, wxSizer* guruSizer);
+    void RestorePlace();
+    void OnIdleRestoreText(wxIdleEvent& event);
+    void KeepPlace();
+    void ShowPassed();
+    void OpenGuruPage(bool judged);
+    void InsertIntoEditor(const wxString& name);
+    TaskStrip* m_taskStrip = nullptr;
+    SchemaPanel* m_schemaPanel = nullptr;
+    wxStaticText* m_passedLine = nullptr;
+    std::set<int> m_passed;
+    // The kept editor text until the editor has room to take it.
+    wxString m_textToRestore;
+    // Why the place will not be kept at quit; empty when it will.
+    wxString m_placeProblem;
+    // The last verdict, for the task strip.
+    bool m_lastPassed = false;
+    wxString m_lastHeadline;
 
     DatabaseAccess m_database;
     // Where the learner last put the sash (or where it starts), kept while a

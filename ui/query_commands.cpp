@@ -84,8 +84,10 @@ void Orbitra::SetRunControlsEnabled(bool enabled) {
     m_loadButton->Enable(enabled);
     m_saveButton->Enable(enabled);
     m_runButton->Enable(enabled);
-    // The check reads the result that the run is writing.
+    // The check reads the result that the run is writing; the strip's check
+    // button follows the Guru's.
     m_checkButton->Enable(enabled);
+    UpdateTaskStrip();
     if (wxMenuBar* menus = GetMenuBar()) {
         for (int id : kRefusedMenus) {
             if (menus->FindItem(id)) menus->Enable(id, enabled);
@@ -195,6 +197,7 @@ void Orbitra::FinishRun() {
     m_gfxPanel->InvalidateScene();
     // The run may have made or dropped tables and columns.
     m_queryEditor->RefreshSchemaWords(m_database.current());
+    RefreshSchema();
     SetRunControlsEnabled(true);
 }
 

@@ -133,10 +133,12 @@ TEST(MainWindow, HasTitleSizeAndPanes) {
     EXPECT_EQ(splitter->GetSashPosition(), 500);
     wxNotebook* notebook = Notebook();
     ASSERT_NE(notebook, nullptr);
-    ASSERT_EQ(notebook->GetPageCount(), 3u);
+    // The three pages in their order, then the schema's.
+    ASSERT_EQ(notebook->GetPageCount(), 4u);
     EXPECT_EQ(notebook->GetPageText(0), "Guru");
     EXPECT_EQ(notebook->GetPageText(1), "SQL Query");
     EXPECT_EQ(notebook->GetPageText(2), "Reference");
+    EXPECT_EQ(notebook->GetPageText(3), "Schema");
     EXPECT_EQ(notebook->GetSelection(), 0);
 }
 

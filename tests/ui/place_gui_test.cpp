@@ -1,0 +1,235 @@
+// Quitting and starting again in the real window: the learner's place comes
+// back from orbitra.ini, a file that cannot serve is a fresh start without a
+// dialog, and an open transaction is not ended without asking.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "orbitra_version.h"
+#include "tests/guide/guru_driver.h"
+#include "ui/ids.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Collects what the program logs as errors or warnings: the real program's
+// log would show each in a dialog.
+class LogRecorder : public wxLog {
+  public:
+    LogRecorder() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~LogRecorder() override { wxLog::SetActiveTarget(m_previous); }
+    std::string m_errors;
+
+  protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override {
+        if (level <= wxLOG_Warning) m_errors += message.utf8_string() + "\n";
+    }
+
+  private:
+    wxLog* m_previous;
+};
+
+// Closes the main window as "&Quit" does; whether it went.
+bool Quit() {
+    Orbitra* frame = gui::MainWindow();
+    bool destroyed = false;
+    frame->Bind(wxEVT_DESTROY, [&, frame](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == frame) destroyed = true;
+        event.Skip();
+    });
+    gui::SendMenu(ID_QUIT);
+    gui::PumpUntil([&] { return destroyed; }, 2000);
+    return destroyed;
+}
+
+// A new main window, as the program's start builds it, on the same connection.
+Orbitra* Start() {
+    wxTheApp->SetExitOnFrameDelete(false);
+    auto* frame = new Orbitra(nullptr, 10000, "Orbitra " ORBITRA_VERSION, wxDefaultPosition,
+                              wxSize(800, 600), kMainWindowStyle, wxGetApp().WindowAccess());
+    frame->Show(true);
+    wxTheApp->SetTopWindow(frame);
+    gui::PumpUntil([&] { return frame->IsShownOnScreen(); });
+    gui::Pump(100);
+    return frame;
+}
+
+std::string PassedLine(Orbitra& frame) {
+    return wxDynamicCast(frame.FindWindow(ID_PASSED_LINE), wxStaticText)->GetLabel().utf8_string();
+}
+
+int Count(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(wxGetApp().Connection(), sql, -1, &statement, nullptr);
+    int value = -1;
+    if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+}  // namespace
+
+TEST(Place, QuitAndStartAgainKeepTextChapterAndPasses) {
+    Orbitra* frame = gui::MainWindow();
+    EXPECT_EQ(PassedLine(*frame), "No chapter passed yet.");
+    // Chapter 1 passes by reading it, chapter 2 by its answer.
+    guru::Choose(0, *frame);
+    guru::PressCheck(*frame);
+    guru::PressCheck(*frame);
+    guru::RunSql("SELECT 24*60*60", *frame);
+    guru::PressCheck(*frame);
+    ASSERT_EQ(guru::GuruEntry(*frame), "guru02ok.htm");
+    guru::PressCheck(*frame);
+    EXPECT_EQ(PassedLine(*frame), "Passed: 1, 2");
+    guru::Choose(5, *frame);
+    // Typed for real: quotes, a '$', a tab, lines, and letters beyond ASCII.
+    const wxString text = wxString::FromUTF8(
+        "SELECT '$HOME' AS \"h\\n\",\n\t'caf\xc3\xa9 \xe2\x98\x85'  -- [x]=1;\n  FROM stars  ");
+    frame->m_queryEditor->SetValue("");
+    ASSERT_TRUE(gui::PointAndFocus(frame->m_queryEditor));
+    frame->m_queryEditor->WriteText(text);
+    frame->m_queryEditor->SetFocus();
+    ASSERT_TRUE(Quit());
+    ASSERT_TRUE(fs::is_regular_file(fs::path(gui::WorkDir()) / "orbitra.ini"));
+
+    frame = Start();
+    EXPECT_TRUE(gui::PumpUntil([&] { return frame->m_queryEditor->GetValue() == text; }))
+        << frame->m_queryEditor->GetValue();
+    EXPECT_EQ(frame->m_chapterList->GetSelection(), 5);
+    EXPECT_EQ(guru::GuruEntry(*frame), "guru06.htm");
+    EXPECT_EQ(PassedLine(*frame), "Passed: 1, 2");
+    // The entries' texts are as they always were.
+    EXPECT_EQ(frame->m_chapterList->GetString(0), "1. Welcome..");
+    EXPECT_EQ(frame->m_chapterList->GetString(1), "2. SELECT ..");
+
+    // A regeneration leaves the place alone.
+    {
+        gui::ModalRecorder answers([](wxDialog*) { return wxID_YES; });
+        gui::SendMenu(ID_REGENERATE_SPHERE);
+    }
+    frame->m_queryEditor->SetValue("SELECT 'after the regeneration'");
+    ASSERT_TRUE(Quit());
+    frame = Start();
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] { return frame->m_queryEditor->GetValue() == "SELECT 'after the regeneration'"; }));
+    EXPECT_EQ(frame->m_chapterList->GetSelection(), 5);
+    EXPECT_EQ(PassedLine(*frame), "Passed: 1, 2");
+}
+
+// Whatever orbitra.ini holds, the start is quiet: a file it cannot read is
+// a fresh start, a folder in its place is said under the chapter list.
+TEST(Place, AFileThatCannotServeIsAFreshStartWithoutADialog) {
+    const std::string ini = gui::WorkDir() + "/orbitra.ini";
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"garbage", std::string("\x00\xff\xfe[[[=\n=\x80\x81\n[place\nchapter=\xff\n", 26)},
+        {"empty", ""},
+        {"values out of range", "[place]\nchapter=99\npassed=0,-3,abc,77\n"},
+        {"another program's", "[General]\nfoo=bar\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Quit());
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << c.bytes;
+        LogRecorder log;
+        Orbitra* frame = Start();
+        EXPECT_EQ(log.m_errors, "");
+        EXPECT_EQ(frame->m_queryEditor->GetValue(), "");
+        EXPECT_EQ(frame->m_chapterList->GetSelection(), 0);
+        EXPECT_EQ(PassedLine(*frame), "No chapter passed yet.");
+    }
+
+    // A folder where the file goes: said once, under the list; quitting
+    // writes nothing and asks nothing.
+    ASSERT_TRUE(Quit());
+    fs::remove(ini);
+    fs::create_directory(ini);
+    {
+        LogRecorder log;
+        Orbitra* frame = Start();
+        EXPECT_EQ(PassedLine(*frame),
+                  "No chapter passed yet.\nYour place is not kept: orbitra.ini is a folder.");
+        frame->m_queryEditor->SetValue("SELECT 1");
+        ASSERT_TRUE(Quit());
+        EXPECT_EQ(log.m_errors, "");
+    }
+    EXPECT_TRUE(fs::is_directory(ini));
+    EXPECT_TRUE(fs::is_empty(ini));
+    fs::remove(ini);
+
+    // A folder put there while the program runs: writing fails at quit, as
+    // quietly.
+    Start();
+    fs::create_directory(ini);
+    {
+        LogRecorder log;
+        gui::MainWindow()->m_queryEditor->SetValue("SELECT 2");
+        ASSERT_TRUE(Quit());
+        EXPECT_EQ(log.m_errors, "");
+    }
+    EXPECT_TRUE(fs::is_directory(ini));
+    EXPECT_TRUE(fs::is_empty(ini));
+    // Nor is the new file that was to replace it left behind.
+    for (const auto& entry : fs::directory_iterator(gui::WorkDir())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name != "orbitra.ini" && name.rfind("orbitra.ini", 0) == 0) << name;
+    }
+    fs::remove(ini);
+    Start();
+}
+
+// Each answer to the question does what it says; Cancel keeps the window.
+TEST(Place, QuittingWithAnOpenTransactionAsksFirst) {
+    const struct {
+        const char* answer;
+        int button;
+        bool closes;
+        int rowsAfter;
+        bool stillOpen;
+    } cases[] = {
+        {"Cancel", wxID_CANCEL, false, 1, true},
+        {"Roll back", wxID_NO, true, 0, false},
+        {"Commit", wxID_YES, true, 1, false},
+    };
+    guru::RunSql("CREATE TABLE IF NOT EXISTS kept (n)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        guru::RunSql("DELETE FROM kept; BEGIN; INSERT INTO kept VALUES (1)");
+        ASSERT_EQ(sqlite3_get_autocommit(wxGetApp().Connection()), 0);
+        gui::ModalRecorder answers([&](wxDialog* dialog) {
+            auto* box = dynamic_cast<wxMessageDialogBase*>(dialog);
+            EXPECT_NE(box, nullptr);
+            if (box) {
+                EXPECT_EQ(box->GetYesLabel(), "Commit");
+                EXPECT_EQ(box->GetNoLabel(), "Roll back");
+                EXPECT_EQ(box->GetCancelLabel(), "Cancel");
+            }
+            return c.button;
+        });
+        EXPECT_EQ(Quit(), c.closes);
+        ASSERT_EQ(answers.m_seen.size(), 1u);
+        EXPECT_EQ(answers.m_seen[0].title, "Quit Orbitra");
+        EXPECT_NE(answers.m_seen[0].message.Find("transaction"), wxNOT_FOUND);
+        EXPECT_EQ(Count("SELECT count(*) FROM kept"), c.rowsAfter);
+        EXPECT_EQ(sqlite3_get_autocommit(wxGetApp().Connection()) == 0, c.stillOpen);
+        if (c.stillOpen) guru::RunSql("ROLLBACK");
+        if (c.closes) Start();
+    }
+    // Without a transaction nothing is asked.
+    gui::ModalRecorder none;
+    EXPECT_TRUE(Quit());
+    EXPECT_TRUE(none.m_seen.empty());
+    Start();
+}

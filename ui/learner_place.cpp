@@ -1,0 +1,93 @@
+#include "ui/learner_place.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "guide/chapters.h"
+
+namespace {
+
+// A chapter number as kept, 1 to kChapterCount; 0 for anything else (signs,
+// blanks, letters, overflow).
+int ChapterNumber(const std::string& text) {
+    if (text.empty() || text.size() > 3) return 0;
+    int number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number >= 1 && number <= kChapterCount ? number : 0;
+}
+
+const std::string* Find(const PlaceValues& values, const char* name) {
+    const auto found = values.find(name);
+    return found == values.end() ? nullptr : &found->second;
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+bool LearnerPlace::operator==(const LearnerPlace& other) const {
+    return editorText == other.editorText && chapter == other.chapter && passed == other.passed &&
+           taskFolded == other.taskFolded;
+}
+
+PlaceValues PlaceToValues(const LearnerPlace& place) {
+    PlaceValues values;
+    values[kPlaceText] = place.editorText;
+    values[kPlaceChapter] = std::to_string(place.chapter + 1);
+    std::string passed;
+    for (int index : place.passed) {
+        if (index < 0 || index >= kChapterCount) continue;
+        passed += (passed.empty() ? "" : ",") + std::to_string(index + 1);
+    }
+    values[kPlacePassed] = passed;
+    values[kPlaceFolded] = place.taskFolded ? "1" : "0";
+    return values;
+}
+
+LearnerPlace PlaceFromValues(const PlaceValues& values) {
+    LearnerPlace place;
+    if (const std::string* text = Find(values, kPlaceText)) place.editorText = *text;
+    if (const std::string* chapter = Find(values, kPlaceChapter)) {
+        const int number = ChapterNumber(Trimmed(*chapter));
+        if (number > 0) place.chapter = number - 1;
+    }
+    if (const std::string* passed = Find(values, kPlacePassed)) {
+        size_t start = 0;
+        while (start <= passed->size()) {
+            size_t end = passed->find(',', start);
+            if (end == std::string::npos) end = passed->size();
+            const int number = ChapterNumber(Trimmed(passed->substr(start, end - start)));
+            if (number > 0) place.passed.insert(number - 1);
+            start = end + 1;
+        }
+    }
+    if (const std::string* folded = Find(values, kPlaceFolded)) place.taskFolded = *folded == "1";
+    return place;
+}
+
+std::string PassedLine(const std::set<int>& passed) {
+    std::vector<int> numbers;
+    for (int index : passed) {
+        if (index >= 0 && index < kChapterCount) numbers.push_back(index + 1);
+    }
+    if (numbers.empty()) return "No chapter passed yet.";
+    std::string line = "Passed: ";
+    for (size_t i = 0; i < numbers.size();) {
+        size_t last = i;
+        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
+        if (i > 0) line += ", ";
+        line += std::to_string(numbers[i]);
+        // Two in a row read better as a pair than as a range.
+        if (last == i + 1) line += ", " + std::to_string(numbers[last]);
+        if (last > i + 1) line += "-" + std::to_string(numbers[last]);
+        i = last + 1;
+    }
+    return line;
+}

@@ -1,0 +1,38 @@
+// The learner's place in the course, kept between two runs of the program:
+// the editor's text, the chosen chapter and the chapters passed. Stored as a
+// few named text values (the window keeps them in orbitra.ini); whatever
+// those hold, reading gives a valid place, and a value that makes no sense
+// is read as if it were missing.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+struct LearnerPlace {
+    std::string editorText;
+    // Index in the chapter list; the first entry when nothing is kept.
+    int chapter = 0;
+    // Indexes of the chapters whose check was passed.
+    std::set<int> passed;
+    // The task strip on the query page is folded.
+    bool taskFolded = false;
+
+    bool operator==(const LearnerPlace& other) const;
+};
+
+using PlaceValues = std::map<std::string, std::string>;
+
+// The names of the kept values.
+inline constexpr const char* kPlaceText = "editor_text";
+inline constexpr const char* kPlaceChapter = "chapter";
+inline constexpr const char* kPlacePassed = "passed";
+inline constexpr const char* kPlaceFolded = "task_folded";
+
+// Chapters are kept by their number in the list (1 for the first entry), so
+// the file reads as the list does; `passed` as numbers separated by commas.
+PlaceValues PlaceToValues(const LearnerPlace& place);
+LearnerPlace PlaceFromValues(const PlaceValues& values);
+
+// The line under the chapter list, e.g. "Passed: 1-5, 7, 9".
+std::string PassedLine(const std::set<int>& passed);

@@ -1,0 +1,171 @@
+// The learner's workbench around the editor: the task strip on the "SQL
+// Query" page, the "Schema" page and the learner's place kept across runs.
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/html/htmlwin.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+#include <string>
+
+#include "guide/archive_entries.h"
+#include "guide/chapters.h"
+#include "ui/ids.h"
+#include "ui/learner_place_file.h"
+#include "ui/main_window.h"
+#include "ui/schema_panel.h"
+#include "ui/schema_reader.h"
+#include "ui/task_strip.h"
+#include "ui/task_text.h"
+
+namespace {
+
+constexpr int kGuruPageIndex = 0;
+constexpr int kQueryPageIndex = 1;
+
+// The text of an archive entry; empty when it cannot be opened.
+std::string ArchiveText(const char* entry) {
+    wxLogNull quiet;
+    wxFileSystem fileSystem;
+    const std::unique_ptr<wxFSFile> file(fileSystem.OpenFile(ArchiveLocation(entry)));
+    std::string text;
+    if (!file || !file->GetStream()) return text;
+    wxInputStream* in = file->GetStream();
+    char buffer[4096];
+    while (in->Read(buffer, sizeof buffer).LastRead() > 0) text.append(buffer, in->LastRead());
+    return text;
+}
+
+wxString PlacePath() { return wxFileName(wxGetCwd(), kPlaceFile).GetFullPath(); }
+
+wxNotebook* NotebookOf(wxWindow* page) { return wxDynamicCast(page->GetParent(), wxNotebook); }
+
+}  // namespace
+
+void Orbitra::BuildTaskStrip(wxWindow* queryPage, wxSizer* queryColumn) {
+    m_taskStrip = new TaskStrip(
+        queryPage, [this](bool judged) { OpenGuruPage(judged); },
+        [this] {
+            if (wxNotebook* book = NotebookOf(m_schemaPanel)) {
+                book->SetSelection(book->FindPage(m_schemaPanel));
+            }
+        });
+    queryColumn->Add(m_taskStrip, 0, wxEXPAND | wxALL, 1);
+}
+
+void Orbitra::BuildSchemaPage(wxWindow* notebook) {
+    m_schemaPanel =
+        new SchemaPanel(notebook, [this](const wxString& name) { InsertIntoEditor(name); });
+    auto* book = static_cast<wxNotebook*>(notebook);
+    book->AddPage(m_schemaPanel, wxGetTranslation("Schema"), false);
+    // Read when it comes into sight, so that no run pays for a page that is
+    // not looked at.
+    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this, book](wxBookCtrlEvent& event) {
+        if (book->GetCurrentPage() == m_schemaPanel) RefreshSchema();
+        event.Skip();
+    });
+}
+
+void Orbitra::BuildPassedLine(wxWindow* guruPage, wxSizer* guruSizer) {
+    m_passedLine = new wxStaticText(guruPage, ID_PASSED_LINE, PassedLine({}));
+    guruSizer->Add(m_passedLine, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+}
+
+void Orbitra::RefreshSchema() {
+    if (!m_schemaPanel) return;
+    const wxNotebook* book = NotebookOf(m_schemaPanel);
+    if (!book || book->GetCurrentPage() != m_schemaPanel) return;
+    m_schemaPanel->ShowSchema(ReadSchema(m_database.current()));
+}
+
+void Orbitra::InsertIntoEditor(const wxString& name) {
+    m_queryEditor->WriteText(name);
+    if (wxNotebook* book = NotebookOf(m_queryEditor->GetParent())) {
+        book->SetSelection(kQueryPageIndex);
+    }
+    m_queryEditor->SetFocus();
+}
+
+void Orbitra::OpenGuruPage(bool judged) {
+    if (wxNotebook* book = NotebookOf(m_guruPane->GetParent())) book->SetSelection(kGuruPageIndex);
+    if (judged) return;
+    // Down to the full task on the chapter's page, which the pane shows
+    // while the chapter is read.
+    const wxString page = ArchiveLocation(ChapterPage(m_chapterList->GetSelection()));
+    if (m_guruPane->GetOpenedPage() == page) m_guruPane->LoadPage(page + "#task");
+}
+
+void Orbitra::UpdateTaskStrip() {
+    if (!m_taskStrip) return;
+    if (m_chapterList->IsEnabled()) {
+        const int selection = m_chapterList->GetSelection();
+        const std::string task = ShortTask(ArchiveText(ChapterPage(selection)));
+        const wxString heading = selection >= 0 ? m_chapterList->GetString(selection)
+                                                : wxGetTranslation("No chapter is chosen.");
+        m_taskStrip->ShowTask(wxString::FromUTF8(task.data(), task.size()), heading);
+    } else {
+        m_taskStrip->ShowVerdict(m_lastPassed, m_lastHeadline,
+                                 m_lastPassed ? m_faceHappy : m_faceSad);
+    }
+    m_taskStrip->MatchButton(*m_checkButton);
+}
+
+void Orbitra::ShowPassed() {
+    if (!m_passedLine) return;
+    wxString line = wxString::FromUTF8(PassedLine(m_passed));
+    if (!m_placeProblem.empty()) {
+        line += "\n" + wxGetTranslation("Your place is not kept: ") + m_placeProblem + ".";
+    }
+    m_passedLine->SetLabel(line);
+    m_passedLine->GetParent()->Layout();
+}
+
+void Orbitra::RestorePlace() {
+    const PlaceReading reading = ReadPlaceFile(PlacePath());
+    m_placeProblem = reading.problem;
+    const LearnerPlace& place = reading.place;
+    m_passed = place.passed;
+    m_textToRestore = wxString::FromUTF8(place.editorText.data(), place.editorText.size());
+    if (!m_textToRestore.empty()) Bind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
+    m_chapterList->SetSelection(place.chapter);
+    wxCommandEvent chosen;
+    OnChapterChosen(chosen);
+    if (m_taskStrip) m_taskStrip->SetFolded(place.taskFolded);
+    ShowPassed();
+}
+
+void Orbitra::OnIdleRestoreText(wxIdleEvent& event) {
+    event.Skip();
+    // GTK gives the editor's page next to no room until the window is on the
+    // screen and laid out; text put in before would get scrollbars of
+    // negative length (a Gtk-CRITICAL each).
+    if (!IsShownOnScreen() || m_queryEditor->GetSize().y < 2 * m_queryEditor->GetCharHeight()) {
+        return;
+    }
+    Unbind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
+    // No text event: restoring is not an edit the learner would undo.
+    if (m_queryEditor->IsEmpty()) m_queryEditor->ChangeValue(m_textToRestore);
+    m_textToRestore.clear();
+}
+
+void Orbitra::KeepPlace() {
+    if (!m_placeProblem.empty()) return;
+    LearnerPlace place;
+    // A window closed before the kept text came back keeps that text.
+    const wxString text = m_textToRestore.empty() ? m_queryEditor->GetValue() : m_textToRestore;
+    place.editorText = text.utf8_string();
+    const int selection = m_chapterList->GetSelection();
+    // Past the last entry (after passing it) the list shows none; the next
+    // start shows the last entry instead.
+    place.chapter = selection >= 0 ? selection : kChapterCount - 1;
+    place.passed = m_passed;
+    place.taskFolded = m_taskStrip && m_taskStrip->IsFolded();
+    WritePlaceFile(PlacePath(), place);
+}
