@@ -8,6 +8,7 @@
 
 #include "app/platform.h"
 #include "galaxy/engine_setup.h"
+#include "galaxy/galaxy_build.h"
 #include "galaxy/galaxy_file.h"
 #include "orbitra_version.h"
 #include "ui/main_window.h"
@@ -19,6 +20,8 @@ wxEND_EVENT_TABLE()
 
 OrbitraApp::OrbitraApp() {
     SetUpEngineForOneThread();
+    // What a regeneration killed midway (by this program or orbitra-gen) left.
+    RemoveGalaxyLeftovers(kGalaxyFile);
     if (OpenGalaxyFile(kGalaxyFile, &m_db) != SQLITE_OK) {
         ShowStartupError("Error", "Can't open orbitra.db!");
         sqlite3_close(m_db);

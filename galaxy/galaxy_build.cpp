@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "galaxy/file_replace.h"
 #include "galaxy/galaxy_file.h"
 
 namespace {
@@ -113,62 +114,6 @@ bool Injected(const GalaxyFault& fault, GalaxyStep step) {
     return true;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Makes the rename itself survive a crash; a failure here loses nothing.
-void SyncDirectory(const std::string& directory) {
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// The new galaxy's file, removed again unless it was moved over the old one.
-class TemporaryGalaxy {
-  public:
-    explicit TemporaryGalaxy(const std::string& path) : m_path(path + ".new-XXXXXX") {}
-    ~TemporaryGalaxy() { Remove(); }
-
-    // Creates the empty file with the mode that the old file has, or that a
-    // file created anew would get.
-    bool Create(const std::string& old, const GalaxyFault& fault) {
-        if (Injected(fault, GalaxyStep::kCreateTemporary)) return false;
-        const int fd = mkstemp(m_path.data());
-        if (fd < 0) return false;
-        m_exists = true;
-        struct stat info;
-        mode_t mode;
-        if (stat(old.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            mode = info.st_mode & 07777;
-        } else {
-            const mode_t mask = umask(0);
-            umask(mask);
-            mode = 0666 & ~mask;
-        }
-        const bool changed = fchmod(fd, mode) == 0;
-        const int saved = errno;
-        close(fd);
-        errno = saved;
-        return changed;
-    }
-    void Moved() { m_exists = false; }
-    void Remove() {
-        if (!m_exists) return;
-        std::remove(m_path.c_str());
-        std::remove((m_path + "-journal").c_str());
-        m_exists = false;
-    }
-    const std::string& Path() const { return m_path; }
-
-  private:
-    std::string m_path;
-    bool m_exists = false;
-};
-
 // Holds the old galaxy's exclusive lock while it is replaced: no other
 // program is then in the middle of reading or writing it, and no journal of
 // the old file is left to be played back into the new one.
@@ -237,14 +182,20 @@ GalaxyBuildOutcome Reopened(GalaxyBuildOutcome outcome, bool hadConnection, sqli
 
 }  // namespace
 
+void RemoveGalaxyLeftovers(const std::string& path) {
+    RemoveReplacementLeftovers(ReplacedFile(path), kGalaxyTemporaryTag, {"-journal"});
+}
+
 GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int mode,
                                      const GalaxyProgress& progress, const GalaxyFault& fault,
                                      const CloseConnection& close) {
     if (!IsGalaxyMode(mode)) return Failure("Unknown galaxy mode " + std::to_string(mode), "");
 
-    // 1. The new galaxy, complete, in a file of its own.
-    TemporaryGalaxy temporary(path);
-    if (!temporary.Create(path, fault))
+    // 1. The new galaxy, complete, in a file of its own. A link at the name
+    // is kept and the file it leads to replaced, as a query file's is.
+    const std::string target = ReplacedFile(path);
+    ReplacementFile temporary(target, kGalaxyTemporaryTag, {"-journal"});
+    if (Injected(fault, GalaxyStep::kCreateTemporary) || !temporary.Create())
         return Failure("Can't create a temporary file beside " + path, std::strerror(errno));
     sqlite3* fresh = nullptr;
     if (sqlite3_open_v2(temporary.Path().c_str(), &fresh, SQLITE_OPEN_READWRITE, nullptr) !=
@@ -277,18 +228,15 @@ GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int 
     OldGalaxyLock lock;
     bool busy = false;
     std::string reason;
-    if (!lock.Take(path, fault, busy, reason)) {
+    if (!lock.Take(target, fault, busy, reason)) {
         GalaxyBuildOutcome outcome =
             busy ? Failure("Can't replace " + path + ": " + kGalaxyInUse, "")
                  : Failure("Can't lock " + path, reason.c_str());
         return Reopened(outcome, hadConnection, db, path, fault);
     }
-    if (Injected(fault, GalaxyStep::kRename) ||
-        std::rename(temporary.Path().c_str(), path.c_str()) != 0)
+    if (Injected(fault, GalaxyStep::kRename) || !temporary.Commit())
         return Reopened(Failure("Can't replace " + path, std::strerror(errno)), hadConnection, db,
                         path, fault);
-    temporary.Moved();
-    SyncDirectory(DirectoryOf(path));
 
     sqlite3* opened = nullptr;
     if (OpenGalaxyFile(path, &opened) != SQLITE_OK) {

@@ -30,13 +30,23 @@ using GalaxyFault = std::function<bool(GalaxyStep)>;
 // galaxy (a transaction of its own, or a connection in WAL mode).
 inline constexpr const char* kGalaxyInUse = "the galaxy is in use by another program";
 
+// The new galaxy's file is `<path>.new-` and six letters or digits (with its
+// "-journal" while it is filled) until it takes the galaxy's name.
+inline constexpr const char* kGalaxyTemporaryTag = ".new-";
+
+// Removes what regenerations of the galaxy at `path` killed midway left
+// beside it (only those files, and only when no process holds them).
+void RemoveGalaxyLeftovers(const std::string& path);
+
 // Closes the caller's connection to the old file, in the caller's own way;
 // returning false (with the reason in `error`) leaves it open and usable.
 using CloseConnection = std::function<bool(sqlite3* db, std::string& error)>;
 
 // Replaces the database at `path` by a fresh galaxy of `mode`, without ever
 // leaving `path` half built or missing:
-// 1. builds the new galaxy into a temporary file beside `path`;
+// 1. removes the leftovers of killed regenerations of `path`, and builds the
+//    new galaxy into a temporary file beside `path` (beside the file that a
+//    symbolic link at `path` leads to, which is the one replaced);
 // 2. closes `db` (may be null) with sqlite3_close, or with `close` when one
 //    is given; closing ends any transaction open on it;
 // 3. takes the old file's exclusive lock, so that no other program is reading
