@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "galaxy/file_replace.h"
 #include "galaxy/galaxy_file.h"
@@ -164,20 +165,20 @@ class OldGalaxyLock {
 // After a failure past the closing of the old connection: the old galaxy is
 // opened again so that the program carries on with it. A caller that had no
 // connection gets none, and no file is created.
-GalaxyBuildOutcome Reopened(GalaxyBuildOutcome outcome, bool hadConnection, sqlite3*& db,
-                            const std::string& path, const GalaxyFault& fault) {
-    if (!hadConnection) return outcome;
+GalaxyReplacement Reopened(GalaxyBuildOutcome outcome, bool hadConnection, const std::string& path,
+                           const GalaxyFault& fault) {
+    GalaxyReplacement replacement{std::move(outcome), {}};
+    if (!hadConnection) return replacement;
     sqlite3* old = nullptr;
     const int rc = Injected(fault, GalaxyStep::kReopen) ? SQLITE_IOERR : OpenGalaxyFile(path, &old);
     if (rc == SQLITE_OK) {
-        db = old;
-        return outcome;
+        replacement.db.reset(old);
+        return replacement;
     }
-    outcome.message += "\nThe old galaxy could not be opened again: ";
-    outcome.message += old ? sqlite3_errmsg(old) : sqlite3_errstr(rc);
+    replacement.outcome.message += "\nThe old galaxy could not be opened again: ";
+    replacement.outcome.message += old ? sqlite3_errmsg(old) : sqlite3_errstr(rc);
     sqlite3_close(old);
-    db = nullptr;
-    return outcome;
+    return replacement;
 }
 
 }  // namespace
@@ -186,65 +187,63 @@ void RemoveGalaxyLeftovers(const std::string& path) {
     RemoveReplacementLeftovers(ReplacedFile(path), kGalaxyTemporaryTag, {"-journal"});
 }
 
-GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int mode,
-                                     const GalaxyProgress& progress, const GalaxyFault& fault,
-                                     const CloseConnection& close) {
-    if (!IsGalaxyMode(mode)) return Failure("Unknown galaxy mode " + std::to_string(mode), "");
+GalaxyReplacement ReplaceGalaxyFile(DatabaseConnection old, const std::string& path, int mode,
+                                    const GalaxyProgress& progress, const GalaxyFault& fault) {
+    // Before the old connection is closed, every failure hands it back as it was.
+    const auto keepingOld = [&old](GalaxyBuildOutcome outcome) {
+        return GalaxyReplacement{std::move(outcome), std::move(old)};
+    };
+    if (!IsGalaxyMode(mode))
+        return keepingOld(Failure("Unknown galaxy mode " + std::to_string(mode), ""));
 
     // 1. The new galaxy, complete, in a file of its own. A link at the name
     // is kept and the file it leads to replaced, as a query file's is.
     const std::string target = ReplacedFile(path);
     ReplacementFile temporary(target, kGalaxyTemporaryTag, {"-journal"});
     if (Injected(fault, GalaxyStep::kCreateTemporary) || !temporary.Create())
-        return Failure("Can't create a temporary file beside " + path, std::strerror(errno));
+        return keepingOld(
+            Failure("Can't create a temporary file beside " + path, std::strerror(errno)));
     sqlite3* fresh = nullptr;
     if (sqlite3_open_v2(temporary.Path().c_str(), &fresh, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK) {
         GalaxyBuildOutcome outcome = Failure("Can't create " + temporary.Path(),
                                              fresh ? sqlite3_errmsg(fresh) : "out of memory");
         sqlite3_close(fresh);
-        return outcome;
+        return keepingOld(outcome);
     }
     GalaxyBuildOutcome filled = FillGalaxy(fresh, mode, progress);
     if (filled.succeeded && Injected(fault, GalaxyStep::kFill))
         filled = Failure("Statement failed: commit", sqlite3_errstr(SQLITE_IOERR));
     if (sqlite3_close(fresh) != SQLITE_OK && filled.succeeded)
         filled = Failure("Can't finish " + temporary.Path(), sqlite3_errmsg(fresh));
-    if (!filled.succeeded) return filled;
+    if (!filled.succeeded) return keepingOld(filled);
 
     // 2. The old connection; one with unfinished statements stays open and usable.
     if (Injected(fault, GalaxyStep::kClose))
-        return Failure("Can't close " + path, sqlite3_errstr(SQLITE_BUSY));
-    const bool hadConnection = db != nullptr;
-    if (close) {
-        std::string reason;
-        if (!close(db, reason)) return Failure("Can't close " + path, reason.c_str());
-    } else if (sqlite3_close(db) != SQLITE_OK) {
-        return Failure("Can't close " + path, sqlite3_errmsg(db));
-    }
-    db = nullptr;
+        return keepingOld(Failure("Can't close " + path, sqlite3_errstr(SQLITE_BUSY)));
+    const bool hadConnection = static_cast<bool>(old);
+    std::string reason;
+    if (!old.CloseNow(reason)) return keepingOld(Failure("Can't close " + path, reason.c_str()));
 
     // 3. and 4. The swap, under the old file's lock.
     OldGalaxyLock lock;
     bool busy = false;
-    std::string reason;
     if (!lock.Take(target, fault, busy, reason)) {
         GalaxyBuildOutcome outcome =
             busy ? Failure("Can't replace " + path + ": " + kGalaxyInUse, "")
                  : Failure("Can't lock " + path, reason.c_str());
-        return Reopened(outcome, hadConnection, db, path, fault);
+        return Reopened(outcome, hadConnection, path, fault);
     }
     if (Injected(fault, GalaxyStep::kRename) || !temporary.Commit())
-        return Reopened(Failure("Can't replace " + path, std::strerror(errno)), hadConnection, db,
-                        path, fault);
+        return Reopened(Failure("Can't replace " + path, std::strerror(errno)), hadConnection, path,
+                        fault);
 
     sqlite3* opened = nullptr;
     if (OpenGalaxyFile(path, &opened) != SQLITE_OK) {
         GalaxyBuildOutcome outcome = Failure("Can't open the new " + path,
                                              opened ? sqlite3_errmsg(opened) : "out of memory");
         sqlite3_close(opened);
-        return outcome;
+        return {outcome, {}};
     }
-    db = opened;
-    return {};
+    return {{}, DatabaseConnection(opened)};
 }

@@ -153,9 +153,7 @@ TEST(FileReplace, ARegenerationRemovesTheLeftoversOfKilledOnes) {
     for (const char* name : {"orbitra.db.new-Killed", "orbitra.db.new-Killed-journal",
                              "orbitra.db.new-Kill", "orbitra.db.saving-Killed"})
         Touch(dir / name);
-    sqlite3* db = nullptr;
-    const GalaxyBuildOutcome outcome = RebuildGalaxyFile(db, target, 3, nullptr);
-    sqlite3_close(db);
+    const GalaxyBuildOutcome outcome = ReplaceGalaxyFile({}, target, 3, nullptr).outcome;
     ASSERT_TRUE(outcome.succeeded) << outcome.message;
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"orbitra.db", "orbitra.db.new-Kill",
                                                            "orbitra.db.saving-Killed"}));
@@ -174,10 +172,9 @@ TEST(FileReplace, ALinkIsKeptAndItsFileReplaced) {
     Touch(real, "");
     fs::permissions(real, fs::perms(0640));
     fs::create_symlink(real, dir / "orbitra.db");
-    sqlite3* db = nullptr;
-    const GalaxyBuildOutcome outcome = RebuildGalaxyFile(db, dir / "orbitra.db", 3, nullptr);
+    const GalaxyBuildOutcome outcome =
+        ReplaceGalaxyFile({}, dir / "orbitra.db", 3, nullptr).outcome;
     ASSERT_TRUE(outcome.succeeded) << outcome.message;
-    sqlite3_close(db);
     EXPECT_TRUE(fs::is_symlink(dir / "orbitra.db"));
     EXPECT_EQ(fs::status(real).permissions(), fs::perms(0640));
     EXPECT_GT(fs::file_size(real), 10000u);
