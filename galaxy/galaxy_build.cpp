@@ -59,10 +59,10 @@ class RowInserts {
         for (int i = 0; i < row.count; ++i) {
             if (row.kinds[i] == GalaxyValue::kInteger) {
                 int number = 0;
-                std::from_chars(row.values[i], row.values[i] + std::strlen(row.values[i]), number);
+                std::from_chars(row.values[i], row.values[i] + row.lengths[i], number);
                 sqlite3_bind_int(statement, i + 1, number);
             } else {
-                sqlite3_bind_text(statement, i + 1, row.values[i], -1, SQLITE_STATIC);
+                sqlite3_bind_text(statement, i + 1, row.values[i], row.lengths[i], SQLITE_STATIC);
             }
         }
         const int rc = sqlite3_step(statement);
