@@ -8,6 +8,7 @@
 
 #include "app/platform.h"
 #include "galaxy/engine_setup.h"
+#include "galaxy/galaxy_build.h"
 #include "galaxy/galaxy_file.h"
 #include "orbitra_version.h"
 #include "ui/main_window.h"
@@ -19,9 +20,14 @@ wxEND_EVENT_TABLE()
 
 OrbitraApp::OrbitraApp() {
     SetUpEngineForOneThread();
-    if (OpenGalaxyFile(kGalaxyFile, &m_db) != SQLITE_OK) {
+    // What a regeneration killed midway (by this program or orbitra-gen) left.
+    RemoveGalaxyLeftovers(kGalaxyFile);
+    sqlite3* db = nullptr;
+    const int rc = OpenGalaxyFile(kGalaxyFile, &db);
+    m_db.reset(db);
+    if (rc != SQLITE_OK) {
         ShowStartupError("Error", "Can't open orbitra.db!");
-        sqlite3_close(m_db);
+        m_db.reset();
         std::exit(-1);
     }
 }
@@ -43,22 +49,21 @@ bool OrbitraApp::OnInit() {
 }
 
 int OrbitraApp::OnExit() {
-    sqlite3_close(m_db);
-    m_db = nullptr;
+    m_db.reset();
     return wxApp::OnExit();
 }
 
-sqlite3* OrbitraApp::Connection() const { return m_db; }
+sqlite3* OrbitraApp::Connection() const { return m_db.get(); }
 
-void OrbitraApp::ReplaceConnection(sqlite3* fresh) {
-    // A handle with unfinished statements is closed once they are finalised.
-    if (m_db != fresh) sqlite3_close_v2(m_db);
-    m_db = fresh;
-}
+// A handle with unfinished statements is closed once they are finalised.
+void OrbitraApp::ReplaceConnection(sqlite3* fresh) { m_db.reset(fresh); }
+
+DatabaseConnection OrbitraApp::TakeConnection() { return std::move(m_db); }
 
 // The window asks the application each time, so it always sees the handle a
 // regeneration left.
 DatabaseAccess OrbitraApp::WindowAccess() {
     return DatabaseAccess{[] { return wxGetApp().Connection(); },
-                          [](sqlite3* fresh) { wxGetApp().ReplaceConnection(fresh); }};
+                          [](sqlite3* fresh) { wxGetApp().ReplaceConnection(fresh); },
+                          [] { return wxGetApp().TakeConnection(); }};
 }

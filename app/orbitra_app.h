@@ -3,6 +3,7 @@
 
 #include <wx/app.h>
 
+#include "galaxy/database_connection.h"
 #include "ui/database_access.h"
 
 struct sqlite3;
@@ -18,12 +19,14 @@ class OrbitraApp : public wxApp {
     // Keeps `fresh` (possibly null) as the connection and closes the previous
     // one unless it is `fresh`.
     void ReplaceConnection(sqlite3* fresh);
+    // Hands the connection over, leaving none until the next replacement.
+    DatabaseConnection TakeConnection();
     // The main window's way to the connection, through this application.
     DatabaseAccess WindowAccess();
 
   private:
-    // Regeneration replaces this handle; read it afresh at every use.
-    sqlite3* m_db = nullptr;
+    // Regeneration replaces it; read it afresh at every use.
+    DatabaseConnection m_db;
 
     wxDECLARE_CLASS(OrbitraApp);
     wxDECLARE_EVENT_TABLE();

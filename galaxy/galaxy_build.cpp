@@ -10,7 +10,9 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "galaxy/file_replace.h"
 #include "galaxy/galaxy_file.h"
 
 namespace {
@@ -57,10 +59,10 @@ class RowInserts {
         for (int i = 0; i < row.count; ++i) {
             if (row.kinds[i] == GalaxyValue::kInteger) {
                 int number = 0;
-                std::from_chars(row.values[i], row.values[i] + std::strlen(row.values[i]), number);
+                std::from_chars(row.values[i], row.values[i] + row.lengths[i], number);
                 sqlite3_bind_int(statement, i + 1, number);
             } else {
-                sqlite3_bind_text(statement, i + 1, row.values[i], -1, SQLITE_STATIC);
+                sqlite3_bind_text(statement, i + 1, row.values[i], row.lengths[i], SQLITE_STATIC);
             }
         }
         const int rc = sqlite3_step(statement);
@@ -113,62 +115,6 @@ bool Injected(const GalaxyFault& fault, GalaxyStep step) {
     return true;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Makes the rename itself survive a crash; a failure here loses nothing.
-void SyncDirectory(const std::string& directory) {
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// The new galaxy's file, removed again unless it was moved over the old one.
-class TemporaryGalaxy {
-  public:
-    explicit TemporaryGalaxy(const std::string& path) : m_path(path + ".new-XXXXXX") {}
-    ~TemporaryGalaxy() { Remove(); }
-
-    // Creates the empty file with the mode that the old file has, or that a
-    // file created anew would get.
-    bool Create(const std::string& old, const GalaxyFault& fault) {
-        if (Injected(fault, GalaxyStep::kCreateTemporary)) return false;
-        const int fd = mkstemp(m_path.data());
-        if (fd < 0) return false;
-        m_exists = true;
-        struct stat info;
-        mode_t mode;
-        if (stat(old.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            mode = info.st_mode & 07777;
-        } else {
-            const mode_t mask = umask(0);
-            umask(mask);
-            mode = 0666 & ~mask;
-        }
-        const bool changed = fchmod(fd, mode) == 0;
-        const int saved = errno;
-        close(fd);
-        errno = saved;
-        return changed;
-    }
-    void Moved() { m_exists = false; }
-    void Remove() {
-        if (!m_exists) return;
-        std::remove(m_path.c_str());
-        std::remove((m_path + "-journal").c_str());
-        m_exists = false;
-    }
-    const std::string& Path() const { return m_path; }
-
-  private:
-    std::string m_path;
-    bool m_exists = false;
-};
-
 // Holds the old galaxy's exclusive lock while it is replaced: no other
 // program is then in the middle of reading or writing it, and no journal of
 // the old file is left to be played back into the new one.
@@ -219,84 +165,85 @@ class OldGalaxyLock {
 // After a failure past the closing of the old connection: the old galaxy is
 // opened again so that the program carries on with it. A caller that had no
 // connection gets none, and no file is created.
-GalaxyBuildOutcome Reopened(GalaxyBuildOutcome outcome, bool hadConnection, sqlite3*& db,
-                            const std::string& path, const GalaxyFault& fault) {
-    if (!hadConnection) return outcome;
+GalaxyReplacement Reopened(GalaxyBuildOutcome outcome, bool hadConnection, const std::string& path,
+                           const GalaxyFault& fault) {
+    GalaxyReplacement replacement{std::move(outcome), {}};
+    if (!hadConnection) return replacement;
     sqlite3* old = nullptr;
     const int rc = Injected(fault, GalaxyStep::kReopen) ? SQLITE_IOERR : OpenGalaxyFile(path, &old);
     if (rc == SQLITE_OK) {
-        db = old;
-        return outcome;
+        replacement.db.reset(old);
+        return replacement;
     }
-    outcome.message += "\nThe old galaxy could not be opened again: ";
-    outcome.message += old ? sqlite3_errmsg(old) : sqlite3_errstr(rc);
+    replacement.outcome.message += "\nThe old galaxy could not be opened again: ";
+    replacement.outcome.message += old ? sqlite3_errmsg(old) : sqlite3_errstr(rc);
     sqlite3_close(old);
-    db = nullptr;
-    return outcome;
+    return replacement;
 }
 
 }  // namespace
 
-GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int mode,
-                                     const GalaxyProgress& progress, const GalaxyFault& fault,
-                                     const CloseConnection& close) {
-    if (!IsGalaxyMode(mode)) return Failure("Unknown galaxy mode " + std::to_string(mode), "");
+void RemoveGalaxyLeftovers(const std::string& path) {
+    RemoveReplacementLeftovers(ReplacedFile(path), kGalaxyTemporaryTag, {"-journal"});
+}
 
-    // 1. The new galaxy, complete, in a file of its own.
-    TemporaryGalaxy temporary(path);
-    if (!temporary.Create(path, fault))
-        return Failure("Can't create a temporary file beside " + path, std::strerror(errno));
+GalaxyReplacement ReplaceGalaxyFile(DatabaseConnection old, const std::string& path, int mode,
+                                    const GalaxyProgress& progress, const GalaxyFault& fault) {
+    // Before the old connection is closed, every failure hands it back as it was.
+    const auto keepingOld = [&old](GalaxyBuildOutcome outcome) {
+        return GalaxyReplacement{std::move(outcome), std::move(old)};
+    };
+    if (!IsGalaxyMode(mode))
+        return keepingOld(Failure("Unknown galaxy mode " + std::to_string(mode), ""));
+
+    // 1. The new galaxy, complete, in a file of its own. A link at the name
+    // is kept and the file it leads to replaced, as a query file's is.
+    const std::string target = ReplacedFile(path);
+    ReplacementFile temporary(target, kGalaxyTemporaryTag, {"-journal"});
+    if (Injected(fault, GalaxyStep::kCreateTemporary) || !temporary.Create())
+        return keepingOld(
+            Failure("Can't create a temporary file beside " + path, std::strerror(errno)));
     sqlite3* fresh = nullptr;
     if (sqlite3_open_v2(temporary.Path().c_str(), &fresh, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK) {
         GalaxyBuildOutcome outcome = Failure("Can't create " + temporary.Path(),
                                              fresh ? sqlite3_errmsg(fresh) : "out of memory");
         sqlite3_close(fresh);
-        return outcome;
+        return keepingOld(outcome);
     }
     GalaxyBuildOutcome filled = FillGalaxy(fresh, mode, progress);
     if (filled.succeeded && Injected(fault, GalaxyStep::kFill))
         filled = Failure("Statement failed: commit", sqlite3_errstr(SQLITE_IOERR));
     if (sqlite3_close(fresh) != SQLITE_OK && filled.succeeded)
         filled = Failure("Can't finish " + temporary.Path(), sqlite3_errmsg(fresh));
-    if (!filled.succeeded) return filled;
+    if (!filled.succeeded) return keepingOld(filled);
 
     // 2. The old connection; one with unfinished statements stays open and usable.
     if (Injected(fault, GalaxyStep::kClose))
-        return Failure("Can't close " + path, sqlite3_errstr(SQLITE_BUSY));
-    const bool hadConnection = db != nullptr;
-    if (close) {
-        std::string reason;
-        if (!close(db, reason)) return Failure("Can't close " + path, reason.c_str());
-    } else if (sqlite3_close(db) != SQLITE_OK) {
-        return Failure("Can't close " + path, sqlite3_errmsg(db));
-    }
-    db = nullptr;
+        return keepingOld(Failure("Can't close " + path, sqlite3_errstr(SQLITE_BUSY)));
+    const bool hadConnection = static_cast<bool>(old);
+    std::string reason;
+    if (!old.CloseNow(reason)) return keepingOld(Failure("Can't close " + path, reason.c_str()));
 
     // 3. and 4. The swap, under the old file's lock.
     OldGalaxyLock lock;
     bool busy = false;
-    std::string reason;
-    if (!lock.Take(path, fault, busy, reason)) {
+    if (!lock.Take(target, fault, busy, reason)) {
         GalaxyBuildOutcome outcome =
             busy ? Failure("Can't replace " + path + ": " + kGalaxyInUse, "")
                  : Failure("Can't lock " + path, reason.c_str());
-        return Reopened(outcome, hadConnection, db, path, fault);
+        return Reopened(outcome, hadConnection, path, fault);
     }
-    if (Injected(fault, GalaxyStep::kRename) ||
-        std::rename(temporary.Path().c_str(), path.c_str()) != 0)
-        return Reopened(Failure("Can't replace " + path, std::strerror(errno)), hadConnection, db,
-                        path, fault);
-    temporary.Moved();
-    SyncDirectory(DirectoryOf(path));
+    if (Injected(fault, GalaxyStep::kRename) || !temporary.Commit())
+        return Reopened(Failure("Can't replace " + path, std::strerror(errno)), hadConnection, path,
+                        fault);
 
     sqlite3* opened = nullptr;
     if (OpenGalaxyFile(path, &opened) != SQLITE_OK) {
         GalaxyBuildOutcome outcome = Failure("Can't open the new " + path,
                                              opened ? sqlite3_errmsg(opened) : "out of memory");
         sqlite3_close(opened);
-        return outcome;
+        return {outcome, {}};
     }
-    db = opened;
-    return {};
+    return {{}, DatabaseConnection(opened)};
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "galaxy/database_connection.h"
 #include "galaxy/galaxy_generator.h"
 
 struct sqlite3;
@@ -30,23 +31,35 @@ using GalaxyFault = std::function<bool(GalaxyStep)>;
 // galaxy (a transaction of its own, or a connection in WAL mode).
 inline constexpr const char* kGalaxyInUse = "the galaxy is in use by another program";
 
-// Closes the caller's connection to the old file, in the caller's own way;
-// returning false (with the reason in `error`) leaves it open and usable.
-using CloseConnection = std::function<bool(sqlite3* db, std::string& error)>;
+// The new galaxy's file is `<path>.new-` and six letters or digits (with its
+// "-journal" while it is filled) until it takes the galaxy's name.
+inline constexpr const char* kGalaxyTemporaryTag = ".new-";
+
+// Removes what regenerations of the galaxy at `path` killed midway left
+// beside it (only those files, and only when no process holds them).
+void RemoveGalaxyLeftovers(const std::string& path);
+
+// How a replacement went, and the connection to go on with: the old one
+// when the failure came before it was closed, else the old file reopened or
+// the new galaxy; empty when even that could not be opened (the message
+// then says so) or when the caller handed over none.
+struct GalaxyReplacement {
+    GalaxyBuildOutcome outcome;
+    DatabaseConnection db;
+};
 
 // Replaces the database at `path` by a fresh galaxy of `mode`, without ever
 // leaving `path` half built or missing:
-// 1. builds the new galaxy into a temporary file beside `path`;
-// 2. closes `db` (may be null) with sqlite3_close, or with `close` when one
-//    is given; closing ends any transaction open on it;
+// 1. removes the leftovers of killed regenerations of `path`, and builds the
+//    new galaxy into a temporary file beside `path` (beside the file that a
+//    symbolic link at `path` leads to, which is the one replaced);
+// 2. closes `old` (may be empty) with sqlite3_close; closing ends any
+//    transaction open on it, and unfinished statements refuse it;
 // 3. takes the old file's exclusive lock, so that no other program is reading
 //    or writing it (a busy lock is waited for briefly, then refused);
-// 4. renames the temporary file over `path`, and opens `path` into `db`.
+// 4. renames the temporary file over `path`, and opens `path`.
 // On a failure the old file is as it was, the temporary file is gone and the
-// message says which step failed. `db` is then still open on the old file:
-// the same handle when the failure came before step 2, else reopened (null
-// only if even that failed, which the message then says).
-GalaxyBuildOutcome RebuildGalaxyFile(sqlite3*& db, const std::string& path, int mode,
-                                     const GalaxyProgress& progress,
-                                     const GalaxyFault& fault = nullptr,
-                                     const CloseConnection& close = nullptr);
+// message says which step failed.
+GalaxyReplacement ReplaceGalaxyFile(DatabaseConnection old, const std::string& path, int mode,
+                                    const GalaxyProgress& progress,
+                                    const GalaxyFault& fault = nullptr);

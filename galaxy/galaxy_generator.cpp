@@ -109,7 +109,11 @@ class GalaxyRun {
     // "%d", "%05d") would, at a fraction of their cost.
     class ValueText {
       public:
-        ValueText(char* begin, char* end) : m_end(end), m_next(begin) { *m_next = '\0'; }
+        ValueText(char* begin, char* end, int& length)
+            : m_begin(begin), m_end(end), m_next(begin), m_length(length) {
+            *m_next = '\0';
+            m_length = 0;
+        }
         ValueText& Letter(char letter) { return Put(&letter, &letter + 1); }
         ValueText& Integer(int value) {
             char digits[16];
@@ -129,20 +133,24 @@ class GalaxyRun {
         ValueText& Put(const char* from, const char* to) {
             while (from != to && m_next + 1 < m_end) *m_next++ = *from++;
             *m_next = '\0';
+            m_length = static_cast<int>(m_next - m_begin);
             return *this;
         }
+        char* m_begin;
         char* m_end;
         char* m_next;
+        int& m_length;
     };
 
     // Value `value` of the row, emptied for its new text.
     ValueText Text(int value) {
-        return ValueText(m_values[value], m_values[value] + sizeof m_values[value]);
+        return ValueText(m_values[value], m_values[value] + sizeof m_values[value],
+                         m_lengths[value]);
     }
 
     bool Emit(GalaxyTable table) {
         const TableText& text = TextOf(table);
-        return m_sink(GalaxyRow{table, text.count, m_pointers, text.kinds});
+        return m_sink(GalaxyRow{table, text.count, m_pointers, m_lengths, text.kinds});
     }
 
     const int m_mode;
@@ -152,6 +160,7 @@ class GalaxyRun {
     // Far more than the longest value ("-" and 3 digits, the point and 9 places).
     char m_values[kMaxValues][64];
     const char* m_pointers[kMaxValues];
+    int m_lengths[kMaxValues] = {};
 };
 
 }  // namespace
@@ -187,8 +196,16 @@ char* FormatNinePlaces(double value, char* out) {
         if (rest > half || (rest == half && (units & 1) != 0)) ++units;
     }  // else below half a unit: zero (never exactly half, 10^9 holds a factor 5)
     if (bits >> 63) *out++ = '-';
-    const std::uint64_t whole = static_cast<std::uint64_t>(units / 1000000000u);
-    std::uint64_t fraction = static_cast<std::uint64_t>(units % 1000000000u);
+    // A galaxy's numbers fit 64 bits scaled; the wide division is the rare case.
+    std::uint64_t whole, fraction;
+    if (units >> 64 == 0) {
+        const auto narrow = static_cast<std::uint64_t>(units);
+        whole = narrow / 1000000000u;
+        fraction = narrow % 1000000000u;
+    } else {
+        whole = static_cast<std::uint64_t>(units / 1000000000u);
+        fraction = static_cast<std::uint64_t>(units % 1000000000u);
+    }
     out = std::to_chars(out, out + 24, whole).ptr;
     *out++ = '.';
     for (int place = 8; place >= 0; --place) {

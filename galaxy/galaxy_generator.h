@@ -40,6 +40,7 @@ struct GalaxyRow {
     GalaxyTable table;
     int count;                  // values in the row
     const char* const* values;  // in the table's column order
+    const int* lengths;         // of each value's text, in bytes
     const GalaxyValue* kinds;   // one per value
 };
 

@@ -95,12 +95,11 @@ int main(int argc, char** argv) {
         }
     }
     SetUpEngineForOneThread();
-    sqlite3* db = nullptr;
-    const GalaxyBuildOutcome outcome = RebuildGalaxyFile(db, target, mode, nullptr);
-    const bool closed = sqlite3_close(db) == SQLITE_OK;
-    if (!outcome.succeeded) {
-        std::fprintf(stderr, "orbitra-gen: %s\n", outcome.message.c_str());
+    GalaxyReplacement replaced = ReplaceGalaxyFile({}, target, mode, nullptr);
+    if (!replaced.outcome.succeeded) {
+        std::fprintf(stderr, "orbitra-gen: %s\n", replaced.outcome.message.c_str());
         return 1;
     }
-    return closed ? 0 : 1;
+    std::string error;
+    return replaced.db.CloseNow(error) ? 0 : 1;
 }

@@ -1,8 +1,6 @@
 #include "ui/query_file.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,8 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+
+#include "galaxy/file_replace.h"
 
 namespace {
 
@@ -41,27 +41,33 @@ bool Refuse(std::string& error, const char* reason) {
     return false;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+enum class InPlace { kNotOpened, kFailed, kWritten };
 
-// The name that a save replaces: a symbolic link is kept and its target
-// rewritten, as writing through the link would have done.
-std::string ReplacedPath(const char* path) {
-    struct stat link;
-    if (lstat(path, &link) != 0 || !S_ISLNK(link.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return realpath(path, resolved) ? std::string(resolved) : std::string(path);
-}
-
-// Makes the rename itself survive a crash; a failure here loses nothing.
-void SyncDirectory(const std::string& directory) {
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
+// Writes all of `bytes` over the file's old contents, from its start, and
+// cuts it to their length: for a file whose folder lets no new file be made.
+InPlace WriteInPlace(const std::string& target, const std::string& bytes) {
+    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return InPlace::kNotOpened;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return InPlace::kNotOpened;
+    }
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t written =
+            pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        ok = written > 0;
+        if (ok) done += static_cast<std::size_t>(written);
+    }
+    if (ok) ok = ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+    int saved = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    errno = saved ? saved : EIO;
+    return ok ? InPlace::kWritten : InPlace::kFailed;
 }
 
 }  // namespace
@@ -112,9 +118,11 @@ bool ReadQueryFile(const char* path, std::string& text, std::string& error) {
     return true;
 }
 
-bool WriteQueryFile(const char* path, const std::string& bytes, std::string& error) {
+bool WriteQueryFile(const char* path, const std::string& bytes, std::string& error,
+                    std::string* notice) {
     errno = 0;
-    const std::string target = ReplacedPath(path);
+    if (notice) notice->clear();
+    const std::string target = ReplacedFile(path);
     struct stat old;
     const bool replacing = stat(target.c_str(), &old) == 0;
     if (replacing) {
@@ -126,40 +134,41 @@ bool WriteQueryFile(const char* path, const std::string& bytes, std::string& err
     // The new text goes into a file of its own beside the target and takes the
     // target's name only once all of it is on the disk: a full disk or any
     // other failure leaves the old file as it was.
-    const std::string directory = DirectoryOf(target);
-    std::string temporary = target + ".saving-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return Fail(error);
-    mode_t mode = 0;
-    if (replacing) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+    ReplacementFile temporary(target, kQueryTemporaryTag);
+    if (!temporary.Create()) {
+        const int refused = errno ? errno : EIO;
+        // A writable file in a folder that takes no new file: the only way
+        // left is over the old contents.
+        const InPlace inPlace = replacing ? WriteInPlace(target, bytes) : InPlace::kNotOpened;
+        if (inPlace == InPlace::kWritten) {
+            if (notice) *notice = kWrittenInPlace;
+            return true;
+        }
+        if (inPlace == InPlace::kFailed) {
+            error = std::string(std::strerror(errno)) + "\n" + kPartlyWritten;
+            return false;
+        }
+        error = std::strerror(refused);
+        if (replacing) error += "\nThe file was left as it was.";
+        return false;
     }
-    std::FILE* file = fdopen(fd, "wb");
-    bool ok = file != nullptr && fchmod(fd, mode) == 0;
+    std::FILE* file = fdopen(dup(temporary.Descriptor()), "wb");
+    bool ok = file != nullptr;
     if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (ok) ok = std::fflush(file) == 0;
-    if (ok) ok = fsync(fd) == 0;
     int saved = errno;
     // fclose flushes: a full disk may only show here.
-    const bool closed = file ? std::fclose(file) == 0 : close(fd) == 0;
-    if (ok && !closed) {
+    if (file && std::fclose(file) != 0 && ok) {
         ok = false;
         saved = errno;
     }
-    if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (ok && !temporary.Commit()) {
         ok = false;
         saved = errno;
     }
     if (!ok) {
-        unlink(temporary.c_str());
         error = std::strerror(saved ? saved : EIO);
         if (replacing) error += "\nThe file was left as it was.";
         return false;
     }
-    SyncDirectory(directory);
     return true;
 }

@@ -8,8 +8,26 @@
 // On failure returns false with the reason in `error` and leaves `text` alone.
 bool ReadQueryFile(const char* path, std::string& text, std::string& error);
 
+// A save's temporary file is `<name>.saving-` and six letters or digits.
+inline constexpr const char* kQueryTemporaryTag = ".saving-";
+
+// What a save tells when the file's folder let no temporary file be made and
+// the file was written in place: after a success, and after a failure.
+inline constexpr const char* kWrittenInPlace =
+    "The file's folder does not let a new file be made beside it, so the file was "
+    "written in place: its old contents were not kept safe during the write.";
+inline constexpr const char* kPartlyWritten =
+    "The file's folder does not let a new file be made beside it, so the file was "
+    "written in place: it may now hold part of the old contents and part of the new.";
+
 // Writes exactly `bytes` to the regular file at `path`, creating it or
-// replacing its contents. The bytes go to a temporary file beside it, which
-// takes its name only once all of them are written and flushed, so on failure
-// an existing file keeps its old contents; the reason in `error` then says so.
-bool WriteQueryFile(const char* path, const std::string& bytes, std::string& error);
+// replacing its contents; a symbolic link is kept and the file it leads to
+// rewritten. The bytes go to a temporary file beside it, which takes its name
+// only once all of them are written and flushed, so on failure an existing
+// file keeps its old contents; the reason in `error` then says so. Leftovers
+// of saves of the same file that were killed midway are removed first.
+// When the folder lets no temporary file be made (a read-only folder holding
+// a writable file), the bytes are written over the old contents instead and
+// `notice` (when given) says so with kWrittenInPlace; empty otherwise.
+bool WriteQueryFile(const char* path, const std::string& bytes, std::string& error,
+                    std::string* notice = nullptr);

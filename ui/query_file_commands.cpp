@@ -48,9 +48,13 @@ void Orbitra::OnSaveQuery(wxCommandEvent& event) {
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() == wxID_OK) {
         const wxString path = dialog.GetPath();
-        std::string error;
-        if (!WriteQueryFile(path.fn_str(), m_queryEditor->GetValue().utf8_string(), error)) {
+        std::string error, notice;
+        if (!WriteQueryFile(path.fn_str(), m_queryEditor->GetValue().utf8_string(), error,
+                            &notice)) {
             ReportFileError(this, "Can't write the query file", path, error);
+        } else if (!notice.empty()) {
+            wxMessageBox("Saved \"" + path + "\".\n" + wxString::FromUTF8(notice.c_str()),
+                         wxGetTranslation("Saved in place"), wxOK | wxICON_WARNING, this);
         }
     }
     event.Skip();

@@ -75,18 +75,14 @@ void Orbitra::RegenerateDatabase(int mode) {
         dialog->Show(true);
         dialog->PaintNow();
         // The new galaxy is built beside the old one, which stays open until
-        // the new one is complete; the rebuild closes the old connection
-        // through the application and hands back the one to keep: the old
-        // handle, the old file reopened after a late failure, or the new one.
-        sqlite3* db = m_database.current();
-        outcome = RebuildGalaxyFile(
-            db, kGalaxyFile, mode, [dialog](int percent) { dialog->ShowProgress(percent); },
-            nullptr,
-            [this](sqlite3*, std::string&) {
-                m_database.replace(nullptr);
-                return true;
-            });
-        m_database.replace(db);
+        // the new one is complete; the replacement takes the old connection
+        // over and hands back the one to keep: the old handle, the old file
+        // reopened after a late failure, or the new one.
+        GalaxyReplacement replaced =
+            ReplaceGalaxyFile(m_database.take(), kGalaxyFile, mode,
+                              [dialog](int percent) { dialog->ShowProgress(percent); });
+        outcome = replaced.outcome;
+        m_database.replace(replaced.db.release());
         // The connection may be another one, even after a failure.
         m_gfxPanel->InvalidateScene();
         dialog->Show(false);

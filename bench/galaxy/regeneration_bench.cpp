@@ -130,10 +130,8 @@ void BM_Regeneration25k(benchmark::State& state) {
         state.PauseTiming();
         std::remove(path.c_str());
         state.ResumeTiming();
-        sqlite3* db = nullptr;
-        const GalaxyBuildOutcome outcome = RebuildGalaxyFile(db, path, kGalaxy25k, nullptr);
-        sqlite3_close(db);
-        if (!outcome.succeeded) state.SkipWithError(outcome.message.c_str());
+        const GalaxyReplacement replaced = ReplaceGalaxyFile({}, path, kGalaxy25k, nullptr);
+        if (!replaced.outcome.succeeded) state.SkipWithError(replaced.outcome.message.c_str());
     }
     std::remove(path.c_str());
     rmdir(folder.c_str());

@@ -22,6 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The replacement with the tests' own handle: `db` is handed over, and the
+// connection to go on with put back into it.
+GalaxyBuildOutcome Replace(sqlite3*& db, const std::string& path, int mode,
+                           const GalaxyProgress& progress, const GalaxyFault& fault = nullptr) {
+    GalaxyReplacement replaced =
+        ReplaceGalaxyFile(DatabaseConnection(db), path, mode, progress, fault);
+    db = replaced.db.release();
+    return replaced.outcome;
+}
+
 // A temporary directory per test, removed afterwards.
 class GalaxyDatabase : public testing::Test {
   protected:
@@ -30,7 +40,7 @@ class GalaxyDatabase : public testing::Test {
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
 
     void Build(int mode, const std::string& name = "orbitra.db") {
-        const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, Path(name), mode, nullptr);
+        const GalaxyBuildOutcome outcome = Replace(m_db, Path(name), mode, nullptr);
         ASSERT_TRUE(outcome.succeeded) << outcome.message;
         ASSERT_NE(m_db, nullptr);
     }
@@ -69,7 +79,7 @@ class Galaxy25k : public GalaxyDatabase {
         s_dir = new fs::path(s_temp->Path());
         sqlite3* db = nullptr;
         const GalaxyBuildOutcome outcome =
-            RebuildGalaxyFile(db, (*s_dir / "orbitra.db").string(), 1, nullptr);
+            Replace(db, (*s_dir / "orbitra.db").string(), 1, nullptr);
         sqlite3_close(db);
         ASSERT_TRUE(outcome.succeeded) << outcome.message;
     }
@@ -237,7 +247,7 @@ TEST_F(GalaxyDatabase, HilightRejectsADuplicateStar) {
 
 TEST_F(Galaxy25k, SameModeGivesTheSameDumpWithAPinnedDigest) {
     sqlite3* second = nullptr;
-    const GalaxyBuildOutcome outcome = RebuildGalaxyFile(second, Path("second.db"), 1, nullptr);
+    const GalaxyBuildOutcome outcome = Replace(second, Path("second.db"), 1, nullptr);
     sqlite3_close(second);
     ASSERT_TRUE(outcome.succeeded) << outcome.message;
     const std::string first = Command("sqlite3 " + SharedPath() + " .dump");
@@ -372,7 +382,7 @@ TEST_F(GalaxyDatabase, ReplacesWhateverTheFileHeld) {
         if (c.heldBy) {
             OtherProgram other(db, c.heldBy);
             ASSERT_TRUE(other.m_started) << c.what;
-            const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, db, 3, nullptr);
+            const GalaxyBuildOutcome outcome = Replace(m_db, db, 3, nullptr);
             EXPECT_EQ(outcome.message,
                       "Can't replace " + db + ": the galaxy is in use by another program")
                 << c.what;
@@ -427,10 +437,9 @@ TEST_F(OldGalaxy, EveryFailingStepKeepsTheOldGalaxyOpen) {
     for (const Case& c : cases) {
         const std::string what = c.message.substr(0, 20);
         sqlite3* before = m_db;
-        const GalaxyBuildOutcome outcome =
-            RebuildGalaxyFile(m_db, db, 1, nullptr, [&c](GalaxyStep step) {
-                return std::find(c.failing.begin(), c.failing.end(), step) != c.failing.end();
-            });
+        const GalaxyBuildOutcome outcome = Replace(m_db, db, 1, nullptr, [&c](GalaxyStep step) {
+            return std::find(c.failing.begin(), c.failing.end(), step) != c.failing.end();
+        });
         EXPECT_FALSE(outcome.succeeded) << what;
         EXPECT_EQ(outcome.message, c.message);
         if (!c.reopened) {
@@ -440,7 +449,7 @@ TEST_F(OldGalaxy, EveryFailingStepKeepsTheOldGalaxyOpen) {
     }
 
     // When not even the old galaxy opens again, the caller is told so.
-    const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, db, 3, nullptr, [](GalaxyStep step) {
+    const GalaxyBuildOutcome outcome = Replace(m_db, db, 3, nullptr, [](GalaxyStep step) {
         return step == GalaxyStep::kRename || step == GalaxyStep::kReopen;
     });
     EXPECT_EQ(outcome.message, "Can't replace " + db +
@@ -455,7 +464,7 @@ TEST_F(OldGalaxy, FullDiskAndBusyConnectionKeepTheVeryHandle) {
     sqlite3* before = m_db;
     {
         support::FileSizeLimit limit(64 * 1024);
-        const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, db, 1, nullptr);
+        const GalaxyBuildOutcome outcome = Replace(m_db, db, 1, nullptr);
         EXPECT_EQ(outcome.message.rfind("Statement failed: ", 0), 0u) << outcome.message;
         const std::string reason = "\ndisk I/O error";
         EXPECT_EQ(outcome.message.substr(outcome.message.size() - reason.size()), reason)
@@ -466,7 +475,7 @@ TEST_F(OldGalaxy, FullDiskAndBusyConnectionKeepTheVeryHandle) {
 
     sqlite3_stmt* pending = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(m_db, "select 1", -1, &pending, nullptr), SQLITE_OK);
-    const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, db, 3, nullptr);
+    const GalaxyBuildOutcome outcome = Replace(m_db, db, 3, nullptr);
     EXPECT_EQ(outcome.message,
               "Can't close " + db +
                   "\nunable to close due to unfinalized statements or unfinished backups");
@@ -489,7 +498,7 @@ TEST_F(OldGalaxy, AnotherProgramsHoldIsRefusedAndItsWorkGoesOn) {
     for (const Case& c : cases) {
         OtherProgram other(db, c.statements);
         ASSERT_TRUE(other.m_started) << c.what;
-        const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, db, 3, nullptr);
+        const GalaxyBuildOutcome outcome = Replace(m_db, db, 3, nullptr);
         EXPECT_EQ(outcome.message,
                   "Can't replace " + db + ": the galaxy is in use by another program")
             << c.what;
@@ -526,7 +535,7 @@ TEST_F(GalaxyDatabase, NamesThatCannotBecomeAGalaxy) {
          "Can't create a temporary file beside " + Path("plain/orbitra.db") + "\nNot a directory"},
     };
     for (const Case& c : cases) {
-        const GalaxyBuildOutcome outcome = RebuildGalaxyFile(m_db, c.path, 3, nullptr);
+        const GalaxyBuildOutcome outcome = Replace(m_db, c.path, 3, nullptr);
         EXPECT_FALSE(outcome.succeeded);
         EXPECT_EQ(outcome.message, c.message);
         EXPECT_EQ(m_db, nullptr);
@@ -566,7 +575,7 @@ TEST_F(GalaxyDatabase, FailingStatementsAreReportedAndLeaveNoOpenTransaction) {
     EXPECT_EQ(Value("select count(*) from stars"), "0");
 
     sqlite3* before = m_db;
-    outcome = RebuildGalaxyFile(m_db, Path("orbitra.db"), 7, nullptr);
+    outcome = Replace(m_db, Path("orbitra.db"), 7, nullptr);
     EXPECT_EQ(outcome.message, "Unknown galaxy mode 7");
     EXPECT_EQ(m_db, before);
 }

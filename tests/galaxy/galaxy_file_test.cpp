@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "galaxy/database_connection.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -157,4 +158,31 @@ TEST(GalaxyFile, AValueOverFourMegabytesIsRefused) {
             << c.sql;
     }
     sqlite3_close(db);
+}
+
+// The connection's owner: one handle, handed on by moves, closed once.
+TEST(GalaxyFile, TheConnectionHasOneOwner) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    DatabaseConnection first(raw);
+    support::Exec(raw, "create table t (a); insert into t values (1)");
+    DatabaseConnection second = std::move(first);
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_EQ(second.get(), raw);
+    // Taking the very handle again must not close it.
+    second.reset(raw);
+    EXPECT_EQ(sqlite3_exec(raw, "select a from t", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    // Closing now is refused while a statement is unfinished, and the handle
+    // stays usable; once the statement is gone it closes.
+    sqlite3_stmt* pending = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "select a from t", -1, &pending, nullptr), SQLITE_OK);
+    std::string error;
+    EXPECT_FALSE(second.CloseNow(error));
+    EXPECT_EQ(error, "unable to close due to unfinalized statements or unfinished backups");
+    EXPECT_EQ(second.get(), raw);
+    EXPECT_EQ(sqlite3_step(pending), SQLITE_ROW);
+    sqlite3_finalize(pending);
+    EXPECT_TRUE(second.CloseNow(error));
+    EXPECT_EQ(second.get(), nullptr);
 }

@@ -1,7 +1,12 @@
 // "Load.." and "Save.." through the real file dialog, with the path typed
 // into it as a learner types it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/notebook.h>
@@ -238,4 +243,80 @@ TEST(QueryFiles, LoadedBytesAreSavedBackTheSame) {
         gui::PressButton(ID_SAVE_BUTTON);
     }
     EXPECT_EQ(Bytes(out), bytes);
+}
+
+namespace {
+
+// A folder that takes no new file but holds a writable one: its mode says so,
+// and for root, whom the mode does not stop, the file system's immutable flag.
+class SealedFolder {
+  public:
+    explicit SealedFolder(const fs::path& path) : m_path(path) {
+        fs::create_directories(path);
+        std::ofstream(path / "q.txt") << "SELECT 'old and longer'";
+        fs::permissions(path, fs::perms(0555));
+        if (geteuid() == 0) SetImmutable(true);
+        const fs::path probe = path / "probe";
+        const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        m_sealed = fd < 0;
+        if (fd >= 0) {
+            close(fd);
+            unlink(probe.c_str());
+        }
+    }
+    ~SealedFolder() {
+        SetImmutable(false);
+        fs::permissions(m_path, fs::perms(0755));
+        fs::remove_all(m_path);
+    }
+    bool m_sealed = false;
+
+  private:
+    void SetImmutable(bool on) {
+        const int fd = open(m_path.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return;
+        int flags = 0;
+        if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        close(fd);
+    }
+    fs::path m_path;
+};
+
+}  // namespace
+
+TEST(QueryFiles, SaveWhereNoNewFileCanBeMadeWritesInPlaceAndSaysSo) {
+    Orbitra* frame = gui::MainWindow();
+    const fs::path folder = fs::path(gui::WorkDir()) / "sealed";
+    SealedFolder sealed(folder);
+    if (!sealed.m_sealed)
+        GTEST_SKIP() << "no folder that refuses new files can be had here (as root the "
+                        "immutable flag is needed, which this file system or these rights "
+                        "do not give)";
+    const fs::path file = folder / "q.txt";
+    frame->m_queryEditor->SetValue("SELECT 'new'");
+    {
+        // Over an existing file the toolkit's own dialog asks first, in a
+        // window of its own that no wx hook sees: that question is turned off
+        // here (the prompt flag itself is checked above); the path is typed.
+        Shown shown;
+        const auto typed = TypePath(file.string(), &shown);
+        gui::ModalRecorder recorder([typed](wxDialog* dialog) {
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+                gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(files->GetHandle()),
+                                                               FALSE);
+            return typed(dialog);
+        });
+        gui::PressButton(ID_SAVE_BUTTON);
+        const std::vector<wxString> messages = Messages(recorder);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].utf8_string(),
+                  "Saved in place: Saved \"" + file.string() +
+                      "\".\nThe file's folder does not let a new file be made beside it, so the "
+                      "file was written in place: its old contents were not kept safe during "
+                      "the write.");
+    }
+    EXPECT_EQ(Bytes(file), "SELECT 'new'");
 }

@@ -2,14 +2,20 @@
 // must be told about.
 #include "ui/query_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,4 +149,119 @@ TEST_F(QueryFile, SavingKeepsTheFilesModeAndItsLinks) {
     EXPECT_TRUE(fs::is_symlink(PathOf("link.txt")));
     EXPECT_EQ(Bytes(target), "new");
     EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+}
+
+namespace {
+
+// Runs `save` with the rights of a user who may write the file but not its
+// folder. Root may write any folder, so as root the call runs under another
+// user's id; false (with the reason) when neither can be had.
+bool AsUserOfAReadOnlyFolder(const fs::path& folder, const std::function<void()>& save,
+                             std::string& why) {
+    fs::permissions(folder, fs::perms(0555));
+    const uid_t self = geteuid();
+    const bool switched = self == 0 && seteuid(65534) == 0;
+    // Whether the condition holds: no new file may be made in the folder.
+    const std::string probe = (folder / "probe").string();
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const bool readOnly = fd < 0 && errno == EACCES;
+    if (fd >= 0) {
+        close(fd);
+        unlink(probe.c_str());
+    }
+    if (readOnly) save();
+    if (switched && seteuid(self) != 0) std::abort();
+    fs::permissions(folder, fs::perms(0755));
+    if (!readOnly)
+        why = self == 0 ? "running as root, and no other user id could be taken"
+                        : "the folder's mode does not stop new files here";
+    return readOnly;
+}
+
+}  // namespace
+
+// A writable file in a folder that takes no new file: the save goes over the
+// old contents, and says that they were not kept safe meanwhile.
+TEST_F(QueryFile, AReadOnlyFolderIsWrittenInPlaceAndSaysSo) {
+    const fs::path folder = m_dir / "read-only";
+    fs::create_directory(folder);
+    const std::string writable = (folder / "q.txt").string();
+    const std::string locked = (folder / "locked.txt").string();
+    std::ofstream(writable) << "SELECT 'a longer old query'";
+    std::ofstream(locked) << "SELECT 'kept'";
+    fs::permissions(writable, fs::perms(0666));
+    fs::permissions(locked, fs::perms(0444));
+    struct Case {
+        const char* what;
+        std::string path;
+        unsigned long sizeLimit;  // 0: none
+        const char* text;         // what is saved
+        bool ok;
+        const char* message;  // the notice on success, the error on failure
+        const char* bytes;    // the file afterwards
+    };
+    const Case cases[] = {
+        {"writable file", writable, 0, "SELECT 'new'", true,
+         "The file's folder does not let a new file be made beside it, so the file was written "
+         "in place: its old contents were not kept safe during the write.",
+         "SELECT 'new'"},
+        {"read-only file", locked, 0, "SELECT 'new'", false,
+         "Permission denied\nThe file was left as it was.", "SELECT 'kept'"},
+        // The first ten bytes go over "SELECT 'new'".
+        {"writable file, disk full midway", writable, 10, "SELECT 'partly'", false,
+         "File too large\nThe file's folder does not let a new file be made beside it, so the "
+         "file was written in place: it may now hold part of the old contents and part of the "
+         "new.",
+         "SELECT 'paw'"},
+    };
+    for (const Case& c : cases) {
+        bool ok = !c.ok;
+        std::string error, notice = "unset";
+        std::string why;
+        const bool ran = AsUserOfAReadOnlyFolder(
+            folder,
+            [&] {
+                std::unique_ptr<support::FileSizeLimit> limit;
+                if (c.sizeLimit) limit = std::make_unique<support::FileSizeLimit>(c.sizeLimit);
+                ok = WriteQueryFile(c.path.c_str(), c.text, error, &notice);
+            },
+            why);
+        if (!ran) GTEST_SKIP() << "a read-only folder cannot be had: " << why;
+        EXPECT_EQ(ok, c.ok) << c.what;
+        EXPECT_EQ(c.ok ? notice : error, c.message) << c.what;
+        if (!c.ok) {
+            EXPECT_EQ(notice, "") << c.what;
+        }
+        EXPECT_EQ(Bytes(c.path), c.bytes) << c.what;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"locked.txt", "q.txt"}));
+
+    // Where a temporary file can be made, the save is the safe one, unannounced.
+    std::string error, notice = "unset";
+    ASSERT_TRUE(WriteQueryFile(writable.c_str(), "SELECT 2", error, &notice)) << error;
+    EXPECT_EQ(notice, "");
+}
+
+// A save killed midway leaves `<name>.saving-XXXXXX`; the next save of that
+// file removes it, and nothing that only looks like one.
+TEST_F(QueryFile, ASaveRemovesTheLeftoversOfKilledSaves) {
+    const std::string path = PathOf("q.txt");
+    std::ofstream(path) << "old";
+    const std::vector<std::string> kept = {"other.txt.saving-Killed", "q.txt", "q.txt.saving-Kill",
+                                           "q.txt.saving-Killed.txt"};
+    for (const char* name : {"q.txt.saving-Killed", "q.txt.saving-0aZ9bY", "q.txt.saving-Kill",
+                             "q.txt.saving-Killed.txt", "other.txt.saving-Killed"})
+        std::ofstream(PathOf(name)) << "left over";
+    std::string error;
+    ASSERT_TRUE(WriteQueryFile(path.c_str(), "new", error)) << error;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, kept);
+    EXPECT_EQ(Bytes(path), "new");
 }
