@@ -9,8 +9,11 @@
 
 namespace guide_pages {
 
-// The opening and closing markup of an example box (light blue, holding <tt>).
-inline constexpr const char* kExampleOpen = "bgcolor=\"#e6eaf8\"><tr><td><tt>";
+// An example box is the table marked class="example" (an attribute wxHtml
+// ignores; the box's look comes from its other attributes); its SQL runs from
+// the end of its first <td> to the close of the table.
+inline constexpr const char* kExampleMarker = "<table class=\"example\"";
+inline constexpr const char* kExampleCell = "<td>";
 inline constexpr const char* kExampleClose = "</td></tr></table>";
 
 // The SQL of an example box as a learner would copy it out of the pane:
@@ -57,10 +60,11 @@ inline std::string ExampleText(const std::string& markup) {
 // The SQL of every example box of a page, in page order.
 inline std::vector<std::string> ExampleBoxes(const std::string& page) {
     std::vector<std::string> boxes;
-    const size_t openLength = std::strlen(kExampleOpen);
-    for (size_t at = page.find(kExampleOpen); at != std::string::npos;
-         at = page.find(kExampleOpen, at + openLength)) {
-        const size_t from = at + openLength;
+    for (size_t at = page.find(kExampleMarker); at != std::string::npos;
+         at = page.find(kExampleMarker, at + 1)) {
+        const size_t cell = page.find(kExampleCell, at);
+        if (cell == std::string::npos) break;
+        const size_t from = cell + std::strlen(kExampleCell);
         const size_t to = page.find(kExampleClose, from);
         if (to == std::string::npos) break;
         boxes.push_back(ExampleText(page.substr(from, to - from)));

@@ -2,9 +2,10 @@
 # galaxy with the sqlite3 shell, page by page and box by box in the order
 # the learner meets them, and fails when any box gives an error. A page that
 # tells a learner to run something that the engine rejects is a broken page.
-#   cmake -DGEN=orbitra-gen -DSQLITE3=sqlite3 -DPAGES="a.htm;b.htm" -DWORK=dir -P run_page_examples.cmake
+#   cmake -DGEN=orbitra-gen -DSQLITE3=sqlite3 -DBOXES=page_example_boxes -DPAGES="a.htm;b.htm"
+#         -DWORK=dir -P run_page_examples.cmake
 cmake_minimum_required(VERSION 3.18)
-foreach(var GEN SQLITE3 PAGES WORK)
+foreach(var GEN SQLITE3 BOXES PAGES WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_page_examples.cmake needs -D${var}=...")
   endif()
@@ -18,37 +19,17 @@ if(NOT made EQUAL 0 OR NOT EXISTS ${galaxy})
   message(FATAL_ERROR "${GEN} could not make a galaxy")
 endif()
 
-# The boxes the pages show as runnable queries.
-set(open_mark "bgcolor=\"#e6eaf8\"><tr><td>")
-set(close_mark "</td></tr></table>")
-string(LENGTH "${open_mark}" open_length)
-
 set(failures)
 set(total 0)
 foreach(page ${PAGES})
   get_filename_component(stem ${page} NAME_WE)
-  file(READ ${page} html)
-  set(script "")
-  set(boxes 0)
-  while(TRUE)
-    string(FIND "${html}" "${open_mark}" at)
-    if(at EQUAL -1)
-      break()
-    endif()
-    math(EXPR from "${at} + ${open_length}")
-    string(SUBSTRING "${html}" ${from} -1 html)
-    string(FIND "${html}" "${close_mark}" end)
-    string(SUBSTRING "${html}" 0 ${end} sql)
-    string(SUBSTRING "${html}" ${end} -1 html)
-    string(REPLACE "<br>" "\n" sql "${sql}")
-    string(REGEX REPLACE "<[^>]*>" "" sql "${sql}")
-    string(REPLACE "&nbsp;" " " sql "${sql}")
-    string(REPLACE "&lt;" "<" sql "${sql}")
-    string(REPLACE "&gt;" ">" sql "${sql}")
-    string(REPLACE "&amp;" "&" sql "${sql}")
-    math(EXPR boxes "${boxes} + 1")
-    string(APPEND script "-- ${stem} box ${boxes}\n${sql};\n")
-  endwhile()
+  # The boxes the page shows as runnable queries, found by the page tests' parser.
+  execute_process(COMMAND ${BOXES} ${page} OUTPUT_VARIABLE script RESULT_VARIABLE listed)
+  if(NOT listed EQUAL 0)
+    message(FATAL_ERROR "${BOXES} could not read ${page}")
+  endif()
+  string(REGEX MATCHALL "(^|\n)-- [^\n]* box [0-9]+\n" heads "${script}")
+  list(LENGTH heads boxes)
   if(boxes EQUAL 0)
     continue()
   endif()

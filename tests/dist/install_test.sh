@@ -56,7 +56,7 @@ for size in 16 32 48 64 128 256; do
 done
 entry="$prefix/share/applications/orbitra.desktop"
 check "desktop entry is valid" desktop-file-validate --no-hints "$entry"
-for line in Type=Application Categories=Education\;Database\; Icon=orbitra; do
+for line in Type=Application Categories=Education\;Database\; Icon=orbitra Terminal=false; do
     check "desktop entry has $line" grep -qxF "$line" "$entry"
 done
 # The Exec value unescaped as a string, then split as its quoting rules say,

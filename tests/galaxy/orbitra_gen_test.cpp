@@ -81,6 +81,26 @@ TEST_F(OrbitraGen, StatementStreamThroughTheShellGivesTheSameGalaxy) {
     EXPECT_EQ(Shell("sqlite3 " + Path("shell.db") + " .dump | sha256sum").out, direct.out);
 }
 
+// The 10k spiral and the 1k sphere are pinned as the 25k galaxy is: a drift
+// in a single rounding of their generation changes the dump's digest.
+TEST_F(OrbitraGen, TenThousandSpiralAndThousandSphereGiveTheirPinnedDumps) {
+    const struct {
+        const char* mode;
+        const char* stars;
+        const char* digest;
+    } cases[] = {
+        {"2", "10000\n", "190ae00499ab00a200e794828c7382fcb3ebee3571162502d2cc30e99d97a912  -\n"},
+        {"3", "1000\n", "5fd9f5040ac5b6deda2ea5cec4de7212a078892ea91eba1d5c968db98babe867  -\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("mode ") + c.mode);
+        const std::string file = Path(std::string("mode") + c.mode + ".db");
+        ASSERT_EQ(Shell(m_tool + " " + c.mode + " " + file).status, 0);
+        EXPECT_EQ(Shell("sqlite3 " + file + " 'select count(*) from stars'").out, c.stars);
+        EXPECT_EQ(Shell("sqlite3 " + file + " .dump | sha256sum").out, c.digest);
+    }
+}
+
 TEST_F(OrbitraGen, RefusesBadArgumentsAndTargetsThatAreNoDatabase) {
     const std::string usage =
         "usage: orbitra-gen MODE FILE    write a fresh galaxy database to FILE\n"

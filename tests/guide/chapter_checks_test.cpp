@@ -75,6 +75,7 @@ const JudgeCase kCases[] = {
     {"Ch3NoRows", 2, "SELECT x, y, z FROM stars WHERE 0", kView, false, kNoResults, false},
     {"Ch3TwoColumns", 2, "SELECT x, y FROM stars", kView, false, kNotRight, false},
     {"Ch3RenamedColumn", 2, "SELECT x, y, z AS height FROM stars", kView, false, kNotRight, false},
+    {"Ch3ZRenamedZz", 2, "SELECT x, y, z AS zz FROM stars", kView, false, kNotRight, false},
 
     {"Ch4Answer", 3, kCh4Answer, kView, true, kGuru04Ok, false},
     {"Ch4CaseOfNames", 3,
@@ -233,6 +234,8 @@ sqlite3* GeneratedGalaxyCases::s_master = nullptr;
 // does not.
 const JudgeCase kGeneratedGalaxyCases[] = {
     {"Ch9SuggestedUpdate", 8, CH9_BAND_UPDATE("z = z * 0.3"), kView, true, kGuru09Ok, false},
+    {"Ch9AtExactlyTwentyThousandStars", 8, CH9_BAND_UPDATE("z = z * 0.3"), 20000, true, kGuru09Ok,
+     false},
     {"Ch9Halved", 8, CH9_BAND_UPDATE("z = z * 0.5"), kView, true, kGuru09Ok, false},
     {"Ch9ScaledBy055", 8, CH9_BAND_UPDATE("z = z * 0.55"), kView, true, kGuru09Ok, false},
     {"Ch9IntoThePlane", 8, CH9_BAND_UPDATE("z = 0"), kView, true, kGuru09Ok, false},

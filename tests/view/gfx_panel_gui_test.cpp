@@ -678,3 +678,61 @@ TEST_F(ViewProjection, InsetShowsTheSystemAtItsOrbits) {
         EXPECT_NEAR(spots[0].y, centreY - body.place.up * unitY, 1.5);
     }
 }
+
+namespace {
+
+// 400 stars of one class at full intensity on a grid in the plane z = 0.
+std::string OneClassGrid(int starClass) {
+    return "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i+1 FROM n WHERE i<399) "
+           "INSERT INTO stars(starid,name,x,y,z,class,intensity) "
+           "SELECT i+1, 'S', (i%20)/40.0-0.25, (i/20)/40.0-0.25, 0, " +
+           std::to_string(starClass) + ", 1 FROM n;";
+}
+
+class StarColours : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { FrozenTicks() = 0; }
+    static void TearDownTestSuite() { FrozenTicks().reset(); }
+};
+
+}  // namespace
+
+// Each class shows its own colour: the stars' pixels add the class colour to
+// the clear colour (9, 15, 18) and clamp, so class -3 (255, 209, 209) shows
+// 255, 224, 227, class 10 (209, 209, 255) 218, 224, 255 and class 0 white.
+// The pixels come out exact, so the bound is one level: class 9's colour
+// (207, 206, 252) is only 2 to 3 levels from class 10's, and class -2's
+// (255, 244, 219) 10 to 35 from class -3's.
+TEST_F(StarColours, EachClassShowsItsColour) {
+    const struct {
+        int starClass;
+        Rgb shown;
+    } cases[] = {{-3, {255, 224, 227}}, {10, {218, 224, 255}}, {0, {255, 255, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("class " + std::to_string(c.starClass));
+        OpenFixtureGalaxy(OneClassGrid(c.starClass));
+        ASSERT_EQ(Panel()->GetStarCount(), 400);
+        WaitForPaints();
+        const wxImage shot = PanelShot("view_class_" + std::to_string(c.starClass));
+        ASSERT_TRUE(shot.IsOk());
+        double sum[3] = {0, 0, 0};
+        int bright = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y) {
+            for (int x = 0; x < shot.GetWidth(); ++x) {
+                const Rgb p = At(shot, x, y);
+                if (p.r + p.g + p.b < 3 * 150) continue;
+                sum[0] += p.r;
+                sum[1] += p.g;
+                sum[2] += p.b;
+                ++bright;
+            }
+        }
+        // Each star lights about five pixels.
+        ASSERT_GT(bright, 4 * 400) << "too few bright pixels";
+        std::printf("class %d: %d bright pixels, mean %.1f %.1f %.1f\n", c.starClass, bright,
+                    sum[0] / bright, sum[1] / bright, sum[2] / bright);
+        EXPECT_NEAR(sum[0] / bright, c.shown.r, 1);
+        EXPECT_NEAR(sum[1] / bright, c.shown.g, 1);
+        EXPECT_NEAR(sum[2] / bright, c.shown.b, 1);
+    }
+}
