@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include "guide/chapter_checks.h"
 #include "query/result_table.h"
 #include "ui/database_access.h"
 #include "ui/edit_history.h"
@@ -70,6 +71,8 @@ class Orbitra : public wxFrame {
 
     ResultTable m_queryResult;
     ResultTable m_checkResult;
+    // How the last run since the chapter was chosen ended.
+    LastRun m_lastRun;
 
   private:
     // The guide's part of building the window: faces, chapters, first page.

@@ -38,6 +38,8 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
                                    return wxGetKeyState(WXK_ESCAPE);
                                });
         }
+        m_lastRun =
+            RecordRun(m_database.current(), m_queryEditor->GetValue().utf8_string(), outcome);
         if (!followed.line.empty()) outcome.page = WithLineAbove(outcome.page, followed.line);
         m_resultPane->SetPage(wxString::FromUTF8(outcome.page.data(), outcome.page.size()));
     } catch (const std::bad_alloc&) {

@@ -54,7 +54,7 @@ Verdict RunAndJudge(sqlite3* db, const Solution& solution) {
     EXPECT_TRUE(outcome.succeeded) << sql;
     ResultTable check;
     return JudgeExercise(
-        solution.chapter, user, check, StarCount(db),
+        solution.chapter, user, RecordRun(db, sql, outcome), check,
         [db](const char* query, ResultTable& into) { RunCheckQuery(db, query, into); });
 }
 
