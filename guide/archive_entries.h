@@ -36,6 +36,7 @@ inline constexpr const char* kGuru02Ok = "guru02ok.htm";
 inline constexpr const char* kGuru02No = "guru02no.htm";
 inline constexpr const char* kGuru03Ok = "guru03ok.htm";
 inline constexpr const char* kGuru03No1 = "guru03no1.htm";
+inline constexpr const char* kGuru03No2 = "guru03no2.htm";
 inline constexpr const char* kGuru04Ok = "guru04ok.htm";
 inline constexpr const char* kGuru04No1 = "guru04no1.htm";
 inline constexpr const char* kGuru04No2 = "guru04no2.htm";
@@ -93,6 +94,7 @@ inline constexpr const char* kGuru15No2 = "guru15no2.htm";
 inline constexpr const char* kGuru15No3 = "guru15no3.htm";
 inline constexpr const char* kGuru15No4 = "guru15no4.htm";
 inline constexpr const char* kGuru15No5 = "guru15no5.htm";
+inline constexpr const char* kGuru15No6 = "guru15no6.htm";
 inline constexpr const char* kGuru16Ok = "guru16ok.htm";
 inline constexpr const char* kGuru16No1 = "guru16no1.htm";
 inline constexpr const char* kGuru16No2 = "guru16no2.htm";
@@ -139,6 +141,7 @@ inline constexpr const char* kVerdictPages[] = {
     kGuru19Ok,     kGuru19No1,       kGuru19No2,    kGuru20Ok,     kGuru20No1,  kNot25k,
     kTrialRefused, kTrialRolledBack, kGuru04No1,    kGuru04No5,    kGuru07No2,  kGuru07No3,
     kGuru08No4,    kGuru09No1,       kGuru11No4,    kTrialSetting, kNothingRun, kRunFailed,
+    kGuru15No6,    kGuru03No2,
 };
 
 // Every entry above: what the archive must hold.
@@ -164,5 +167,6 @@ inline constexpr const char* kArchiveEntries[] = {
     kGuru18No3,        kGuru19Ok,         kGuru19No1,        kGuru19No2,        kGuru20Ok,
     kGuru20No1,        kNot25k,           kTrialRefused,     kTrialRolledBack,  kGuru04No1,
     kGuru04No5,        kGuru07No2,        kGuru07No3,        kGuru08No4,        kGuru09No1,
-    kGuru11No4,        kTrialSetting,     kNothingRun,       kRunFailed,
+    kGuru11No4,        kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,
+    kGuru03No2,
 };

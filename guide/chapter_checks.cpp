@@ -190,8 +190,13 @@ class Judgement {
         if (m_user.m_columnCount >= 4) return Fail(kGuru03No1);
         if (NoStars()) return Fail(kNoStars);
         if (m_user.m_rowCount == 0) return Fail(kNoResults);
-        if (HeaderIs(m_user, {"x", "y", "z"})) return Pass(kGuru03Ok);
-        return Fail(kNotRight);
+        if (!HeaderIs(m_user, {"x", "y", "z"})) return Fail(kNotRight);
+        // Every star: the result holds as many rows as there are stars, or
+        // as many as the table keeps.
+        const int stars = StarsInDatabase();
+        const int kept = ResultTable::kMaxRows - 1;
+        if (m_user.m_rowCount - 1 != (stars < kept ? stars : kept)) return Fail(kGuru03No2);
+        return Pass(kGuru03Ok);
     }
 
     // The rows must be exactly the stars the task defines on the galaxy as

@@ -357,12 +357,16 @@ class LaterJudgement {
         const bool empty = Takes(std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
                                              "SELECT ") +
                                  kUnusedStar + ", ''");
+        const bool noNote = Takes(std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
+                                              "SELECT ") +
+                                  kUnusedStar + ", NULL");
         m_trial.End();
         if (m_trial.LostTheLearnersTransaction()) return RolledBack();
         if (!good) return Fail(kGuru15No1);
         if (null) return Fail(kGuru15No3);
         if (twice) return Fail(kGuru15No4);
         if (empty) return Fail(kGuru15No5);
+        if (noNote) return Fail(kGuru15No6);
         return Pass(kGuru15Ok);
     }
 

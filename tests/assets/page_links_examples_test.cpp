@@ -103,6 +103,41 @@ TEST_F(ReferenceExamples, EachRunsAloneAndLeavesTheChaptersWorking) {
     }
 }
 
+// The numbers that pages give for a fresh galaxy, each with the query that
+// counts it on a generated one.
+TEST_F(ReferenceExamples, PagesCountWhatAFreshGalaxyHolds) {
+    const struct {
+        const char* entry;
+        const char* claim;
+        const char* count;
+        int value;
+    } claims[] = {
+        {"guru04no1.htm", "on a fresh\ngalaxy they are 51",
+         "SELECT COUNT(*) FROM stars WHERE starid <= 100 AND x >= 0", 51},
+        {"guru04ok.htm", "On a fresh galaxy they are 51 stars",
+         "SELECT COUNT(*) FROM stars WHERE starid <= 100 AND x >= 0", 51},
+        {"guru04no1.htm", "star 1 lies at x = 0",
+         "SELECT COUNT(*) FROM stars WHERE starid = 1 AND x = 0", 1},
+        {"guru07no2.htm", "on a fresh galaxy that is 1001 stars",
+         "SELECT COUNT(*) FROM stars WHERE starid BETWEEN 10000 AND 11000", 1001},
+        {"guru07ok.htm", "On a fresh galaxy they are 1001 stars",
+         "SELECT COUNT(*) FROM stars WHERE starid BETWEEN 10000 AND 11000", 1001},
+        {"guru07no2.htm", "says 999",
+         "SELECT COUNT(*) FROM stars WHERE starid > 10000 AND starid < 11000", 999},
+        {"guru08no4.htm", "should say 10000", "SELECT MIN(starid) FROM stars WHERE starid >= 10000",
+         10000},
+    };
+    sqlite3* db = FreshGalaxy();
+    for (const auto& c : claims) {
+        SCOPED_TRACE(std::string(c.entry) + ": " + c.claim);
+        EXPECT_NE(Page(c.entry).find(c.claim), std::string::npos);
+        ResultTable result;
+        RunQuery(db, c.count, result);
+        EXPECT_EQ(std::atoi(result.Cell(1, 0).c_str()), c.value);
+    }
+    sqlite3_close(db);
+}
+
 // Whether `page` holds <a name="anchor">.
 bool HasAnchor(const std::string& page, const std::string& anchor) {
     const std::vector<std::string> names = guide_pages::TagAttributes(page, "a", "name");

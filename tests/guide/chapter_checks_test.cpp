@@ -83,6 +83,12 @@ const JudgeCase kCases[] = {
      kGuru03Ok, false, "DROP TABLE temp.stars"},
     {"Ch3NoRows", 2, "SELECT x, y, z FROM stars WHERE 0", false, kNoResults, false},
     {"Ch3TwoColumns", 2, "SELECT x, y FROM stars", false, kNotRight, false},
+    // Every star, not a few: the result holds as many rows as the table keeps.
+    {"Ch3SomeStarsOnly", 2, "SELECT x, y, z FROM stars WHERE starid < 10", false, kGuru03No2,
+     false},
+    {"Ch3MadeUpRow", 2, "SELECT 1 AS x, 2 AS y, 3 AS z", false, kGuru03No2, false},
+    {"Ch3SmallGalaxy", 2, "DELETE FROM stars WHERE starid > 500; SELECT x, y, z FROM stars", true,
+     kGuru03Ok, false},
     {"Ch3RenamedColumn", 2, "SELECT x, y, z AS height FROM stars", false, kNotRight, false},
 
     {"Ch4Answer", 3, kCh4Answer, true, kGuru04Ok, false},

@@ -248,14 +248,14 @@ const JudgeCase kLaterCases[] = {
 
     {"Ch15Constraints", 14, CH15_TABLE, true, kGuru15Ok, false},
     {"Ch15TableConstraints", 14,
-     "CREATE TABLE expedition (visit INTEGER, starid INTEGER NOT NULL, note TEXT "
+     "CREATE TABLE expedition (visit INTEGER, starid INTEGER NOT NULL, note TEXT NOT NULL "
      "CHECK (length(note) > 0), PRIMARY KEY (visit), UNIQUE (starid));" CH14_FILL,
      true, kGuru15Ok, false},
     // The engine's own conflict clause would replace the old row; the check
     // asks whether a second row for a star can get in.
     {"Ch15UniqueReplacing", 14,
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE ON "
-     "CONFLICT REPLACE, note TEXT CHECK (note <> ''));" CH14_FILL,
+     "CONFLICT REPLACE, note TEXT NOT NULL CHECK (note <> ''));" CH14_FILL,
      true, kGuru15Ok, false},
     {"Ch15InOpenTransaction", 14, "BEGIN;" CH15_TABLE, true, kGuru15Ok, false},
     {"Ch15NoBrightStarsLeft", 14, "DELETE FROM stars WHERE intensity > 0.195;" CH15_TABLE, false,
@@ -283,6 +283,12 @@ const JudgeCase kLaterCases[] = {
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
      "note TEXT CHECK (note <> ''), UNIQUE (starid, note));" CH14_FILL,
      false, kGuru15No4, false},
+    // The page promises that a note must be given: a CHECK alone is not false
+    // for NULL, so a row without a note gets in.
+    {"Ch15CheckWithoutNotNull", 14,
+     "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, "
+     "note TEXT CHECK (note <> ''));" CH14_FILL,
+     false, kGuru15No6, false},
     {"Ch15EmptyNoteAccepted", 14,
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, "
      "note TEXT NOT NULL);" CH14_FILL,
