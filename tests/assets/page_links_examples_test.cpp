@@ -138,6 +138,20 @@ TEST_F(ReferenceExamples, PagesCountWhatAFreshGalaxyHolds) {
     sqlite3_close(db);
 }
 
+// Every chapter page names its two task boxes alike: the short one under
+// the heading "Your task", the one its link leads to "The full task".
+TEST(ChapterPages, TaskBoxesHaveOneNameThroughout) {
+    for (const char* entry : kChapterPages) {
+        SCOPED_TRACE(entry);
+        const std::string page = Page(entry);
+        const size_t full = page.find("<a name=\"task\">");
+        ASSERT_NE(full, std::string::npos);
+        EXPECT_NE(page.rfind("<b>Your task</b>:", full), std::string::npos);
+        EXPECT_EQ(page.find("<b>Your task</b>", full), std::string::npos);
+        EXPECT_NE(page.find("<b>The full task</b>", full), std::string::npos);
+    }
+}
+
 // Whether `page` holds <a name="anchor">.
 bool HasAnchor(const std::string& page, const std::string& anchor) {
     const std::vector<std::string> names = guide_pages::TagAttributes(page, "a", "name");
