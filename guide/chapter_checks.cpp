@@ -155,10 +155,10 @@ class Judgement {
                                                           : "TABLE";
             note += "<p><font color=\"#b23a2a\"><b>Note</b>: ";
             if (type == "trigger") {
-                note += "a TEMP trigger <tt>" + name + "</tt> fires on <tt>" +
+                note += "a TEMP trigger <tt>" + name + "</tt> on <tt>" +
                         EscapeHtml(m_check.Cell(r, 2).c_str()) +
-                        "</tt> now, but it is gone when Orbitra ends, and I judged your tables "
-                        "without it in mind.";
+                        "</tt> fires now, and so it did while I judged, but it is gone when "
+                        "Orbitra ends.";
             } else {
                 note += "a TEMP " + type + " <tt>" + name + "</tt> hides your " + type +
                         " of that name. It vanishes when Orbitra ends, so I judged the one in "

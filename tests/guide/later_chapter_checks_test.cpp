@@ -388,6 +388,12 @@ const JudgeCase kLaterCases[] = {
      true, kGuru19Ok, false},
 
     {"Ch19NoTrigger", 18, CH19_TABLE, false, kGuru19No1, false},
+    // A TEMP trigger is gone when the program ends: it is no trigger of the
+    // learner's galaxy, and the page names it.
+    {"Ch19TempTrigger", 18,
+     CH19_TABLE "CREATE TEMP TRIGGER seen AFTER INSERT ON hilight BEGIN "
+                "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
+     false, kGuru19No1, false, "DROP TRIGGER temp.seen"},
     {"Ch19OnUpdate", 18,
      CH19_TABLE "CREATE TRIGGER t AFTER UPDATE ON hilight BEGIN "
                 "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
