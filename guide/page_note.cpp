@@ -8,8 +8,8 @@ std::string WithNote(const std::string& page, const std::string& note) {
         at += std::char_traits<char>::length(kHeadingEnd);
     } else {
         at = page.find("<body");
-        at = at == std::string::npos ? 0 : page.find('>', at);
-        at = at == std::string::npos ? 0 : at + (page[at] == '>' ? 1 : 0);
+        if (at != std::string::npos) at = page.find('>', at);
+        at = at == std::string::npos ? 0 : at + 1;
     }
     std::string out = page;
     out.insert(at, note);
