@@ -36,10 +36,13 @@ inline constexpr const char* kGuru02Ok = "guru02ok.htm";
 inline constexpr const char* kGuru02No = "guru02no.htm";
 inline constexpr const char* kGuru03Ok = "guru03ok.htm";
 inline constexpr const char* kGuru03No1 = "guru03no1.htm";
+inline constexpr const char* kGuru03No2 = "guru03no2.htm";
 inline constexpr const char* kGuru04Ok = "guru04ok.htm";
+inline constexpr const char* kGuru04No1 = "guru04no1.htm";
 inline constexpr const char* kGuru04No2 = "guru04no2.htm";
 inline constexpr const char* kGuru04No3 = "guru04no3.htm";
 inline constexpr const char* kGuru04No4 = "guru04no4.htm";
+inline constexpr const char* kGuru04No5 = "guru04no5.htm";
 inline constexpr const char* kGuru05Ok = "guru05ok.htm";
 inline constexpr const char* kGuru05No = "guru05no.htm";
 inline constexpr const char* kGuru06Ok = "guru06ok.htm";
@@ -49,11 +52,15 @@ inline constexpr const char* kGuru06No3 = "guru06no3.htm";
 inline constexpr const char* kGuru06No4 = "guru06no4.htm";
 inline constexpr const char* kGuru07Ok = "guru07ok.htm";
 inline constexpr const char* kGuru07No = "guru07no.htm";
+inline constexpr const char* kGuru07No2 = "guru07no2.htm";
+inline constexpr const char* kGuru07No3 = "guru07no3.htm";
 inline constexpr const char* kGuru08Ok = "guru08ok.htm";
 inline constexpr const char* kGuru08No1 = "guru08no1.htm";
 inline constexpr const char* kGuru08No2 = "guru08no2.htm";
 inline constexpr const char* kGuru08No3 = "guru08no3.htm";
+inline constexpr const char* kGuru08No4 = "guru08no4.htm";
 inline constexpr const char* kGuru09Ok = "guru09ok.htm";
+inline constexpr const char* kGuru09No1 = "guru09no1.htm";
 inline constexpr const char* kNoStars = "guru_nostars.htm";
 inline constexpr const char* kNoResults = "guru_noresults.htm";
 inline constexpr const char* kNotRight = "guru_notright.htm";
@@ -68,6 +75,7 @@ inline constexpr const char* kGuru11Ok = "guru11ok.htm";
 inline constexpr const char* kGuru11No1 = "guru11no1.htm";
 inline constexpr const char* kGuru11No2 = "guru11no2.htm";
 inline constexpr const char* kGuru11No3 = "guru11no3.htm";
+inline constexpr const char* kGuru11No4 = "guru11no4.htm";
 inline constexpr const char* kGuru12Ok = "guru12ok.htm";
 inline constexpr const char* kGuru12No1 = "guru12no1.htm";
 inline constexpr const char* kGuru12No2 = "guru12no2.htm";
@@ -86,6 +94,7 @@ inline constexpr const char* kGuru15No2 = "guru15no2.htm";
 inline constexpr const char* kGuru15No3 = "guru15no3.htm";
 inline constexpr const char* kGuru15No4 = "guru15no4.htm";
 inline constexpr const char* kGuru15No5 = "guru15no5.htm";
+inline constexpr const char* kGuru15No6 = "guru15no6.htm";
 inline constexpr const char* kGuru16Ok = "guru16ok.htm";
 inline constexpr const char* kGuru16No1 = "guru16no1.htm";
 inline constexpr const char* kGuru16No2 = "guru16no2.htm";
@@ -109,21 +118,30 @@ inline constexpr const char* kNot25k = "guru_not25k.htm";
 // not tried for fear of a trigger's rollback, or the transaction was lost.
 inline constexpr const char* kTrialRefused = "guru_trialrefused.htm";
 inline constexpr const char* kTrialRolledBack = "guru_rolledback.htm";
+// A setting of the connection would keep the trial from being taken back,
+// or from being tried as the learner's own rows would be.
+inline constexpr const char* kTrialSetting = "guru_trialsetting.htm";
+// A chapter judged on the learner's result, with nothing run since it was
+// chosen, or a last run that ended in an error.
+inline constexpr const char* kNothingRun = "guru_notrun.htm";
+inline constexpr const char* kRunFailed = "guru_runfailed.htm";
 
 inline constexpr const char* kVerdictPages[] = {
-    kGuru01Ok,     kGuru02Ok,        kGuru02No,     kGuru03Ok,    kGuru03No1, kGuru04Ok,
-    kGuru04No2,    kGuru04No3,       kGuru04No4,    kGuru05Ok,    kGuru05No,  kGuru06Ok,
-    kGuru06No1,    kGuru06No2,       kGuru06No3,    kGuru06No4,   kGuru07Ok,  kGuru07No,
-    kGuru08Ok,     kGuru08No1,       kGuru08No2,    kGuru08No3,   kGuru09Ok,  kNoStars,
-    kNoResults,    kNotRight,        kWrongColumns, kTooFewStars, kGuru10Ok,  kGuru10No1,
-    kGuru10No2,    kGuru10No3,       kGuru11Ok,     kGuru11No1,   kGuru11No2, kGuru11No3,
-    kGuru12Ok,     kGuru12No1,       kGuru12No2,    kGuru12No3,   kGuru13Ok,  kGuru13No1,
-    kGuru13No2,    kGuru13No3,       kGuru14Ok,     kGuru14No1,   kGuru14No2, kGuru14No3,
-    kGuru15Ok,     kGuru15No1,       kGuru15No2,    kGuru15No3,   kGuru15No4, kGuru15No5,
-    kGuru16Ok,     kGuru16No1,       kGuru16No2,    kGuru16No3,   kGuru17Ok,  kGuru17No1,
-    kGuru17No2,    kGuru17No3,       kGuru18Ok,     kGuru18No1,   kGuru18No2, kGuru18No3,
-    kGuru19Ok,     kGuru19No1,       kGuru19No2,    kGuru20Ok,    kGuru20No1, kNot25k,
-    kTrialRefused, kTrialRolledBack,
+    kGuru01Ok,     kGuru02Ok,        kGuru02No,     kGuru03Ok,     kGuru03No1,  kGuru04Ok,
+    kGuru04No2,    kGuru04No3,       kGuru04No4,    kGuru05Ok,     kGuru05No,   kGuru06Ok,
+    kGuru06No1,    kGuru06No2,       kGuru06No3,    kGuru06No4,    kGuru07Ok,   kGuru07No,
+    kGuru08Ok,     kGuru08No1,       kGuru08No2,    kGuru08No3,    kGuru09Ok,   kNoStars,
+    kNoResults,    kNotRight,        kWrongColumns, kTooFewStars,  kGuru10Ok,   kGuru10No1,
+    kGuru10No2,    kGuru10No3,       kGuru11Ok,     kGuru11No1,    kGuru11No2,  kGuru11No3,
+    kGuru12Ok,     kGuru12No1,       kGuru12No2,    kGuru12No3,    kGuru13Ok,   kGuru13No1,
+    kGuru13No2,    kGuru13No3,       kGuru14Ok,     kGuru14No1,    kGuru14No2,  kGuru14No3,
+    kGuru15Ok,     kGuru15No1,       kGuru15No2,    kGuru15No3,    kGuru15No4,  kGuru15No5,
+    kGuru16Ok,     kGuru16No1,       kGuru16No2,    kGuru16No3,    kGuru17Ok,   kGuru17No1,
+    kGuru17No2,    kGuru17No3,       kGuru18Ok,     kGuru18No1,    kGuru18No2,  kGuru18No3,
+    kGuru19Ok,     kGuru19No1,       kGuru19No2,    kGuru20Ok,     kGuru20No1,  kNot25k,
+    kTrialRefused, kTrialRolledBack, kGuru04No1,    kGuru04No5,    kGuru07No2,  kGuru07No3,
+    kGuru08No4,    kGuru09No1,       kGuru11No4,    kTrialSetting, kNothingRun, kRunFailed,
+    kGuru15No6,    kGuru03No2,
 };
 
 // Every entry above: what the archive must hold.
@@ -147,5 +165,8 @@ inline constexpr const char* kArchiveEntries[] = {
     kGuru16No1,        kGuru16No2,        kGuru16No3,        kGuru17Ok,         kGuru17No1,
     kGuru17No2,        kGuru17No3,        kGuru18Ok,         kGuru18No1,        kGuru18No2,
     kGuru18No3,        kGuru19Ok,         kGuru19No1,        kGuru19No2,        kGuru20Ok,
-    kGuru20No1,        kNot25k,           kTrialRefused,     kTrialRolledBack,
+    kGuru20No1,        kNot25k,           kTrialRefused,     kTrialRolledBack,  kGuru04No1,
+    kGuru04No5,        kGuru07No2,        kGuru07No3,        kGuru08No4,        kGuru09No1,
+    kGuru11No4,        kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,
+    kGuru03No2,
 };

@@ -2,6 +2,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filesys.h>
+#include <wx/html/htmlproc.h>
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -11,13 +12,33 @@
 
 #include "guide/archive_entries.h"
 #include "guide/missing_entry_page.h"
+#include "guide/page_note.h"
+
+namespace {
+
+// Puts a verdict's note into the page while the pane loads it, so that the
+// pane still knows the page by its archive location (and its anchors work).
+// The pane owns it; it is enabled only for the load that carries a note.
+class NoteProcessor : public wxHtmlProcessor {
+  public:
+    explicit NoteProcessor(std::string note) : m_note(std::move(note)) {}
+    wxString Process(const wxString& text) const override {
+        const std::string page = WithNote(text.utf8_string(), m_note);
+        return wxString::FromUTF8(page.data(), page.size());
+    }
+
+  private:
+    const std::string m_note;
+};
+
+}  // namespace
 
 void PrepareArchiveReading() {
     // The toolkit's own table maps htm to text/html and jpg to image/jpeg.
     wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
 }
 
-void ShowArchivePage(wxHtmlWindow* pane, const char* entry) {
+void ShowArchivePage(wxHtmlWindow* pane, const char* entry, const std::string& note) {
     const wxString location = ArchiveLocation(entry);
     {
         // The toolkit reports a page it cannot open in an error dialog, once
@@ -25,7 +46,15 @@ void ShowArchivePage(wxHtmlWindow* pane, const char* entry) {
         wxLogNull quiet;
         wxFileSystem fileSystem;
         const std::unique_ptr<wxFSFile> file(fileSystem.OpenFile(location));
-        if (file && pane->LoadPage(location)) return;
+        NoteProcessor* processor = nullptr;
+        if (file && !note.empty()) {
+            processor = new NoteProcessor(note);
+            pane->AddProcessor(processor);
+        }
+        const bool loaded = file && pane->LoadPage(location);
+        // The pane keeps its processors until it is destroyed.
+        if (processor) processor->Enable(false);
+        if (loaded) return;
     }
     const std::string page =
         MissingEntryPage(entry, wxFileExists(kArchiveFile), wxGetCwd().utf8_string());

@@ -12,9 +12,13 @@ class wxFileSystem;
 // the first page is loaded.
 void PrepareArchiveReading();
 
-// Loads `entry` of the archive into `pane`; when it cannot be opened, the pane
-// shows a short page saying which file is missing where.
-void ShowArchivePage(wxHtmlWindow* pane, const char* entry);
+#include <string>
+
+// Loads `entry` of the archive into `pane`, with `note` (HTML) under its
+// heading; when it cannot be opened, the pane shows a short page saying
+// which file is missing where. The pane's opened page is the entry's
+// location either way it loads.
+void ShowArchivePage(wxHtmlWindow* pane, const char* entry, const std::string& note = {});
 
 // Decodes picture `entry` of the archive; an invalid image when it is missing
 // or unreadable.

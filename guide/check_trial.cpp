@@ -14,11 +14,18 @@ constexpr const char* kReleaseTrial = "RELEASE guru_trial";
 constexpr const char* kNoTransactionOpen = "BEGIN; ROLLBACK; SELECT 1";
 // Triggers that can roll back, the learner's temporary ones too. Text is the
 // only way to tell beforehand; a trigger merely naming both words is refused
-// as well, which costs the learner a COMMIT and nothing else.
+// as well, which costs the learner a COMMIT and nothing else. GLOB on the
+// lower-cased text, since PRAGMA case_sensitive_like changes what LIKE
+// matches.
 constexpr const char* kRollbackTriggers =
-    "SELECT COUNT(*) FROM (SELECT sql FROM sqlite_master WHERE type = 'trigger' UNION ALL "
-    "SELECT sql FROM sqlite_temp_master WHERE type = 'trigger') WHERE sql LIKE "
-    "'%raise%rollback%'";
+    "SELECT COUNT(*) FROM (SELECT sql FROM main.sqlite_master WHERE type = 'trigger' UNION ALL "
+    "SELECT sql FROM sqlite_temp_master WHERE type = 'trigger') WHERE lower(sql) GLOB "
+    "'*raise*rollback*'";
+// Without a journal, ROLLBACK TO takes nothing back: the trial's rows would
+// stay in the learner's tables.
+constexpr const char* kJournalOff = "SELECT 1 FROM pragma_journal_mode WHERE journal_mode = 'off'";
+constexpr const char* kQueryOnly = "PRAGMA query_only";
+constexpr const char* kChecksIgnored = "PRAGMA ignore_check_constraints";
 
 }  // namespace
 
@@ -29,14 +36,23 @@ int CheckCount(const CheckQuery& runCheck, ResultTable& check, const std::string
     return CellInteger(check, 1, 0);
 }
 
-bool CheckTrial::Begin() {
+CheckTrial::Bar CheckTrial::Begin() {
     m_learnersTransaction = !NoTransactionOpen();
     m_lost = false;
+    const Bar setting = SettingBar();
+    if (setting != Bar::None) return setting;
     if (m_learnersTransaction && CheckCount(m_runCheck, m_check, kRollbackTriggers) != 0) {
-        return false;
+        return Bar::RollbackTrigger;
     }
     Check(kSavepoint);
-    return true;
+    return Bar::None;
+}
+
+CheckTrial::Bar CheckTrial::SettingBar() {
+    if (CheckCount(m_runCheck, m_check, kJournalOff) != -1) return Bar::NoJournal;
+    if (CheckCount(m_runCheck, m_check, kQueryOnly) != 0) return Bar::QueryOnly;
+    if (CheckCount(m_runCheck, m_check, kChecksIgnored) != 0) return Bar::ChecksIgnored;
+    return Bar::None;
 }
 
 void CheckTrial::Try(const std::string& sql) {

@@ -19,9 +19,12 @@ class CheckTrial {
     CheckTrial(const CheckQuery& runCheck, ResultTable& check)
         : m_runCheck(runCheck), m_check(check) {}
 
-    // Opens the trial's savepoint. False, with nothing tried, when the
-    // learner's transaction is open and a trigger could roll it back.
-    bool Begin();
+    // What keeps a trial from running: nothing, a trigger that could roll
+    // back the learner's open transaction, or a setting of the connection.
+    enum class Bar { None, RollbackTrigger, NoJournal, QueryOnly, ChecksIgnored };
+
+    // Opens the trial's savepoint, or says what bars it, with nothing tried.
+    Bar Begin();
     // Runs one statement of the trial; none once the learner's transaction
     // is lost.
     void Try(const std::string& sql);
@@ -31,6 +34,7 @@ class CheckTrial {
     bool LostTheLearnersTransaction() const { return m_lost; }
 
   private:
+    Bar SettingBar();
     bool NoTransactionOpen();
     void Check(const char* sql);
 

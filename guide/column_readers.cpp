@@ -1,5 +1,6 @@
 #include "guide/column_readers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <climits>
@@ -73,4 +74,18 @@ bool ColumnAllEqual(const ResultTable& table, int column, int value) {
         if (CellInteger(table, r, column) != value) return false;
     }
     return true;
+}
+
+std::vector<std::string> SortedRows(const ResultTable& table) {
+    std::vector<std::string> rows;
+    for (int r = 1; r < table.m_rowCount; ++r) {
+        std::string row;
+        for (int c = 0; c < table.m_columnCount; ++c) {
+            row += table.Cell(r, c);
+            row += '\x1f';
+        }
+        rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }

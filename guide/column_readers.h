@@ -2,6 +2,9 @@
 // They look at data rows only (row 1 onward).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "query/result_table.h"
 
 // The cell's text read as a number the way the C library's atof does: blanks
@@ -25,3 +28,7 @@ float ColumnMax(const ResultTable& table, int column);
 bool ColumnAscending(const ResultTable& table, int column);
 // Whether every value of the column reads as the integer `value`.
 bool ColumnAllEqual(const ResultTable& table, int column, int value);
+
+// The data rows of a table, each row's cells joined, sorted: two results
+// with the same rows in any order compare equal.
+std::vector<std::string> SortedRows(const ResultTable& table);

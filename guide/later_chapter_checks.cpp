@@ -1,6 +1,10 @@
 #include "guide/later_chapter_checks.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,54 +19,63 @@ namespace {
 // on the learner's database as it is now, so that earlier changes (deleted
 // stars, say) change the answer and the learner's query alike.
 constexpr const char* kBigPlanetClasses =
-    "SELECT DISTINCT s.class FROM stars s JOIN planets p ON p.starid = s.starid "
+    "SELECT DISTINCT s.class FROM main.stars s JOIN main.planets p ON p.starid = s.starid "
     "WHERE p.radius > 99.99";
 constexpr const char* kPlanetsOfHighlighted =
-    "SELECT s.name, p.name FROM hilight h JOIN stars s ON s.starid = h.starid "
-    "LEFT JOIN planets p ON p.starid = s.starid";
+    "SELECT s.name, p.name FROM main.hilight h JOIN main.stars s ON s.starid = h.starid "
+    "LEFT JOIN main.planets p ON p.starid = s.starid";
 constexpr const char* kPlanetsOfHighlightedInner =
-    "SELECT s.name, p.name FROM hilight h JOIN stars s ON s.starid = h.starid "
-    "JOIN planets p ON p.starid = s.starid";
+    "SELECT s.name, p.name FROM main.hilight h JOIN main.stars s ON s.starid = h.starid "
+    "JOIN main.planets p ON p.starid = s.starid";
 constexpr const char* kPopularClasses =
-    "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 1800";
-constexpr const char* kAllClasses = "SELECT class, COUNT(*) FROM stars GROUP BY class";
+    "SELECT class, COUNT(*) FROM main.stars GROUP BY class HAVING COUNT(*) > 1800";
+constexpr const char* kAllClasses = "SELECT class, COUNT(*) FROM main.stars GROUP BY class";
 
 // Sets of stars, each a SELECT of one column named starid.
 constexpr const char* kMostPlanets =
-    "SELECT s.starid AS starid FROM stars s JOIN planets p ON p.starid = s.starid "
+    "SELECT s.starid AS starid FROM main.stars s JOIN main.planets p ON p.starid = s.starid "
     "GROUP BY s.starid HAVING COUNT(*) = (SELECT MAX(n) FROM (SELECT COUNT(*) AS n "
-    "FROM stars s JOIN planets p ON p.starid = s.starid GROUP BY s.starid))";
-constexpr const char* kBrightStars = "SELECT starid FROM stars WHERE intensity > 0.18";
+    "FROM main.stars s JOIN main.planets p ON p.starid = s.starid GROUP BY s.starid))";
+constexpr const char* kBrightStars = "SELECT starid FROM main.stars WHERE intensity > 0.18";
 constexpr const char* kBrightClass0 =
-    "SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0";
-constexpr const char* kBrightestStars = "SELECT starid FROM stars WHERE intensity > 0.195";
+    "SELECT starid FROM main.stars WHERE intensity > 0.18 AND class = 0";
+constexpr const char* kBrightestStars = "SELECT starid FROM main.stars WHERE intensity > 0.195";
 constexpr const char* kStarsWithPlanets =
-    "SELECT starid FROM stars WHERE starid IN (SELECT starid FROM planets)";
+    "SELECT starid FROM main.stars WHERE starid IN (SELECT starid FROM main.planets)";
 constexpr const char* kStarsWithMoons =
-    "SELECT starid FROM stars WHERE starid IN (SELECT p.starid FROM planets p "
-    "JOIN moons m ON m.planetid = p.planetid)";
+    "SELECT starid FROM main.stars WHERE starid IN (SELECT p.starid FROM main.planets p "
+    "JOIN main.moons m ON m.planetid = p.planetid)";
 
 // The query that chapter 20 makes fast.
 constexpr const char* kIndexedQueryPlan =
-    "EXPLAIN QUERY PLAN SELECT name FROM planets WHERE radius > 99.99";
+    "EXPLAIN QUERY PLAN SELECT name FROM main.planets WHERE radius > 99.99";
 
 // The learner's uncommitted changes are gone: the view must reload.
-Verdict RolledBack() { return Verdict{false, kTrialRolledBack, true}; }
+Verdict RolledBack() { return Verdict{false, kTrialRolledBack, true, {}}; }
 
-// The data rows of a table, each row's cells joined, sorted: two results
-// with the same rows in any order compare equal.
-std::vector<std::string> SortedRows(const ResultTable& table) {
-    std::vector<std::string> rows;
-    for (int r = 1; r < table.m_rowCount; ++r) {
-        std::string row;
-        for (int c = 0; c < table.m_columnCount; ++c) {
-            row += table.Cell(r, c);
-            row += '\x1f';
-        }
-        rows.push_back(row);
+// A trial not tried, and the line that says which setting barred it.
+Verdict Barred(CheckTrial::Bar bar) {
+    const char* setting = nullptr;
+    switch (bar) {
+        case CheckTrial::Bar::NoJournal:
+            setting =
+                "<tt>PRAGMA journal_mode</tt> is <tt>OFF</tt>: without a journal nothing "
+                "can be taken back. Run <tt>PRAGMA journal_mode = DELETE</tt>.";
+            break;
+        case CheckTrial::Bar::QueryOnly:
+            setting =
+                "<tt>PRAGMA query_only</tt> is on: no row can be written. Run "
+                "<tt>PRAGMA query_only = OFF</tt>.";
+            break;
+        case CheckTrial::Bar::ChecksIgnored:
+            setting =
+                "<tt>PRAGMA ignore_check_constraints</tt> is on: your CHECK constraints "
+                "would let every row in. Run <tt>PRAGMA ignore_check_constraints = OFF</tt>.";
+            break;
+        default:
+            return Fail(kTrialRefused);
     }
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return Fail(kTrialSetting, std::string("<p><b>The setting</b>: ") + setting + "</p>");
 }
 
 bool HasDuplicateRows(const ResultTable& table) {
@@ -70,10 +83,58 @@ bool HasDuplicateRows(const ResultTable& table) {
     return std::adjacent_find(rows.begin(), rows.end()) != rows.end();
 }
 
+// The first word of a statement, upper-cased, past blanks and comments.
+std::string FirstWord(const std::string& statement) {
+    size_t at = 0;
+    while (at < statement.size()) {
+        if (std::isspace(static_cast<unsigned char>(statement[at]))) {
+            ++at;
+        } else if (statement.compare(at, 2, "--") == 0) {
+            at = statement.find('\n', at);
+        } else if (statement.compare(at, 2, "/*") == 0) {
+            at = statement.find("*/", at);
+            if (at != std::string::npos) at += 2;
+        } else {
+            break;
+        }
+        if (at == std::string::npos) return "";
+    }
+    std::string word;
+    for (; at < statement.size() && std::isalpha(static_cast<unsigned char>(statement[at])); ++at) {
+        word += static_cast<char>(std::toupper(static_cast<unsigned char>(statement[at])));
+    }
+    return word;
+}
+
+// Whether a learner's text can run again inside a trial's savepoint and be
+// taken back: no statement of it ends or opens a transaction (a COMMIT
+// would keep the trial's rows), changes a setting or another database.
+bool RunsAgainSafely(const std::string& text) {
+    static const char* const kRefused[] = {"BEGIN",   "COMMIT", "END",    "ROLLBACK", "SAVEPOINT",
+                                           "RELEASE", "PRAGMA", "ATTACH", "DETACH",   "VACUUM"};
+    const auto refused = [](const std::string& statement) {
+        const std::string word = FirstWord(statement);
+        return std::find(std::begin(kRefused), std::end(kRefused), word) != std::end(kRefused);
+    };
+    std::string statement;
+    for (const char c : text) {
+        statement += c;
+        if (c != ';' || !sqlite3_complete(statement.c_str())) continue;
+        if (refused(statement)) return false;
+        statement.clear();
+    }
+    return !refused(statement);
+}
+
 class LaterJudgement {
   public:
-    LaterJudgement(const ResultTable& user, ResultTable& check, const CheckQuery& runCheck)
-        : m_user(user), m_check(check), m_runCheck(runCheck), m_trial(runCheck, check) {}
+    LaterJudgement(const ResultTable& user, const LastRun& lastRun, ResultTable& check,
+                   const CheckQuery& runCheck)
+        : m_user(user),
+          m_lastRun(lastRun),
+          m_check(check),
+          m_runCheck(runCheck),
+          m_trial(runCheck, check) {}
 
     Verdict Chapter(int index) {
         switch (index) {
@@ -121,18 +182,19 @@ class LaterJudgement {
         return SortedRows(m_user) == SortedRows(m_check);
     }
 
-    bool HasPlanets() { return Count("SELECT COUNT(*) FROM planets") > 0; }
+    bool HasPlanets() { return Count("SELECT COUNT(*) FROM main.planets") > 0; }
 
     // Highlighted stars that exist but are not in `set`; -1 when it cannot tell.
     int HighlightedOutside(const char* set) {
-        return Count(std::string("SELECT COUNT(*) FROM hilight h JOIN stars s ON s.starid = "
-                                 "h.starid WHERE h.starid NOT IN (") +
-                     set + ")");
+        return Count(
+            std::string("SELECT COUNT(*) FROM main.hilight h JOIN main.stars s ON s.starid = "
+                        "h.starid WHERE h.starid NOT IN (") +
+            set + ")");
     }
     // Stars of `set` that are not highlighted; -1 when it cannot tell.
     int MissingFromHighlights(const char* set) {
         return Count(std::string("SELECT COUNT(*) FROM (") + set +
-                     ") WHERE starid NOT IN (SELECT starid FROM hilight WHERE starid IS NOT "
+                     ") WHERE starid NOT IN (SELECT starid FROM main.hilight WHERE starid IS NOT "
                      "NULL)");
     }
     // Rows of `table` whose starid is not in `set`, plus stars of `set` that
@@ -148,12 +210,12 @@ class LaterJudgement {
         return Count("SELECT COUNT(*) = COUNT(DISTINCT starid) FROM " + table) == 1;
     }
     int Exists(const char* type, const char* name) {
-        return Count(std::string("SELECT COUNT(*) FROM sqlite_master WHERE type = '") + type +
+        return Count(std::string("SELECT COUNT(*) FROM main.sqlite_master WHERE type = '") + type +
                      "' AND lower(name) = '" + name + "'");
     }
     int ColumnsNamed(const char* table, const char* names) {
         return Count(std::string("SELECT COUNT(*) FROM pragma_table_info('") + table +
-                     "') WHERE lower(name) IN (" + names + ")");
+                     "', 'main') WHERE lower(name) IN (" + names + ")");
     }
 
     Verdict DistinctJoin() {
@@ -167,19 +229,54 @@ class LaterJudgement {
 
     Verdict Subquery() {
         if (!HasPlanets()) return Fail(kNot25k);
-        if (Count("SELECT COUNT(*) FROM hilight") <= 0) return Fail(kGuru11No1);
+        if (Count("SELECT COUNT(*) FROM main.hilight") <= 0) return Fail(kGuru11No1);
         if (HighlightedOutside(kMostPlanets) != 0) return Fail(kGuru11No2);
         if (MissingFromHighlights(kMostPlanets) != 0) return Fail(kGuru11No3);
-        return Pass(kGuru11Ok);
+        return FoundByASubquery();
+    }
+
+    // The task asks for the greatest number to be found, not typed in: on
+    // trial, a star that had fewer gets one planet more than any, and the
+    // learner's last text, run again, must highlight it alone.
+    Verdict FoundByASubquery() {
+        if (!m_lastRun.ran || m_lastRun.failed || !RunsAgainSafely(m_lastRun.sql)) {
+            return Fail(kGuru11No4);
+        }
+        if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
+            return Barred(bar);
+        }
+        const int star = Count("SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (" +
+                               std::string(kMostPlanets) + ")");
+        const int planets = Count("SELECT COUNT(*) FROM main.planets");
+        const std::string given = std::to_string(star);
+        m_trial.Try(
+            "INSERT INTO main.planets (starid, orbitdistance, name, color, radius) SELECT " +
+            given +
+            ", orbitdistance, name, color, radius FROM main.planets WHERE starid = "
+            "(SELECT MIN(starid) FROM (" +
+            kMostPlanets + ")) UNION ALL SELECT " + given + ", 1, 'guru', 1, 1");
+        // Where the galaxy refuses the change, the way cannot be seen: the
+        // highlights decide.
+        bool found = star < 0 || Count("SELECT COUNT(*) FROM main.planets") <= planets;
+        if (!found) {
+            m_trial.Try("DELETE FROM main.hilight");
+            m_trial.Try(m_lastRun.sql);
+            found = HighlightedOutside(kMostPlanets) == 0 &&
+                    MissingFromHighlights(kMostPlanets) == 0 &&
+                    Count("SELECT COUNT(*) FROM main.hilight WHERE starid = " + given) > 0;
+        }
+        m_trial.End();
+        if (m_trial.LostTheLearnersTransaction()) return RolledBack();
+        return found ? Pass(kGuru11Ok) : Fail(kGuru11No4);
     }
 
     Verdict LeftJoin() {
-        if (Count("SELECT COUNT(*) FROM planets WHERE starid BETWEEN 1 AND 10") <= 0 ||
-            Count("SELECT COUNT(*) FROM stars WHERE starid BETWEEN 1 AND 10") != 10) {
+        if (Count("SELECT COUNT(*) FROM main.planets WHERE starid BETWEEN 1 AND 10") <= 0 ||
+            Count("SELECT COUNT(*) FROM main.stars WHERE starid BETWEEN 1 AND 10") != 10) {
             return Fail(kNot25k);
         }
         if (Count("SELECT COUNT(*) = 10 AND COUNT(DISTINCT starid) = 10 AND MIN(starid) = 1 AND "
-                  "MAX(starid) = 10 FROM hilight") != 1) {
+                  "MAX(starid) = 10 FROM main.hilight") != 1) {
             return Fail(kGuru12No3);
         }
         if (UserHasRowsOf(kPlanetsOfHighlighted)) return Pass(kGuru12Ok);
@@ -189,11 +286,11 @@ class LaterJudgement {
 
     Verdict View() {
         if (Exists("view", "bright") <= 0) return Fail(kGuru13No1);
-        if (Difference("bright", kBrightStars) != 0 || !EachStarOnce("bright")) {
+        if (Difference("main.bright", kBrightStars) != 0 || !EachStarOnce("main.bright")) {
             return Fail(kGuru13No2);
         }
-        if (Count("SELECT COUNT(*) FROM hilight") <= 0 || HighlightedOutside(kBrightClass0) != 0 ||
-            MissingFromHighlights(kBrightClass0) != 0) {
+        if (Count("SELECT COUNT(*) FROM main.hilight") <= 0 ||
+            HighlightedOutside(kBrightClass0) != 0 || MissingFromHighlights(kBrightClass0) != 0) {
             return Fail(kGuru13No3);
         }
         return Pass(kGuru13Ok);
@@ -201,7 +298,8 @@ class LaterJudgement {
 
     // The expedition table holds each of the brightest stars once.
     bool HoldsTheBrightestStars() {
-        return Difference("expedition", kBrightestStars) == 0 && EachStarOnce("expedition");
+        return Difference("main.expedition", kBrightestStars) == 0 &&
+               EachStarOnce("main.expedition");
     }
 
     // Whether the galaxy still has the stars that the expedition visits.
@@ -218,7 +316,7 @@ class LaterJudgement {
     }
 
     // Rows of the expedition table; -1 when it cannot tell.
-    int ExpeditionRows() { return Count("SELECT COUNT(*) FROM expedition"); }
+    int ExpeditionRows() { return Count("SELECT COUNT(*) FROM main.expedition"); }
 
     // Whether the expedition table takes the row that `insert` tries to add.
     bool Takes(const std::string& insert) {
@@ -233,48 +331,57 @@ class LaterJudgement {
             ColumnsNamed("expedition", "'starid', 'note'") != 2 || !HoldsTheBrightestStars()) {
             return Fail(kGuru15No1);
         }
-        if (Count("SELECT COUNT(*) FROM pragma_table_info('expedition') WHERE pk > 0") <= 0) {
+        if (Count("SELECT COUNT(*) FROM pragma_table_info('expedition', 'main') WHERE pk > 0") <=
+            0) {
             return Fail(kGuru15No2);
         }
         // "OR ABORT" overrides a conflict clause of the table's own, so that
         // a refused row never takes the learner's transaction with it.
         constexpr const char* kUnusedStar =
-            "(SELECT MIN(starid) FROM stars WHERE starid NOT IN (SELECT starid FROM expedition "
+            "(SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (SELECT starid FROM "
+            "main.expedition "
             "WHERE starid IS NOT NULL))";
-        if (!m_trial.Begin()) return Fail(kTrialRefused);
-        const bool good = Takes(std::string("INSERT OR ABORT INTO expedition (starid, note) "
+        if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
+            return Barred(bar);
+        }
+        const bool good = Takes(std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
                                             "SELECT ") +
                                 kUnusedStar + ", 'guru'");
         const bool null =
-            Takes("INSERT OR ABORT INTO expedition (starid, note) VALUES (NULL, 'guru')");
+            Takes("INSERT OR ABORT INTO main.expedition (starid, note) VALUES (NULL, 'guru')");
         // Another note than the good row's: a UNIQUE over starid and note
         // together would refuse the same pair, yet let a star in twice.
         const bool twice = Takes(
-            "INSERT OR ABORT INTO expedition (starid, note) SELECT MIN(starid), 'guru again' "
-            "FROM expedition");
-        const bool empty = Takes(std::string("INSERT OR ABORT INTO expedition (starid, note) "
+            "INSERT OR ABORT INTO main.expedition (starid, note) SELECT MIN(starid), 'guru again' "
+            "FROM main.expedition");
+        const bool empty = Takes(std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
                                              "SELECT ") +
                                  kUnusedStar + ", ''");
+        const bool noNote = Takes(std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
+                                              "SELECT ") +
+                                  kUnusedStar + ", NULL");
         m_trial.End();
         if (m_trial.LostTheLearnersTransaction()) return RolledBack();
         if (!good) return Fail(kGuru15No1);
         if (null) return Fail(kGuru15No3);
         if (twice) return Fail(kGuru15No4);
         if (empty) return Fail(kGuru15No5);
+        if (noNote) return Fail(kGuru15No6);
         return Pass(kGuru15Ok);
     }
 
     Verdict AlterTable() {
         if (!HasPlanets()) return Fail(kNot25k);
         if (ColumnsNamed("expedition", "'planets'") != 1) return Fail(kGuru16No1);
-        if (Count("SELECT COUNT(*) FROM expedition WHERE planets IS NULL") != 0) {
+        if (Count("SELECT COUNT(*) FROM main.expedition WHERE planets IS NULL") != 0) {
             return Fail(kGuru16No2);
         }
         // The planets are counted once per star and joined, not once per
         // row: the learner's table may be long and the index on planets gone.
         if (ExpeditionRows() <= 0 ||
-            Count("SELECT COUNT(*) FROM expedition e LEFT JOIN (SELECT starid, COUNT(*) AS n FROM "
-                  "planets GROUP BY starid) c ON c.starid = e.starid WHERE e.planets IS NOT "
+            Count("SELECT COUNT(*) FROM main.expedition e LEFT JOIN (SELECT starid, COUNT(*) AS n "
+                  "FROM "
+                  "main.planets GROUP BY starid) c ON c.starid = e.starid WHERE e.planets IS NOT "
                   "ifnull(c.n, 0)") != 0) {
             return Fail(kGuru16No3);
         }
@@ -294,11 +401,11 @@ class LaterJudgement {
     Verdict SetOperations() {
         const std::string withoutMoons =
             std::string(kStarsWithPlanets) + " EXCEPT " + kStarsWithMoons;
-        if (Count("SELECT COUNT(*) FROM moons") <= 0 ||
+        if (Count("SELECT COUNT(*) FROM main.moons") <= 0 ||
             Count("SELECT COUNT(*) FROM (" + withoutMoons + ")") <= 0) {
             return Fail(kNot25k);
         }
-        if (Count("SELECT COUNT(*) FROM hilight h WHERE h.starid IN (" +
+        if (Count("SELECT COUNT(*) FROM main.hilight h WHERE h.starid IN (" +
                   std::string(kStarsWithMoons) + ")") != 0) {
             return Fail(kGuru18No1);
         }
@@ -311,24 +418,29 @@ class LaterJudgement {
     // into sightings, and that row with its starid.
     bool LogsOnce() {
         const int star = Count(
-            "SELECT coalesce((SELECT MIN(starid) FROM stars WHERE starid NOT IN (SELECT starid "
-            "FROM hilight WHERE starid IS NOT NULL)), (SELECT MAX(starid) + 1 FROM hilight), 1)");
+            "SELECT coalesce((SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (SELECT "
+            "starid "
+            "FROM main.hilight WHERE starid IS NOT NULL)), (SELECT MAX(starid) + 1 FROM "
+            "main.hilight), 1)");
         if (star < 0) return false;
         const std::string own =
-            "SELECT COUNT(*) FROM sightings WHERE starid = " + std::to_string(star);
-        constexpr const char* kAll = "SELECT COUNT(*) FROM sightings";
+            "SELECT COUNT(*) FROM main.sightings WHERE starid = " + std::to_string(star);
+        constexpr const char* kAll = "SELECT COUNT(*) FROM main.sightings";
         const int ownBefore = Count(own);
         const int allBefore = Count(kAll);
-        m_trial.Try("INSERT OR ABORT INTO hilight (starid) VALUES (" + std::to_string(star) + ")");
+        m_trial.Try("INSERT OR ABORT INTO main.hilight (starid) VALUES (" + std::to_string(star) +
+                    ")");
         return ownBefore >= 0 && Count(own) == ownBefore + 1 && Count(kAll) == allBefore + 1;
     }
 
     Verdict Trigger() {
-        if (Count("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
+        if (Count("SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'trigger' AND "
                   "lower(tbl_name) = 'hilight'") <= 0) {
             return Fail(kGuru19No1);
         }
-        if (!m_trial.Begin()) return Fail(kTrialRefused);
+        if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
+            return Barred(bar);
+        }
         // Two stars, one after the other: a trigger that logs every
         // highlight again writes the first star anew with the second.
         const bool logged = LogsOnce() && LogsOnce();
@@ -353,6 +465,7 @@ class LaterJudgement {
     }
 
     const ResultTable& m_user;
+    const LastRun& m_lastRun;
     ResultTable& m_check;
     const CheckQuery& m_runCheck;
     CheckTrial m_trial;
@@ -360,7 +473,7 @@ class LaterJudgement {
 
 }  // namespace
 
-Verdict JudgeLaterChapter(int index, const ResultTable& user, ResultTable& check,
-                          const CheckQuery& runCheck) {
-    return LaterJudgement(user, check, runCheck).Chapter(index);
+Verdict JudgeLaterChapter(int index, const ResultTable& user, const LastRun& lastRun,
+                          ResultTable& check, const CheckQuery& runCheck) {
+    return LaterJudgement(user, lastRun, check, runCheck).Chapter(index);
 }

@@ -10,5 +10,7 @@
 // entry, no selection, or an earlier chapter) pass without a page and without
 // a check query. A check that tries statements does so inside a savepoint that
 // it rolls back, so the learner's data stays as it was.
-Verdict JudgeLaterChapter(int index, const ResultTable& user, ResultTable& check,
-                          const CheckQuery& runCheck);
+// `lastRun` is the learner's last run, which a check may run again on trial
+// to see the learner's way.
+Verdict JudgeLaterChapter(int index, const ResultTable& user, const LastRun& lastRun,
+                          ResultTable& check, const CheckQuery& runCheck);

@@ -4,5 +4,8 @@
 
 #include "guide/chapter_checks.h"
 
-inline Verdict Pass(const char* page) { return Verdict{true, page, false}; }
-inline Verdict Fail(const char* page) { return Verdict{false, page, false}; }
+inline Verdict Pass(const char* page) { return Verdict{true, page, false, {}}; }
+inline Verdict Fail(const char* page) { return Verdict{false, page, false, {}}; }
+inline Verdict Fail(const char* page, std::string note) {
+    return Verdict{false, page, false, std::move(note)};
+}

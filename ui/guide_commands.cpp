@@ -55,6 +55,8 @@ void Orbitra::ShowFace(const wxImage& face) {
 }
 
 void Orbitra::OnChapterChosen(wxCommandEvent& event) {
+    // A chapter picked from the list starts without a run of its own.
+    if (event.GetEventType() == wxEVT_CHOICE) m_lastRun = LastRun{};
     ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()));
     UpdateTaskStrip();
     event.Skip();
@@ -80,6 +82,7 @@ void Orbitra::OnDoneButton(wxCommandEvent& event) {
             ShowPassed();
             ShowFace(m_faceHappy);
             m_chapterList->SetSelection(NextChapter(selection));
+            m_lastRun = LastRun{};
             m_checkButton->SetLabel(kPassedLabel);
         } else {
             ShowFace(m_faceSad);
@@ -99,14 +102,13 @@ void Orbitra::OnDoneButton(wxCommandEvent& event) {
 }
 
 bool Orbitra::JudgeChapter(int index) {
-    const Verdict verdict =
-        JudgeExercise(index, m_queryResult, m_checkResult, m_gfxPanel->GetStarCount(),
-                      [this](const char* sql, ResultTable& into) {
-                          // Read afresh: a regeneration replaces the connection.
-                          RunCheckQuery(m_database.current(), sql, into);
-                      });
+    const CheckQuery check = [this](const char* sql, ResultTable& into) {
+        // Read afresh: a regeneration replaces the connection.
+        RunCheckQuery(m_database.current(), sql, into);
+    };
+    const Verdict verdict = JudgeExercise(index, m_queryResult, m_lastRun, m_checkResult, check);
     if (verdict.sceneChanged) m_gfxPanel->InvalidateScene();
-    if (verdict.page != nullptr) ShowArchivePage(m_guruPane, verdict.page);
+    if (verdict.page != nullptr) ShowArchivePage(m_guruPane, verdict.page, verdict.note);
     // The verdict page's title is its headline; a pass without a check
     // leaves the chapter's page, whose title is no verdict.
     m_lastHeadline =

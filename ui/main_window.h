@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "guide/chapter_checks.h"
 #include "query/background_run.h"
 #include "query/result_table.h"
 #include "ui/database_access.h"
@@ -91,6 +92,8 @@ class Orbitra : public wxFrame {
 
     ResultTable m_queryResult;
     ResultTable m_checkResult;
+    // How the last run since the chapter was chosen ended.
+    LastRun m_lastRun;
 
   private:
     // The guide's part of building the window: faces, chapters, first page.
@@ -111,6 +114,8 @@ class Orbitra : public wxFrame {
     std::string m_followedLine;
     // Only the editor's selection is running.
     bool m_onlySelection = false;
+    // The text of the run, as it went to the engine.
+    std::string m_runText;
     // The workbench's part of building and closing the window.
     void BuildTaskStrip(wxWindow* queryPage, wxSizer* queryColumn);
     void BuildSchemaPage(wxWindow* notebook);

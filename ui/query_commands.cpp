@@ -111,10 +111,10 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
         // With text selected only the selection runs.
         const wxString runText = m_queryEditor->TextToRun(&m_onlySelection);
         m_queryEditor->RecordRun(runText);
+        m_runText = runText.utf8_string();
         // The view draws its last scene meanwhile, without the connection.
         m_gfxPanel->HoldSceneLoading(true);
-        m_run = std::make_unique<BackgroundRun>(m_database.current(), runText.utf8_string(),
-                                                m_queryResult);
+        m_run = std::make_unique<BackgroundRun>(m_database.current(), m_runText, m_queryResult);
     } catch (const std::bad_alloc&) {
         m_gfxPanel->HoldSceneLoading(false);
         try {
@@ -173,6 +173,9 @@ void Orbitra::OnRunTick(wxTimerEvent&) {
 void Orbitra::FinishRun() {
     QueryOutcome outcome = m_run->Finish();
     m_run.reset();
+    // What the checks judge: read before anything else runs on the
+    // connection, which keeps the failed statement's message until then.
+    m_lastRun = RecordRun(m_database.current(), m_runText, outcome);
     try {
         if (m_onlySelection)
             outcome.page = WithLineAbove(outcome.page, "Only the selected text was run.");

@@ -54,7 +54,7 @@ Verdict RunAndJudge(sqlite3* db, const Solution& solution) {
     EXPECT_TRUE(outcome.succeeded) << sql;
     ResultTable check;
     return JudgeExercise(
-        solution.chapter, user, check, StarCount(db),
+        solution.chapter, user, RecordRun(db, sql, outcome), check,
         [db](const char* query, ResultTable& into) { RunCheckQuery(db, query, into); });
 }
 
@@ -100,6 +100,55 @@ TEST_F(ReferenceExamples, EachRunsAloneAndLeavesTheChaptersWorking) {
         EXPECT_TRUE(RunAndJudge(db, kChapter6).passed) << "chapter 6 fails afterwards";
         EXPECT_TRUE(RunAndJudge(db, kChapter7).passed) << "chapter 7 fails afterwards";
         sqlite3_close(db);
+    }
+}
+
+// The numbers that pages give for a fresh galaxy, each with the query that
+// counts it on a generated one.
+TEST_F(ReferenceExamples, PagesCountWhatAFreshGalaxyHolds) {
+    const struct {
+        const char* entry;
+        const char* claim;
+        const char* count;
+        int value;
+    } claims[] = {
+        {"guru04no1.htm", "on a fresh\ngalaxy they are 51",
+         "SELECT COUNT(*) FROM stars WHERE starid <= 100 AND x >= 0", 51},
+        {"guru04ok.htm", "On a fresh galaxy they are 51 stars",
+         "SELECT COUNT(*) FROM stars WHERE starid <= 100 AND x >= 0", 51},
+        {"guru04no1.htm", "star 1 lies at x = 0",
+         "SELECT COUNT(*) FROM stars WHERE starid = 1 AND x = 0", 1},
+        {"guru07no2.htm", "on a fresh galaxy that is 1001 stars",
+         "SELECT COUNT(*) FROM stars WHERE starid BETWEEN 10000 AND 11000", 1001},
+        {"guru07ok.htm", "On a fresh galaxy they are 1001 stars",
+         "SELECT COUNT(*) FROM stars WHERE starid BETWEEN 10000 AND 11000", 1001},
+        {"guru07no2.htm", "says 999",
+         "SELECT COUNT(*) FROM stars WHERE starid > 10000 AND starid < 11000", 999},
+        {"guru08no4.htm", "should say 10000", "SELECT MIN(starid) FROM stars WHERE starid >= 10000",
+         10000},
+    };
+    sqlite3* db = FreshGalaxy();
+    for (const auto& c : claims) {
+        SCOPED_TRACE(std::string(c.entry) + ": " + c.claim);
+        EXPECT_NE(Page(c.entry).find(c.claim), std::string::npos);
+        ResultTable result;
+        RunQuery(db, c.count, result);
+        EXPECT_EQ(std::atoi(result.Cell(1, 0).c_str()), c.value);
+    }
+    sqlite3_close(db);
+}
+
+// Every chapter page names its two task boxes alike: the short one under
+// the heading "Your task", the one its link leads to "The full task".
+TEST(ChapterPages, TaskBoxesHaveOneNameThroughout) {
+    for (const char* entry : kChapterPages) {
+        SCOPED_TRACE(entry);
+        const std::string page = Page(entry);
+        const size_t full = page.find("<a name=\"task\">");
+        ASSERT_NE(full, std::string::npos);
+        EXPECT_NE(page.rfind("<b>Your task</b>:", full), std::string::npos);
+        EXPECT_EQ(page.find("<b>Your task</b>", full), std::string::npos);
+        EXPECT_NE(page.find("<b>The full task</b>", full), std::string::npos);
     }
 }
 

@@ -106,4 +106,33 @@ INSTANTIATE_TEST_SUITE_P(Pages, CleanPageCases, testing::ValuesIn(kCleanPages),
                              return name.substr(0, name.find('.'));
                          });
 
+// The end page's tidy-up, after chapters 13 to 20 done with names of the
+// learner's own: what the chapters asked for is gone, and highlighting works
+// again whatever the trigger on hilight was called.
+TEST_F(CleanPageCases, EndPageTidiesUpWhateverTheTriggerIsCalled) {
+    constexpr const char* kChapters =
+        "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
+        "CREATE TABLE expedition (starid INTEGER PRIMARY KEY, note TEXT);"
+        "CREATE TABLE sightings (starid INTEGER, seen TEXT);"
+        "CREATE TRIGGER seen_it AFTER INSERT ON hilight BEGIN "
+        "INSERT INTO sightings (starid) VALUES (NEW.starid); END;"
+        "CREATE INDEX planets_radius ON planets (radius);"
+        "INSERT INTO hilight VALUES (1), (2)";
+    ASSERT_EQ(sqlite3_exec(m_db, kChapters, nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::vector<std::string> boxes = guide_pages::ExampleBoxes(ReadPage("guruend.htm"));
+    ASSERT_FALSE(boxes.empty());
+    for (const std::string& box : boxes) {
+        ResultTable result;
+        EXPECT_TRUE(RunQuery(m_db, box, result).succeeded) << box;
+    }
+    EXPECT_EQ(Count(m_db,
+                    "SELECT COUNT(*) FROM (SELECT type, name FROM main.sqlite_master "
+                    "EXCEPT SELECT type, name FROM made.sqlite_master)"),
+              0)
+        << "something the chapters made is left";
+    EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM hilight"), 0);
+    ResultTable result;
+    EXPECT_TRUE(RunQuery(m_db, "INSERT INTO hilight VALUES (3)", result).succeeded);
+}
+
 }  // namespace

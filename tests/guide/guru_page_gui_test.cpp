@@ -178,8 +178,9 @@ TEST_F(GuruPage, PassOnTheLastEntryLeavesNoSelection) {
 
 TEST_F(GuruPage, FailKeepsTheChapter) {
     Orbitra& frame = Window();
-    guru::RunSql("SELECT 24*60");
+    // Chosen first: a chapter judged on a result judges a run made since.
     guru::Choose(1);
+    guru::RunSql("SELECT 24*60");
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru02no.htm");
     EXPECT_TRUE(guru::ShowsFace(frame.m_faceSad));
@@ -199,20 +200,62 @@ TEST_F(GuruPage, FailKeepsTheChapter) {
     EXPECT_EQ(frame.m_chapterList->GetSelection(), 1);
 }
 
+// A chapter judged on the learner's result says first that nothing was run
+// since it was chosen, or that the last run failed, with the engine's words
+// under the page's heading; the pane still holds the page by its entry.
+TEST_F(GuruPage, FailedOrMissingRunIsSaidFirst) {
+    Orbitra& frame = Window();
+    guru::RunSql("SELECT 24*60*60");
+    guru::Choose(1);
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guru_notrun.htm");
+    guru::PressCheck();
+
+    guru::Choose(2);
+    guru::RunSql("SELECT x, y, z FROM star");
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guru_runfailed.htm");
+    const std::string words = guru::PageWords(frame.m_guruPane);
+    const size_t heading = words.find("Your last run ended in an error");
+    const size_t engine = words.find("no such table: star");
+    EXPECT_NE(heading, std::string::npos) << words;
+    EXPECT_NE(engine, std::string::npos) << words;
+    EXPECT_LT(heading, engine);
+    EXPECT_LT(engine, words.find("I judge this chapter"));
+    // Trying again without a new run judges the same failed run; the page
+    // shown in between has no note.
+    guru::PressCheck();
+    EXPECT_EQ(guru::PageWords(frame.m_guruPane).find("no such table"), std::string::npos);
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guru_runfailed.htm");
+    guru::PressCheck();
+
+    guru::RunSql("SELECT 24*60*60");
+    guru::Choose(1);
+    guru::RunSql("SELECT 24*60*60");
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guru02ok.htm");
+    EXPECT_EQ(guru::PageWords(frame.m_guruPane).find("engine said"), std::string::npos);
+    guru::PressCheck();
+}
+
 // Clicks given while a check runs would be handled after it: the first would
 // take the verdict away, the second judge again.
 TEST_F(GuruPage, ClicksGivenDuringACheckAreDropped) {
     Orbitra& frame = Window();
-    // The learner's own `stars` of 20000 rows, read by chapter 5's check a
-    // row at a time.
+    guru::Choose(4);
+    guru::RunSql("SELECT 1");
+    // The learner's own `stars` of 20000 rows (this window has no galaxy),
+    // read by chapter 5's check a row at a time, twice: to count the stars,
+    // then to sum.
     ASSERT_EQ(sqlite3_exec(wxGetApp().Connection(),
-                           "CREATE TEMP VIEW stars AS WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+                           "CREATE VIEW stars AS WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
                            "SELECT i+1 FROM c WHERE i<20000) SELECT i AS starid, 1.0 AS x, "
                            "2.0 AS y, 0.0 AS z FROM c WHERE probe()",
                            nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    const int stars = 20000;
-    guru::Choose(4);
+              SQLITE_OK)
+        << sqlite3_errmsg(wxGetApp().Connection());
+    const int stars = 2 * 20000;
     const wxPoint centre =
         frame.m_checkButton->GetScreenRect().GetPosition() + frame.m_checkButton->GetSize() / 2;
     wxUIActionSimulator input;
@@ -241,7 +284,7 @@ TEST_F(GuruPage, ClicksGivenDuringACheckAreDropped) {
         ASSERT_TRUE(handled);
         EXPECT_EQ(probe.m_calls, stars);
     }
-    sqlite3_exec(wxGetApp().Connection(), "DROP VIEW temp.stars", nullptr, nullptr, nullptr);
+    sqlite3_exec(wxGetApp().Connection(), "DROP VIEW stars", nullptr, nullptr, nullptr);
     // The verdict is still on the page.
     EXPECT_FALSE(frame.m_chapterList->IsEnabled());
     EXPECT_NE(frame.m_checkButton->GetLabel(), kDone);

@@ -18,17 +18,19 @@
 
 namespace judging {
 
-constexpr int kView = 25000;  // stars in the view, unless a case says otherwise
+inline std::string Name(const char* page) { return page ? page : "(none)"; }
 
 struct JudgeCase {
     const char* name;
     int chapter;
-    // The learner's statements; the last result they leave is judged.
+    // The learner's statements, run as the query editor runs them; the last
+    // result they leave and how the run ended are judged. Empty: nothing run.
     const char* learnerSql;
-    int starCount;
     bool passed;
     const char* page;  // null: no page
     bool sceneChanged;
+    // Text the verdict's note must hold; null: the verdict has no note.
+    const char* note = nullptr;
 };
 
 inline void PrintTo(const JudgeCase& c, std::ostream* os) { *os << c.name; }
@@ -44,14 +46,19 @@ class ChapterJudging : public testing::TestWithParam<JudgeCase> {
     void TearDown() override { sqlite3_close(m_db); }
 
     Verdict Judge(const JudgeCase& c) {
+        LastRun lastRun;
         if (*c.learnerSql) {
-            EXPECT_TRUE(RunQuery(m_db, c.learnerSql, m_user).succeeded);
+            lastRun = RecordRun(m_db, c.learnerSql, RunQuery(m_db, c.learnerSql, m_user));
+            // Only a case about a failed run may fail to run.
+            EXPECT_EQ(lastRun.failed, Name(c.page) == kRunFailed) << lastRun.error;
         }
         const CheckQuery run = [this](const char* sql, ResultTable& into) {
             ++m_checkQueries;
             RunCheckQuery(m_db, sql, into);
         };
-        return JudgeExercise(c.chapter, m_user, m_check, c.starCount, run);
+        Verdict verdict = JudgeExercise(c.chapter, m_user, lastRun, m_check, run);
+        m_note = verdict.note;
+        return verdict;
     }
     // Judges the case and holds the verdict against it.
     void ExpectVerdict(const JudgeCase& c);
@@ -60,15 +67,20 @@ class ChapterJudging : public testing::TestWithParam<JudgeCase> {
     ResultTable m_user;
     ResultTable m_check;
     int m_checkQueries = 0;
+    // The note of the last verdict.
+    std::string m_note;
 };
-
-inline std::string Name(const char* page) { return page ? page : "(none)"; }
 
 inline void ChapterJudging::ExpectVerdict(const JudgeCase& c) {
     const Verdict verdict = Judge(c);
     EXPECT_EQ(verdict.passed, c.passed);
     EXPECT_EQ(Name(verdict.page), Name(c.page));
     EXPECT_EQ(verdict.sceneChanged, c.sceneChanged);
+    if (c.note) {
+        EXPECT_NE(verdict.note.find(c.note), std::string::npos) << verdict.note;
+    } else {
+        EXPECT_EQ(verdict.note, "");
+    }
     if (verdict.page) {
         // A pass always shows an "ok" page, a fail never does; either is one
         // the archive is checked for.

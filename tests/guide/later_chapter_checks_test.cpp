@@ -16,7 +16,6 @@ namespace {
 
 using judging::Count;
 using judging::JudgeCase;
-using judging::kView;
 using judging::Name;
 using support::EndsWith;
 
@@ -49,9 +48,10 @@ constexpr const char* kLaterGalaxy =
     "CREATE INDEX planets_starid ON planets (starid);"
     "CREATE INDEX moons_planetid ON moons (planetid);";
 
-constexpr const char* kCh11Answer =
-    "INSERT INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY "
-    "starid) WHERE n = (SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM planets GROUP BY starid))";
+#define CH11_ANSWER                                                                               \
+    "INSERT INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY " \
+    "starid) WHERE n = (SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM planets GROUP BY starid))"
+constexpr const char* kCh11Answer = CH11_ANSWER;
 #define CH12_FIRST_TEN "INSERT INTO hilight SELECT starid FROM stars WHERE starid <= 10;"
 constexpr const char* kCh12Answer = CH12_FIRST_TEN
     "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
@@ -72,11 +72,12 @@ constexpr const char* kCh13Answer =
     "ALTER TABLE expedition ADD COLUMN planets INTEGER;"                                \
     "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets p WHERE p.starid = " \
     "expedition.starid);"
-constexpr const char* kCh17Answer =
-    "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 1800";
-constexpr const char* kCh18Answer =
-    "INSERT INTO hilight SELECT starid FROM planets EXCEPT "
-    "SELECT p.starid FROM planets p, moons m WHERE m.planetid = p.planetid";
+#define CH17_ANSWER "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 1800"
+constexpr const char* kCh17Answer = CH17_ANSWER;
+#define CH18_ANSWER                                          \
+    "INSERT INTO hilight SELECT starid FROM planets EXCEPT " \
+    "SELECT p.starid FROM planets p, moons m WHERE m.planetid = p.planetid"
+constexpr const char* kCh18Answer = CH18_ANSWER;
 #define CH19_TABLE "CREATE TABLE sightings (starid INTEGER, seen TEXT);"
 #define CH19_ANSWER                                             \
     CH19_TABLE                                                  \
@@ -87,68 +88,85 @@ const JudgeCase kLaterCases[] = {
     {"Ch10CommaJoin", 9,
      "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius > "
      "99.99",
-     kView, true, kGuru10Ok, false},
+     true, kGuru10Ok, false},
     {"Ch10JoinAnyCaseOrdered", 9,
      "select distinct STARS.Class from planets join stars on stars.starid = planets.starid "
      "where planets.radius > 99.99 order by 1 desc",
-     kView, true, kGuru10Ok, false},
+     true, kGuru10Ok, false},
     {"Ch10Subquery", 9,
      "SELECT DISTINCT class AS c FROM stars WHERE starid IN "
      "(SELECT starid FROM planets WHERE radius > 99.99)",
-     kView, true, kGuru10Ok, false},
+     true, kGuru10Ok, false},
     {"Ch10TwoColumns", 9,
      "SELECT DISTINCT s.class, s.starid FROM stars s, planets p WHERE p.starid = s.starid "
      "AND p.radius > 99.99",
-     kView, false, kGuru10No1, false},
+     false, kGuru10No1, false},
     {"Ch10NoDistinct", 9,
-     "SELECT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius > 99.99", kView,
-     false, kGuru10No2, false},
+     "SELECT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius > 99.99", false,
+     kGuru10No2, false},
     {"Ch10NoJoinCondition", 9,
-     "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.radius > 99.99", kView, false,
-     kGuru10No3, false},
-    {"Ch10NoRows", 9, "SELECT DISTINCT class FROM stars WHERE 0", kView, false, kGuru10No3, false},
+     "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.radius > 99.99", false, kGuru10No3,
+     false},
+    {"Ch10NoRows", 9, "SELECT DISTINCT class FROM stars WHERE 0", false, kGuru10No3, false},
     {"Ch10NoPlanets", 9,
      "DELETE FROM planets; SELECT DISTINCT s.class FROM stars s, planets p "
      "WHERE p.starid = s.starid",
-     kView, false, kNot25k, false},
-    {"Ch10PlanetsDropped", 9, "DROP TABLE planets", kView, false, kNot25k, false},
+     false, kNot25k, false},
+    {"Ch10PlanetsDropped", 9, "DROP TABLE planets", false, kNot25k, false},
+    // A TEMP table that hides the learner's is gone when the program ends:
+    // the check reads orbitra.db's, and the page says so.
+    {"Ch10TempPlanets", 9,
+     "CREATE TEMP TABLE planets AS SELECT * FROM main.planets WHERE starid <= 10000;"
+     "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius > "
+     "99.99",
+     false, kGuru10No3, false, "DROP TABLE temp.planets"},
 
-    {"Ch11Subquery", 10, kCh11Answer, kView, true, kGuru11Ok, false},
+    {"Ch11Subquery", 10, kCh11Answer, true, kGuru11Ok, false},
     {"Ch11SubqueryInWhere", 10,
      "insert into hilight select starid from stars s where (select count(*) from planets p "
      "where p.starid = s.starid) = (select max(n) from (select count(*) as n from planets "
      "group by starid))",
-     kView, true, kGuru11Ok, false},
-    {"Ch11NothingHighlighted", 10, "DELETE FROM hilight", kView, false, kGuru11No1, false},
-    {"Ch11HilightDropped", 10, "DROP TABLE hilight", kView, false, kGuru11No1, false},
-    {"Ch11OldHighlight", 10, "INSERT INTO hilight VALUES (1);", kView, false, kGuru11No2, false},
+     true, kGuru11Ok, false},
+    {"Ch11NothingHighlighted", 10, "DELETE FROM hilight", false, kGuru11No1, false},
+    {"Ch11HilightDropped", 10, "DROP TABLE hilight", false, kGuru11No1, false},
+    {"Ch11OldHighlight", 10, "INSERT INTO hilight VALUES (1);", false, kGuru11No2, false},
+    // The greatest number typed in: right today, wrong on a changed galaxy.
+    {"Ch11TypedInNumber", 10,
+     "INSERT INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY "
+     "starid) WHERE n = 5",
+     false, kGuru11No4, false},
+    {"Ch11TypedInStars", 10,
+     "INSERT INTO hilight SELECT starid FROM planets GROUP BY starid HAVING COUNT(*) >= 5", false,
+     kGuru11No4, false},
+    {"Ch11LookedAfterwards", 10, CH11_ANSWER "; SELECT * FROM hilight", true, kGuru11Ok, false},
+    {"Ch11CommitNotRunAgain", 10, "BEGIN;" CH11_ANSWER "; COMMIT", false, kGuru11No4, false},
     {"Ch11OnlyOne", 10,
      "INSERT INTO hilight SELECT starid FROM planets GROUP BY starid ORDER BY COUNT(*) DESC "
      "LIMIT 1",
-     kView, false, kGuru11No3, false},
+     false, kGuru11No3, false},
 
-    {"Ch12LeftJoin", 11, kCh12Answer, kView, true, kGuru12Ok, false},
+    {"Ch12LeftJoin", 11, kCh12Answer, true, kGuru12Ok, false},
     {"Ch12FromHilightAnyCase", 11,
      CH12_FIRST_TEN
      "select S.NAME, P.Name from hilight h join stars s using (starid) left outer join "
      "planets p on s.starid = p.starid order by 2 desc",
-     kView, true, kGuru12Ok, false},
+     true, kGuru12Ok, false},
     {"Ch12InnerJoin", 11,
      CH12_FIRST_TEN "SELECT s.name, p.name FROM stars s JOIN planets p ON p.starid = s.starid "
                     "WHERE s.starid IN (SELECT starid FROM hilight)",
-     kView, false, kGuru12No1, false},
+     false, kGuru12No1, false},
     {"Ch12StarNamesOnly", 11,
      CH12_FIRST_TEN "SELECT s.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
                     "WHERE s.starid <= 10",
-     kView, false, kGuru12No2, false},
+     false, kGuru12No2, false},
     {"Ch12NoJoinCondition", 11,
      CH12_FIRST_TEN
      "SELECT s.name, p.name FROM stars s LEFT JOIN planets p WHERE s.starid <= 10 LIMIT 50",
-     kView, false, kGuru12No2, false},
+     false, kGuru12No2, false},
     {"Ch12NotTheFirstTen", 11,
      "INSERT INTO hilight VALUES (7); SELECT s.name, p.name FROM stars s LEFT JOIN planets p "
      "ON p.starid = s.starid WHERE s.starid IN (SELECT starid FROM hilight)",
-     kView, false, kGuru12No3, false},
+     false, kGuru12No3, false},
 
     // Stars 1 to 10 deleted (chapter 8 without a transaction): the task
     // cannot be done on this galaxy.
@@ -156,221 +174,245 @@ const JudgeCase kLaterCases[] = {
      "DELETE FROM stars WHERE starid < 10000;" CH12_FIRST_TEN
      "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
      "WHERE s.starid IN (SELECT starid FROM hilight)",
-     kView, false, kNot25k, false},
+     false, kNot25k, false},
 
-    {"Ch13View", 12, kCh13Answer, kView, true, kGuru13Ok, false},
+    {"Ch13View", 12, kCh13Answer, true, kGuru13Ok, false},
     {"Ch13ViewOfTwoColumns", 12,
      "create view Bright (starid, class) as select starid, class from stars "
      "where intensity * 225 > 40.5;"
      "insert into hilight select starid from stars where starid in (select starid from bright "
      "where class = 0)",
-     kView, true, kGuru13Ok, false},
+     true, kGuru13Ok, false},
     {"Ch13NoView", 12,
-     "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0", kView,
-     false, kGuru13No1, false},
-    {"Ch13ViewDropped", 12, "CREATE VIEW bright AS SELECT * FROM stars; DROP VIEW bright", kView,
-     false, kGuru13No1, false},
+     "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0", false,
+     kGuru13No1, false},
+    {"Ch13ViewDropped", 12, "CREATE VIEW bright AS SELECT * FROM stars; DROP VIEW bright", false,
+     kGuru13No1, false},
     {"Ch13WrongThreshold", 12,
      "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.19;"
      "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0",
-     kView, false, kGuru13No2, false},
+     false, kGuru13No2, false},
     // Every bright star is in the view, but not once: the task's view has a
     // row per star.
     {"Ch13ViewRepeatsRows", 12,
      "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18 UNION ALL "
      "SELECT * FROM stars WHERE intensity > 0.19;" CH13_HIGHLIGHT,
-     kView, false, kGuru13No2, false},
+     false, kGuru13No2, false},
     {"Ch13ViewRowPerPlanet", 12,
      "CREATE VIEW bright AS SELECT s.* FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
      "WHERE s.intensity > 0.18;" CH13_HIGHLIGHT,
-     kView, false, kGuru13No2, false},
+     false, kGuru13No2, false},
     {"Ch13ViewWithoutStarid", 12,
-     "CREATE VIEW bright AS SELECT name FROM stars WHERE intensity > 0.18", kView, false,
-     kGuru13No2, false},
+     "CREATE VIEW bright AS SELECT name FROM stars WHERE intensity > 0.18", false, kGuru13No2,
+     false},
+    {"Ch13TempViewOverAWrongOne", 12,
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.19;"
+     "CREATE TEMP VIEW bright AS SELECT * FROM main.stars WHERE intensity > 0.18;" CH13_HIGHLIGHT,
+     false, kGuru13No2, false, "DROP VIEW temp.bright"},
     {"Ch13WrongClass", 12,
      "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
      "INSERT INTO hilight SELECT starid FROM bright WHERE class = 1",
-     kView, false, kGuru13No3, false},
+     false, kGuru13No3, false},
     {"Ch13NothingHighlighted", 12,
-     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", kView, false, kGuru13No3,
-     false},
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", false, kGuru13No3, false},
 
-    {"Ch14Table", 13, CH14_ANSWER, kView, true, kGuru14Ok, false},
+    {"Ch14Table", 13, CH14_ANSWER, true, kGuru14Ok, false},
     {"Ch14AnyCaseMoreColumns", 13,
      "create table EXPEDITION (StarID integer, Note text, visited text);"
      "insert into expedition (starid, note) select starid, name from stars "
      "where intensity > 0.195",
-     kView, true, kGuru14Ok, false},
-    {"Ch14NoTable", 13, "SELECT 1", kView, false, kGuru14No1, false},
-    {"Ch14TableDropped", 13, "CREATE TABLE expedition (starid, note); DROP TABLE expedition", kView,
-     false, kGuru14No1, false},
+     true, kGuru14Ok, false},
+    {"Ch14NoTable", 13, "SELECT 1", false, kGuru14No1, false},
+    {"Ch14TableDropped", 13, "CREATE TABLE expedition (starid, note); DROP TABLE expedition", false,
+     kGuru14No1, false},
     {"Ch14WrongColumns", 13,
      "CREATE TABLE expedition (star INTEGER, note TEXT);"
      "INSERT INTO expedition SELECT starid, 'bright' FROM stars WHERE intensity > 0.195",
-     kView, false, kGuru14No2, false},
-    {"Ch14Empty", 13, "CREATE TABLE expedition (starid INTEGER, note TEXT)", kView, false,
-     kGuru14No3, false},
+     false, kGuru14No2, false},
+    {"Ch14Empty", 13, "CREATE TABLE expedition (starid INTEGER, note TEXT)", false, kGuru14No3,
+     false},
     {"Ch14FilledTwice", 13,
-     "CREATE TABLE expedition (starid INTEGER, note TEXT);" CH14_FILL CH14_FILL, kView, false,
-     kGuru14No3, false},
+     "CREATE TABLE expedition (starid INTEGER, note TEXT);" CH14_FILL CH14_FILL, false, kGuru14No3,
+     false},
     {"Ch14TooMany", 13,
      "CREATE TABLE expedition (starid INTEGER, note TEXT);"
      "INSERT INTO expedition SELECT starid, 'bright' FROM stars WHERE intensity > 0.19",
-     kView, false, kGuru14No3, false},
+     false, kGuru14No3, false},
 
-    {"Ch14NoBrightStarsLeft", 13, "DELETE FROM stars WHERE intensity > 0.195;" CH14_ANSWER, kView,
-     false, kNot25k, false},
+    {"Ch14TempOverAnEmptyTable", 13,
+     "CREATE TABLE expedition (starid INTEGER, note TEXT);"
+     "CREATE TEMP TABLE expedition (starid INTEGER, note TEXT);" CH14_FILL,
+     false, kGuru14No3, false, "DROP TABLE temp.expedition"},
+    {"Ch14NoBrightStarsLeft", 13, "DELETE FROM stars WHERE intensity > 0.195;" CH14_ANSWER, false,
+     kNot25k, false},
 
-    {"Ch15Constraints", 14, CH15_TABLE, kView, true, kGuru15Ok, false},
+    {"Ch15Constraints", 14, CH15_TABLE, true, kGuru15Ok, false},
     {"Ch15TableConstraints", 14,
-     "CREATE TABLE expedition (visit INTEGER, starid INTEGER NOT NULL, note TEXT "
+     "CREATE TABLE expedition (visit INTEGER, starid INTEGER NOT NULL, note TEXT NOT NULL "
      "CHECK (length(note) > 0), PRIMARY KEY (visit), UNIQUE (starid));" CH14_FILL,
-     kView, true, kGuru15Ok, false},
+     true, kGuru15Ok, false},
     // The engine's own conflict clause would replace the old row; the check
     // asks whether a second row for a star can get in.
     {"Ch15UniqueReplacing", 14,
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE ON "
-     "CONFLICT REPLACE, note TEXT CHECK (note <> ''));" CH14_FILL,
-     kView, true, kGuru15Ok, false},
-    {"Ch15InOpenTransaction", 14, "BEGIN;" CH15_TABLE, kView, true, kGuru15Ok, false},
-    {"Ch15NoBrightStarsLeft", 14, "DELETE FROM stars WHERE intensity > 0.195;" CH15_TABLE, kView,
-     false, kNot25k, false},
-    {"Ch15NoTable", 14, "SELECT 1", kView, false, kGuru15No1, false},
+     "CONFLICT REPLACE, note TEXT NOT NULL CHECK (note <> ''));" CH14_FILL,
+     true, kGuru15Ok, false},
+    {"Ch15InOpenTransaction", 14, "BEGIN;" CH15_TABLE, true, kGuru15Ok, false},
+    {"Ch15NoBrightStarsLeft", 14, "DELETE FROM stars WHERE intensity > 0.195;" CH15_TABLE, false,
+     kNot25k, false},
+    {"Ch15NoTable", 14, "SELECT 1", false, kGuru15No1, false},
     {"Ch15RefusesGoodRows", 14,
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, "
      "note TEXT CHECK (note = 'bright'));" CH14_FILL,
-     kView, false, kGuru15No1, false},
-    {"Ch15NoPrimaryKey", 14, CH14_ANSWER, kView, false, kGuru15No2, false},
+     false, kGuru15No1, false},
+    {"Ch15NoPrimaryKey", 14, CH14_ANSWER, false, kGuru15No2, false},
     {"Ch15NullAccepted", 14,
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER UNIQUE, "
      "note TEXT CHECK (note <> ''));" CH14_FILL,
-     kView, false, kGuru15No3, false},
+     false, kGuru15No3, false},
     {"Ch15StaridAsRowid", 14,
      "CREATE TABLE expedition (starid INTEGER PRIMARY KEY NOT NULL, note TEXT CHECK (note <> "
      "''));" CH14_FILL,
-     kView, false, kGuru15No3, false},
+     false, kGuru15No3, false},
     {"Ch15TwiceAccepted", 14,
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
      "note TEXT CHECK (note <> ''));" CH14_FILL,
-     kView, false, kGuru15No4, false},
+     false, kGuru15No4, false},
     // Unique only together with the note: the same star with another note gets in.
     {"Ch15UniqueWithNote", 14,
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
      "note TEXT CHECK (note <> ''), UNIQUE (starid, note));" CH14_FILL,
-     kView, false, kGuru15No4, false},
+     false, kGuru15No4, false},
+    // The page promises that a note must be given: a CHECK alone is not false
+    // for NULL, so a row without a note gets in.
+    {"Ch15CheckWithoutNotNull", 14,
+     "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, "
+     "note TEXT CHECK (note <> ''));" CH14_FILL,
+     false, kGuru15No6, false},
     {"Ch15EmptyNoteAccepted", 14,
      "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, "
      "note TEXT NOT NULL);" CH14_FILL,
-     kView, false, kGuru15No5, false},
+     false, kGuru15No5, false},
 
-    {"Ch16Column", 15, CH15_TABLE CH16_COLUMN, kView, true, kGuru16Ok, false},
+    {"Ch16Column", 15, CH15_TABLE CH16_COLUMN, true, kGuru16Ok, false},
     {"Ch16DefaultZero", 15,
      CH14_ANSWER
      ";alter table expedition add planets integer default 0;"
      "update expedition set planets = (select count(*) from planets where planets.starid = "
      "expedition.starid) where starid in (select starid from planets)",
-     kView, true, kGuru16Ok, false},
-    {"Ch16NoColumn", 15, CH15_TABLE, kView, false, kGuru16No1, false},
-    {"Ch16NotFilled", 15, CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER", kView,
-     false, kGuru16No2, false},
+     true, kGuru16Ok, false},
+    {"Ch16NoColumn", 15, CH15_TABLE, false, kGuru16No1, false},
+    {"Ch16NotFilled", 15, CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER", false,
+     kGuru16No2, false},
     {"Ch16WrongNumbers", 15,
      CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER;"
                 "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets)",
-     kView, false, kGuru16No3, false},
+     false, kGuru16No3, false},
     {"Ch16EmptyTable", 15, "CREATE TABLE expedition (starid INTEGER, note TEXT, planets INTEGER)",
-     kView, false, kGuru16No3, false},
-    {"Ch16NoPlanets", 15, CH15_TABLE CH16_COLUMN "DELETE FROM planets", kView, false, kNot25k,
-     false},
+     false, kGuru16No3, false},
+    {"Ch16NoPlanets", 15, CH15_TABLE CH16_COLUMN "DELETE FROM planets", false, kNot25k, false},
 
-    {"Ch17Having", 16, kCh17Answer, kView, true, kGuru17Ok, false},
+    {"Ch17Having", 16, kCh17Answer, true, kGuru17Ok, false},
     {"Ch17AliasesOrdered", 16,
      "select CLASS as c, count(starid) as n from stars group by class having n > 1800 "
      "order by n desc",
-     kView, true, kGuru17Ok, false},
+     true, kGuru17Ok, false},
     {"Ch17ThroughAView", 16,
      "CREATE VIEW per_class AS SELECT class, COUNT(*) AS n FROM stars GROUP BY class;"
      "SELECT * FROM per_class WHERE n > 1800",
-     kView, true, kGuru17Ok, false},
-    {"Ch17NoHaving", 16, "SELECT class, COUNT(*) FROM stars GROUP BY class", kView, false,
-     kGuru17No1, false},
-    {"Ch17OneColumn", 16, "SELECT class FROM stars GROUP BY class HAVING COUNT(*) > 1800", kView,
-     false, kGuru17No2, false},
-    {"Ch17WrongThreshold", 16,
-     "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 2976", kView, false,
-     kGuru17No3, false},
-    {"Ch17TooFewStars", 16, "DELETE FROM stars WHERE starid > 10000;", kView, false, kNot25k,
+     true, kGuru17Ok, false},
+    {"Ch17NoHaving", 16, "SELECT class, COUNT(*) FROM stars GROUP BY class", false, kGuru17No1,
      false},
+    {"Ch17OneColumn", 16, "SELECT class FROM stars GROUP BY class HAVING COUNT(*) > 1800", false,
+     kGuru17No2, false},
+    {"Ch17WrongThreshold", 16,
+     "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 2976", false, kGuru17No3,
+     false},
+    {"Ch17TempStarsWithoutAClass", 16,
+     "CREATE TEMP TABLE stars AS SELECT * FROM main.stars WHERE class <> 1;" CH17_ANSWER, false,
+     kGuru17No3, false, "DROP TABLE temp.stars"},
+    // The engine refused the text: the page says so with its words, not
+    // that the result lacks a column.
+    {"Ch17AggregateInWhere", 16,
+     "SELECT class, COUNT(*) FROM stars WHERE COUNT(*) > 1800 GROUP BY class", false, kRunFailed,
+     false, "misuse of aggregate"},
+    {"Ch17NothingRun", 16, "", false, kNothingRun, false},
+    {"Ch17TooFewStars", 16, "DELETE FROM stars WHERE starid > 10000;", false, kNot25k, false},
 
-    {"Ch18Except", 17, kCh18Answer, kView, true, kGuru18Ok, false},
+    {"Ch18Except", 17, kCh18Answer, true, kGuru18Ok, false},
     {"Ch18NotIn", 17,
      "insert into hilight select starid from stars where starid in (select starid from "
      "planets) "
      "and starid not in (select p.starid from planets p join moons m on m.planetid = "
      "p.planetid)",
-     kView, true, kGuru18Ok, false},
+     true, kGuru18Ok, false},
     {"Ch18NotInUsing", 17,
      "INSERT INTO hilight SELECT DISTINCT starid FROM planets WHERE starid NOT IN "
      "(SELECT p.starid FROM planets p JOIN moons m USING (planetid))",
-     kView, true, kGuru18Ok, false},
-    {"Ch18AllWithPlanets", 17, "INSERT INTO hilight SELECT DISTINCT starid FROM planets", kView,
-     false, kGuru18No1, false},
+     true, kGuru18Ok, false},
+    {"Ch18AllWithPlanets", 17, "INSERT INTO hilight SELECT DISTINCT starid FROM planets", false,
+     kGuru18No1, false},
     {"Ch18Intersect", 17,
      "INSERT INTO hilight SELECT starid FROM planets INTERSECT "
      "SELECT p.starid FROM planets p, moons m WHERE m.planetid = p.planetid",
-     kView, false, kGuru18No1, false},
-    {"Ch18OldHighlight", 17, "INSERT INTO hilight VALUES (1);", kView, false, kGuru18No2, false},
-    {"Ch18NothingHighlighted", 17, "DELETE FROM hilight", kView, false, kGuru18No3, false},
-    {"Ch18NoMoons", 17, "DROP TABLE moons", kView, false, kNot25k, false},
+     false, kGuru18No1, false},
+    {"Ch18OldHighlight", 17, "INSERT INTO hilight VALUES (1);", false, kGuru18No2, false},
+    {"Ch18NothingHighlighted", 17, "DELETE FROM hilight", false, kGuru18No3, false},
+    {"Ch18NoMoons", 17, "DROP TABLE moons", false, kNot25k, false},
+    {"Ch18TempHilightOverABlackSky", 17, "CREATE TEMP TABLE hilight (starid INTEGER);" CH18_ANSWER,
+     false, kGuru18No3, false, "DROP TABLE temp.hilight"},
 
-    {"Ch19Trigger", 18, CH19_ANSWER, kView, true, kGuru19Ok, false},
+    {"Ch19Trigger", 18, CH19_ANSWER, true, kGuru19Ok, false},
     {"Ch19BeforeInsert", 18,
      CH19_TABLE "create trigger Seen before insert on HILIGHT for each row begin "
                 "insert into sightings (starid) values (new.starid); end",
-     kView, true, kGuru19Ok, false},
-    {"Ch19InOpenTransaction", 18, "BEGIN;" CH19_ANSWER, kView, true, kGuru19Ok, false},
+     true, kGuru19Ok, false},
+    {"Ch19InOpenTransaction", 18, "BEGIN;" CH19_ANSWER, true, kGuru19Ok, false},
     // One row for each star put in, no more: a trigger that logs every
     // highlight again writes the new star once, and the others anew.
     {"Ch19RelogsEveryHighlight", 18,
      CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
                 "INSERT INTO sightings (starid) SELECT starid FROM hilight; END",
-     kView, false, kGuru19No2, false},
+     false, kGuru19No2, false},
     {"Ch19RelogsWithAHighlight", 18,
      CH19_TABLE "INSERT INTO hilight VALUES (5); CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
                 "INSERT INTO sightings (starid) SELECT starid FROM hilight; END",
-     kView, false, kGuru19No2, false},
+     false, kGuru19No2, false},
     {"Ch19TwoLoggingTriggers", 18,
      CH19_ANSWER "; CREATE TRIGGER again AFTER INSERT ON hilight BEGIN "
                  "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
-     kView, false, kGuru19No2, false},
+     false, kGuru19No2, false},
     // Old sightings stay as they are.
     {"Ch19WithOldSightings", 18,
      CH19_ANSWER "; INSERT INTO hilight VALUES (1), (3); DELETE FROM hilight WHERE starid = 1",
-     kView, true, kGuru19Ok, false},
+     true, kGuru19Ok, false},
 
-    {"Ch19NoTrigger", 18, CH19_TABLE, kView, false, kGuru19No1, false},
+    {"Ch19NoTrigger", 18, CH19_TABLE, false, kGuru19No1, false},
+    // A TEMP trigger is gone when the program ends: it is no trigger of the
+    // learner's galaxy, and the page names it.
+    {"Ch19TempTrigger", 18,
+     CH19_TABLE "CREATE TEMP TRIGGER seen AFTER INSERT ON hilight BEGIN "
+                "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
+     false, kGuru19No1, false, "DROP TRIGGER temp.seen"},
     {"Ch19OnUpdate", 18,
      CH19_TABLE "CREATE TRIGGER t AFTER UPDATE ON hilight BEGIN "
                 "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
-     kView, false, kGuru19No2, false},
+     false, kGuru19No2, false},
     {"Ch19OtherTable", 18,
      CH19_TABLE "CREATE TABLE log (starid INTEGER); CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
                 "INSERT INTO log VALUES (NEW.starid); END",
-     kView, false, kGuru19No2, false},
-    {"Ch19SightingsDropped", 18, CH19_ANSWER "; DROP TABLE sightings", kView, false, kGuru19No2,
-     false},
+     false, kGuru19No2, false},
+    {"Ch19SightingsDropped", 18, CH19_ANSWER "; DROP TABLE sightings", false, kGuru19No2, false},
 
-    {"Ch20Index", 19, "CREATE INDEX planets_radius ON planets (radius)", kView, true, kGuru20Ok,
+    {"Ch20Index", 19, "CREATE INDEX planets_radius ON planets (radius)", true, kGuru20Ok, false},
+    {"Ch20TwoColumnIndex", 19, "create index BIG on PLANETS (Radius, name)", true, kGuru20Ok,
      false},
-    {"Ch20TwoColumnIndex", 19, "create index BIG on PLANETS (Radius, name)", kView, true, kGuru20Ok,
-     false},
-    {"Ch20NoIndex", 19, "SELECT name FROM planets WHERE radius > 99.99", kView, false, kGuru20No1,
-     false},
-    {"Ch20WrongTable", 19, "CREATE INDEX moons_radius ON moons (radius)", kView, false, kGuru20No1,
-     false},
+    {"Ch20NoIndex", 19, "SELECT name FROM planets WHERE radius > 99.99", false, kGuru20No1, false},
+    {"Ch20WrongTable", 19, "CREATE INDEX moons_radius ON moons (radius)", false, kGuru20No1, false},
     // The index is read from end to end: a SCAN, however covering.
-    {"Ch20RadiusNotFirst", 19, "CREATE INDEX planets_name ON planets (name, radius)", kView, false,
+    {"Ch20RadiusNotFirst", 19, "CREATE INDEX planets_name ON planets (name, radius)", false,
      kGuru20No1, false},
-    {"Ch20PlanetsDropped", 19, "DROP TABLE planets", kView, false, kGuru20No1, false},
+    {"Ch20PlanetsDropped", 19, "DROP TABLE planets", false, kGuru20No1, false},
 };
 
 class LaterJudgeCases : public judging::ChapterJudging {
@@ -427,7 +469,9 @@ TEST_F(LaterJudgeCases, SurviveMishapsAndLeaveTheDataAlone) {
             ASSERT_EQ(sqlite3_exec(m_db, mishap, nullptr, nullptr, nullptr), SQLITE_OK);
             const int autocommit = sqlite3_get_autocommit(m_db);
             const std::string before = Dump(m_db);
-            const Verdict verdict = Judge({"", chapter, "", kView, false, nullptr, false});
+            // A run that succeeded with no rows: the chapters judged on a result
+            // judge this one.
+            const Verdict verdict = Judge({"", chapter, "SELECT 1 WHERE 0", false, nullptr, false});
             EXPECT_FALSE(verdict.passed);
             EXPECT_NE(verdict.page, nullptr);
             EXPECT_EQ(sqlite3_get_autocommit(m_db), autocommit);
@@ -454,7 +498,41 @@ TEST_F(LaterJudgeCases, TrialRowsAreRolledBack) {
         ASSERT_TRUE(RunQuery(m_db, trial.learnerSql, m_user).succeeded);
         const int autocommit = sqlite3_get_autocommit(m_db);
         const std::string before = Dump(m_db);
-        EXPECT_TRUE(Judge({"", trial.chapter, "", kView, true, nullptr, false}).passed);
+        EXPECT_TRUE(Judge({"", trial.chapter, "", true, nullptr, false}).passed);
+        EXPECT_EQ(sqlite3_get_autocommit(m_db), autocommit);
+        EXPECT_EQ(Dump(m_db), before);
+    }
+}
+
+// Chapter 11 runs the learner's last text again on a changed galaxy, inside
+// a savepoint, in or out of the learner's transaction: the tables and the
+// transaction stay as they were. A text that would end the transaction (and
+// with it keep the trial's rows) is not run again.
+TEST_F(LaterJudgeCases, Ch11RunsTheLastTextAgainAndTakesItBack) {
+    const struct {
+        const char* before;  // a run of its own before the last one
+        const char* lastText;
+        const char* page;
+    } runs[] = {
+        {"", CH11_ANSWER, kGuru11Ok},
+        {"BEGIN", CH11_ANSWER, kGuru11Ok},
+        {"BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; COMMIT", kGuru11No4},
+        {"BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; /* done */ end", kGuru11No4},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(std::string(run.before) + " / " + run.lastText);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        SetUp();
+        ASSERT_EQ(sqlite3_exec(m_db, run.before, nullptr, nullptr, nullptr), SQLITE_OK);
+        const LastRun last = RecordRun(m_db, run.lastText, RunQuery(m_db, run.lastText, m_user));
+        ASSERT_FALSE(last.failed) << last.error;
+        const int autocommit = sqlite3_get_autocommit(m_db);
+        const std::string before = Dump(m_db);
+        const Verdict verdict = JudgeExercise(
+            10, m_user, last, m_check,
+            [this](const char* sql, ResultTable& into) { RunCheckQuery(m_db, sql, into); });
+        EXPECT_EQ(Name(verdict.page), run.page);
         EXPECT_EQ(sqlite3_get_autocommit(m_db), autocommit);
         EXPECT_EQ(Dump(m_db), before);
     }
@@ -500,6 +578,17 @@ const TrialCase kTrialCases[] = {
      CH15_UNCHECKED_TABLE("UNIQUE") CH15_ROLLBACK_ON("NEW.starid IS NULL"), kGuru15Ok, true},
     {"Ch15RollbackThenTwiceTaken", 14,
      CH15_UNCHECKED_TABLE("") CH15_ROLLBACK_ON("NEW.starid IS NULL"), kGuru15No4, true},
+    // A setting that would keep the trial's rows, or try them otherwise than
+    // the learner's own: no trial, and the page names the setting.
+    {"Ch15JournalOff", 14, "PRAGMA journal_mode = OFF;" CH15_TABLE, kTrialSetting, true},
+    {"Ch19JournalOff", 18, "PRAGMA journal_mode = OFF;" CH19_ANSWER, kTrialSetting, true},
+    {"Ch15QueryOnly", 14, CH15_TABLE "PRAGMA query_only = ON", kTrialSetting, true},
+    {"Ch15ChecksIgnored", 14, CH15_TABLE "PRAGMA ignore_check_constraints = ON", kTrialSetting,
+     true},
+    // The rollback trigger is found whatever LIKE matches.
+    {"Ch15CaseSensitiveLike", 14,
+     "BEGIN;" CH15_TABLE "PRAGMA case_sensitive_like = ON;" CH15_ROLLBACK_ON("NEW.note = 'guru'"),
+     kTrialRefused, true},
     // A trial row stopped inside the learner's transaction takes it along;
     // the verdict says so and the view reloads.
     {"Ch15EndlessTriggerInTransaction", 14,
@@ -518,7 +607,7 @@ TEST_F(LaterJudgeCases, TrialsKeepTheLearnersTransaction) {
         ASSERT_TRUE(RunQuery(m_db, c.learnerSql, m_user).succeeded);
         const int autocommit = sqlite3_get_autocommit(m_db);
         const std::string before = Dump(m_db);
-        const Verdict verdict = Judge({"", c.chapter, "", kView, false, nullptr, false});
+        const Verdict verdict = Judge({"", c.chapter, "", false, nullptr, false});
         EXPECT_EQ(Name(verdict.page), Name(c.page));
         EXPECT_EQ(verdict.passed, EndsWith(c.page, "ok.htm"));
         EXPECT_EQ(verdict.sceneChanged, !c.dataKept);

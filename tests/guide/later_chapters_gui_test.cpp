@@ -33,6 +33,11 @@ const LaterRun kLaterRuns[] = {
      "INSERT INTO hilight SELECT starid FROM planets GROUP BY starid ORDER BY COUNT(*) DESC "
      "LIMIT 1",
      "guru11no3.htm"},
+    // Right today, but the greatest number is typed in, not found.
+    {10,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM planets GROUP BY starid "
+     "HAVING COUNT(*) = 19",
+     "guru11no4.htm"},
     {11,
      "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE starid <= 10;"
      "SELECT s.name, p.name FROM stars s JOIN planets p ON p.starid = s.starid "
@@ -64,7 +69,7 @@ const struct {
     {1, "guru02no.htm", "solution"},  {2, "guru03no1.htm", "solution"},
     {3, "guru04no2.htm", "solution"}, {4, "guru05no.htm", "solution"},
     {5, "guru06no2.htm", "solution"}, {6, "guru07no.htm", "solution"},
-    {7, "guru08no3.htm", "solution"}, {8, "guru_notright.htm", "solution9"},
+    {7, "guru08no3.htm", "solution"}, {8, "guru09no1.htm", "solution"},
 };
 
 using support::EndsWith;
@@ -105,13 +110,14 @@ void PrintTo(const FailPage& page, std::ostream* os) { *os << page.entry; }
 
 const FailPage kFailPages[] = {
     {9, "guru10no1.htm"},  {9, "guru10no2.htm"},  {9, "guru10no3.htm"},  {10, "guru11no1.htm"},
-    {10, "guru11no2.htm"}, {10, "guru11no3.htm"}, {11, "guru12no1.htm"}, {11, "guru12no2.htm"},
-    {11, "guru12no3.htm"}, {12, "guru13no1.htm"}, {12, "guru13no2.htm"}, {12, "guru13no3.htm"},
-    {13, "guru14no1.htm"}, {13, "guru14no2.htm"}, {13, "guru14no3.htm"}, {14, "guru15no1.htm"},
-    {14, "guru15no2.htm"}, {14, "guru15no3.htm"}, {14, "guru15no4.htm"}, {14, "guru15no5.htm"},
-    {15, "guru16no1.htm"}, {15, "guru16no2.htm"}, {15, "guru16no3.htm"}, {16, "guru17no1.htm"},
-    {16, "guru17no2.htm"}, {16, "guru17no3.htm"}, {17, "guru18no1.htm"}, {17, "guru18no2.htm"},
-    {17, "guru18no3.htm"}, {18, "guru19no1.htm"}, {18, "guru19no2.htm"}, {19, "guru20no1.htm"},
+    {10, "guru11no2.htm"}, {10, "guru11no3.htm"}, {10, "guru11no4.htm"}, {11, "guru12no1.htm"},
+    {11, "guru12no2.htm"}, {11, "guru12no3.htm"}, {12, "guru13no1.htm"}, {12, "guru13no2.htm"},
+    {12, "guru13no3.htm"}, {13, "guru14no1.htm"}, {13, "guru14no2.htm"}, {13, "guru14no3.htm"},
+    {14, "guru15no1.htm"}, {14, "guru15no2.htm"}, {14, "guru15no3.htm"}, {14, "guru15no4.htm"},
+    {14, "guru15no5.htm"}, {14, "guru15no6.htm"}, {15, "guru16no1.htm"}, {15, "guru16no2.htm"},
+    {15, "guru16no3.htm"}, {16, "guru17no1.htm"}, {16, "guru17no2.htm"}, {16, "guru17no3.htm"},
+    {17, "guru18no1.htm"}, {17, "guru18no2.htm"}, {17, "guru18no3.htm"}, {18, "guru19no1.htm"},
+    {18, "guru19no2.htm"}, {19, "guru20no1.htm"},
 };
 
 class FoldedSolutions : public testing::TestWithParam<FailPage> {};
