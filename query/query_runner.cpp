@@ -60,8 +60,6 @@ struct Done {
     int number;
     int line;
     std::string did;
-    // Its result's table and notices, when it had rows.
-    std::string table;
 };
 
 struct Failure {
@@ -86,6 +84,15 @@ struct TextRun {
     // Where the statements that did not run begin.
     const char* rest = nullptr;
     int restLine = 0;
+    // The page of a run that ends well, as it grows: each result's table
+    // and every statement's line go on it as the statement ends, so that
+    // the one table can take the next result.
+    std::string page = kPageStart;
+    bool anyRows = false;
+    // Statements without rows left off the page for its length, and where
+    // the first of them would have been.
+    int unlisted = 0;
+    std::size_t unlistedAt = 0;
 };
 
 int LinesIn(const char* from, const char* to) {
@@ -114,7 +121,41 @@ int PlaceOfError(const std::string& statement, const std::string& error) {
 // found by the engine's parser just before it runs (so that it sees what
 // the statements before it made). The engine runs the same statements in
 // the same order as with the whole text.
-TextRun RunText(sqlite3* db, const std::string& sql, Collector& collector,
+std::string StatementLabel(int number, int line) {
+    return "Statement " + std::to_string(number) + " (line " + std::to_string(line) + ")";
+}
+
+// Statements listed one a line, before a failed one and in a text that ran,
+// up to these many; a text of thousands gets a count for the rest.
+constexpr std::size_t kListedStatements = 20;
+constexpr int kListedLinesOfAText = 300;
+
+// Puts what the statement that ended did on the page: its result's table
+// and notices, when it had rows, then its line.
+void AppendDone(TextRun& run, const Done& done, const Collector& collector, bool labelled,
+                std::size_t& shownBytes) {
+    std::string& page = run.page;
+    if (collector.rows > 0) {
+        run.anyRows = true;
+        AppendTable(page, collector.table, shownBytes);
+        // Under the notice of the limit that left them.
+        if (run.statementsLeft) {
+            page += "<br>";
+            page += kStatementsSkippedNotice;
+        }
+        // Under a notice, the line starts a line of its own.
+        if (page.compare(page.size() - 14, 14, "<br clear=all>") != 0) page += "<br>";
+    } else if (static_cast<int>(run.done.size()) - run.unlisted > kListedLinesOfAText) {
+        // A result is always shown with its line; of the statements without
+        // one, the first few hundred are.
+        if (run.unlisted++ == 0) run.unlistedAt = page.size();
+        return;
+    }
+    if (labelled) page += StatementLabel(done.number, done.line) + ": ";
+    page += done.did + "<br>";
+}
+
+TextRun RunText(sqlite3* db, const std::string& sql, Collector& collector, bool labelled,
                 std::size_t& shownBytes) {
     TextRun run;
     const char* text = sql.c_str();
@@ -165,25 +206,17 @@ TextRun RunText(sqlite3* db, const std::string& sql, Collector& collector,
                 return run;
             }
             if (ended) {
-                Done done{
+                run.done.push_back(Done{
                     number, line,
-                    StatementDid(piece.c_str(), returnsRows, collector.rows, sqlite3_changes(db)),
-                    ""};
-                if (collector.rows > 0) AppendTable(done.table, collector.table, shownBytes);
+                    StatementDid(piece.c_str(), returnsRows, collector.rows, sqlite3_changes(db))});
+                if (collector.limitReached) run.statementsLeft = *SkipToStatement(end) != '\0';
+                AppendDone(run, run.done.back(), collector, labelled, shownBytes);
                 collector.rowsBefore += collector.rows;
                 if (collector.limitReached) {
-                    run.statementsLeft = *SkipToStatement(end) != '\0';
-                    // Under the notice of the limit that left them.
-                    if (run.statementsLeft) {
-                        done.table += "<br>";
-                        done.table += kStatementsSkippedNotice;
-                    }
-                    run.done.push_back(std::move(done));
                     run.rest = end;
                     run.restLine = line + LinesIn(rest, end);
                     return run;
                 }
-                run.done.push_back(std::move(done));
                 rest = end;
                 continue;
             }
@@ -210,34 +243,19 @@ std::string TimeLine(double milliseconds, int statements) {
     return std::to_string(statements) + " statements ran in " + time + ".";
 }
 
-std::string StatementLabel(int number, int line) {
-    return "Statement " + std::to_string(number) + " (line " + std::to_string(line) + ")";
-}
-
-// Statements are listed one a line up to this many; a text of a thousand
-// gets a count for the rest.
-constexpr std::size_t kListedStatements = 20;
-
-std::string SuccessPage(const TextRun& run, double milliseconds) {
+std::string SuccessPage(TextRun& run, double milliseconds) {
     const int count = static_cast<int>(run.done.size());
     if (count == 0) return kNoRowsPage;
-    std::string page = kPageStart;
-    const bool anyRows = std::any_of(run.done.begin(), run.done.end(),
-                                     [](const Done& d) { return !d.table.empty(); });
-    if (!anyRows) page += "Query ok - no rows returned<br>";
-    for (const Done& done : run.done) {
-        if (!done.table.empty()) {
-            page += done.table;
-            // Under a notice, the line starts a line of its own.
-            if (page.compare(page.size() - 14, 14, "<br clear=all>") != 0) page += "<br>";
-        }
-        if (count > 1) page += StatementLabel(done.number, done.line) + ": ";
-        page += done.did + "<br>";
-    }
+    std::string& page = run.page;
+    if (run.unlisted > 0)
+        page.insert(run.unlistedAt, "and " +
+                                        CountOf(run.unlisted, "more statement", "more statements") +
+                                        " that returned no rows.<br>");
+    if (!run.anyRows) page.insert(std::strlen(kPageStart), "Query ok - no rows returned<br>");
     page += TimeLine(milliseconds, count);
     page += kPageEnd;
     MakeValidUtf8(page);
-    return page;
+    return std::move(page);
 }
 
 std::string FailurePage(sqlite3* db, const std::string& sql, const TextRun& run, bool stopped,
@@ -306,7 +324,7 @@ QueryOutcome RunQuery(sqlite3* db, const std::string& sql, ResultTable& table,
         TextRun run;
         {
             RunWatch watch(db, RunLimits{0, 0, shouldStop});
-            run = RunText(db, sql, collector, shownBytes);
+            run = RunText(db, sql, collector, CountStatements(sql.c_str()) > 1, shownBytes);
             // Esc may also reach the engine as sqlite3_interrupt from the
             // window's thread, while the hook says it was asked.
             outcome.stopped = run.failed && run.failure.rc == SQLITE_INTERRUPT &&

@@ -134,9 +134,15 @@ void StoreValue(ResultTable& table, std::string& cell, const char* value) {
                                  : 0;
     const std::size_t limit =
         std::max(ResultTable::kAlwaysWholeBytes, std::min(ResultTable::kMaxStoredCellBytes, left));
+    // An escape is at most five bytes for one: a value that short is stored
+    // whole without counting as it goes.
     const std::size_t length = std::strlen(value);
-    cell.reserve(std::min(length, limit));
-    if (AppendEscapedBounded(cell, value, true, limit)) ++table.m_cutValues;
+    if (length <= limit / 5) {
+        AppendEscaped(cell, value, true);
+    } else {
+        cell.reserve(std::min(length, limit));
+        if (AppendEscapedBounded(cell, value, true, limit)) ++table.m_cutValues;
+    }
     table.m_storedBytes += cell.size();
 }
 

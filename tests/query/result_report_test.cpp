@@ -107,6 +107,27 @@ TEST(StatementLines, TheRunsTimeEndsThePage) {
     EXPECT_TRUE(support::EndsWith(slow.page, time)) << slow.page;
 }
 
+// A text of thousands of statements lists a few hundred, counts the rest,
+// and still shows every result.
+TEST(StatementLines, ALongTextListsTheFirstStatements) {
+    std::string sql;
+    for (int i = 1; i <= 3000; ++i) sql += "INSERT INTO t VALUES (" + std::to_string(i) + ");\n";
+    sql += "SELECT count(*) AS n FROM t;";
+    Db db = OpenMemory();
+    Exec(db.get(), "CREATE TABLE t(n)");
+    ResultTable table;
+    const QueryOutcome outcome = RunQuery(db.get(), sql, table);
+    EXPECT_TRUE(outcome.succeeded);
+    EXPECT_NE(outcome.page.find("Statement 300 (line 300): 1 row inserted<br>and 2700 more "
+                                "statements that returned no rows.<br>"),
+              std::string::npos);
+    EXPECT_EQ(outcome.page.find("Statement 301 "), std::string::npos);
+    EXPECT_NE(outcome.page.find("<td align=right>3000</td></tr></table><br clear=all>Statement "
+                                "3001 (line 3001): 1 row<br>"),
+              std::string::npos);
+    EXPECT_LT(outcome.page.size(), 20000u);
+}
+
 // Each result its own table; the table the chapters judge holds the last
 // result that had rows, and the limit counts the rows of all.
 TEST(StatementLines, ResultsKeepTheirOwnTables) {
