@@ -116,11 +116,6 @@ int PlaceOfError(const std::string& statement, const std::string& error) {
     return -1;
 }
 
-// sqlite3_exec reports that a callback stopped it, not where, nor what each
-// statement did. So the text is handed to it one statement at a time, each
-// found by the engine's parser just before it runs (so that it sees what
-// the statements before it made). The engine runs the same statements in
-// the same order as with the whole text.
 std::string StatementLabel(int number, int line) {
     return "Statement " + std::to_string(number) + " (line " + std::to_string(line) + ")";
 }
@@ -155,8 +150,13 @@ void AppendDone(TextRun& run, const Done& done, const Collector& collector, bool
     page += done.did + "<br>";
 }
 
+// sqlite3_exec reports that a callback stopped it, not where, nor what each
+// statement did. So the text is handed to it one statement at a time, each
+// found by the engine's parser just before it runs (so that it sees what
+// the statements before it made). The engine runs the same statements in
+// the same order as with the whole text.
 TextRun RunText(sqlite3* db, const std::string& sql, Collector& collector, bool labelled,
-                std::size_t& shownBytes) {
+                RunWatch& watch, std::size_t& shownBytes) {
     TextRun run;
     const char* text = sql.c_str();
     const char* rest = text;
@@ -190,6 +190,13 @@ TextRun RunText(sqlite3* db, const std::string& sql, Collector& collector, bool 
         sqlite3_finalize(statement);
         ++number;
         const std::string piece(rest, end);
+        if (rc == SQLITE_OK && number > 1 && watch.StopAskedBetweenStatements()) {
+            // Stopped before it began, as the engine would stop it.
+            rc = SQLITE_INTERRUPT;
+            failure.rc = rc;
+            failure.error = sqlite3_errstr(rc);
+            failure.offset = -1;
+        }
         if (rc == SQLITE_OK) {
             collector.rows = 0;
             char* error = nullptr;
@@ -324,7 +331,7 @@ QueryOutcome RunQuery(sqlite3* db, const std::string& sql, ResultTable& table,
         TextRun run;
         {
             RunWatch watch(db, RunLimits{0, 0, shouldStop});
-            run = RunText(db, sql, collector, CountStatements(sql.c_str()) > 1, shownBytes);
+            run = RunText(db, sql, collector, CountStatements(sql.c_str()) > 1, watch, shownBytes);
             // Esc may also reach the engine as sqlite3_interrupt from the
             // window's thread, while the hook says it was asked.
             outcome.stopped = run.failed && run.failure.rc == SQLITE_INTERRUPT &&

@@ -269,6 +269,29 @@ TEST(FailedStatement, IsNamedMarkedAndPlaced) {
     }
 }
 
+// Statements too short for the engine's progress handler are stopped
+// between them.
+TEST(FailedStatement, ATextOfShortStatementsStopsBetweenThem) {
+    std::string sql;
+    for (int i = 0; i < 50000; ++i) sql += "INSERT INTO a VALUES (1);\n";
+    Db db = OpenMemory();
+    Exec(db.get(), "CREATE TABLE a(x)");
+    ResultTable table;
+    int asked = 0;
+    const QueryOutcome outcome = RunQuery(db.get(), sql, table, [&] { return ++asked > 0; });
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(outcome.page.find(" of 50000 failed:<br><font color=red>interrupted</font><br>The "
+                                "query was stopped with Esc."),
+              std::string::npos)
+        << outcome.page.substr(0, 300);
+    ResultTable count;
+    RunQuery(db.get(), "SELECT count(*) FROM a", count);
+    EXPECT_LT(std::stoi(count.Cell(1, 0)), 50000);
+    EXPECT_EQ(count.Cell(1, 0), std::to_string(outcome.statementsRun - 1));
+}
+
 // Texts that are hard to show: every page is whole, valid UTF-8 and of a
 // bounded size.
 TEST(FailedStatement, HardTextsGetSoundPages) {
