@@ -165,6 +165,26 @@ TEST(StatementLines, ResultsKeepTheirOwnTables) {
     }
 }
 
+// The page's budget of cell text holds over all its tables.
+TEST(ResultPageLayout, ResultsShareThePagesTextBudget) {
+    Db db = OpenMemory();
+    MakeCountingTable(db.get(), 1000);
+    ResultTable table;
+    const QueryOutcome outcome = RunQuery(db.get(),
+                                          "SELECT printf('%09000d', n) FROM t LIMIT 200; "
+                                          "SELECT printf('%09000d', n) FROM t LIMIT 200",
+                                          table);
+    // Each cell shows 4000 bytes: 200 rows, then 50 of the second result.
+    EXPECT_NE(outcome.page.find("</table><br clear=all>Statement 1 (line 1): 200 rows<br>"),
+              std::string::npos);
+    EXPECT_NE(outcome.page.find("</table><br clear=all>Only the first 50 rows are shown: the "
+                                "others hold too much text for one page.<br>Statement 2 (line 1): "
+                                "200 rows<br>"),
+              std::string::npos)
+        << outcome.page.substr(outcome.page.size() - 400);
+    EXPECT_EQ(table.m_rowCount, 201);
+}
+
 TEST(ResultPageLayout, TheHeaderRepeatsInLongResults) {
     const struct {
         int rows;
