@@ -166,7 +166,7 @@ std::string NotNull(const char* list) {
     if (c.columns.empty()) return "A column that must always hold a value would be left NULL.";
     return "Column " + Escaped(c.columns[0]) + " of table " + Escaped(c.table) +
            " must always hold a value, and the statement would leave it NULL: give it a value "
-           "(an INSERT that does not name the column leaves it NULL).";
+           "(an INSERT that does not name a column without a DEFAULT leaves it NULL).";
 }
 
 std::string FunctionHint(sqlite3* db, const std::string& name) {
@@ -255,8 +255,9 @@ std::string ErrorHint(sqlite3* db, const std::string& statement, const char* err
         return "A transaction is open already (a BEGIN ran without its COMMIT or ROLLBACK): end "
                "it with COMMIT or ROLLBACK before the next BEGIN.";
     if (StartsWith(error, "database is locked"))
-        return "Another program is writing to the database file just now, so nothing can be "
-               "written here. Run the text again when it is done.";
+        return "Another program is using the database file just now (writing to it, or reading "
+               "it while this statement writes), so the statement cannot go on. Run the text "
+               "again when that program is done.";
     if (std::strcmp(error, "interrupted") == 0)
         return "The statement was stopped before its end. A smaller question ends sooner: a "
                "WHERE or a LIMIT.";

@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"locked",
                  "DELETE FROM stars",
                  "database is locked",
-                 {"Another program is writing to the database file"}},
+                 {"Another program is using the database file just now"}},
         HintCase{"interrupted",
                  "SELECT halt() FROM stars",
                  "interrupted",
