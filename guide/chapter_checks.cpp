@@ -309,6 +309,8 @@ LastRun RecordRun(sqlite3* db, const std::string& sql, const QueryOutcome& outco
     // connection runs the next one.
     if (outcome.stopped) {
         run.error = "interrupted";
+    } else if (!outcome.error.empty()) {
+        run.error = outcome.error;
     } else if (db == nullptr) {
         run.error = "no database is open";
     } else {

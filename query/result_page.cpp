@@ -1,5 +1,9 @@
 #include "query/result_page.h"
 
+#include <algorithm>
+
+#include "query/sql_text.h"
+
 namespace {
 
 // The length of the UTF-8 sequence at `p`, and whether it is whole and valid;
@@ -119,50 +123,127 @@ bool IsNumericCell(const std::string& text) {
     return true;
 }
 
-std::string BuildTablePage(const ResultTable& table, bool statementsSkipped) {
-    std::string page = "<html><body bgcolor=#c0c0c0><table border=0 cellpadding=0 cellspacing=2>";
-    page.reserve(64 * (table.m_rowCount + 1) * (table.m_columnCount + 1));
-    std::size_t shownBytes = 0;
+std::string CutValuesNotice(int count) {
+    return std::to_string(count) + (count == 1 ? " value was" : " values were") +
+           " kept only in part: a result keeps at most " +
+           std::to_string(ResultTable::kMaxStoredCellBytes) + " bytes of a value.";
+}
+
+namespace {
+
+void AppendHeaderRow(std::string& page, const ResultTable& table) {
+    page += "<tr bgcolor=#f0f0f0>";
+    for (int c = 0; c < table.m_columnCount; ++c) {
+        // Header cells are stored raw, so they are escaped here.
+        page += "<td align=center><b>";
+        AppendEscaped(page, table.Cell(0, c).c_str(), false);
+        page += "</b></td>";
+    }
+    page += "</tr>";
+}
+
+}  // namespace
+
+void AppendTable(std::string& page, const ResultTable& table, std::size_t& shownBytes) {
+    // Padding keeps neighbouring cells apart, so that "-3" and "1843" never
+    // read as one number; the spacing lets the page's grey show between them.
+    page += "<table border=0 cellpadding=3 cellspacing=1>";
+    page.reserve(page.size() + 64 * (table.m_rowCount + 1) * (table.m_columnCount + 1));
     int rows = table.m_rowCount;
     for (int r = 0; r < rows; ++r) {
         if (r > 1 && shownBytes >= kMaxShownPageBytes) {
             rows = r;
             break;
         }
-        if (r == 0) {
-            page += "<tr bgcolor=#f0f0f0>";
-        } else {
-            // Data rows come in bands of two, starting dark.
-            page += ((r + 1) & 2) ? "<tr bgcolor=#b0b0b0>" : "<tr bgcolor=#d0d0d0>";
-        }
+        if (r == 0 || (r > 1 && (r - 1) % kHeaderRepeatRows == 0)) AppendHeaderRow(page, table);
+        if (r == 0) continue;
+        // Data rows come in bands of two, starting dark.
+        page += ((r + 1) & 2) ? "<tr bgcolor=#b0b0b0>" : "<tr bgcolor=#d0d0d0>";
         for (int c = 0; c < table.m_columnCount; ++c) {
             const std::string& cell = table.Cell(r, c);
-            if (r == 0) {
-                // Header cells are stored raw, so they are escaped here.
-                page += "<td align=center><b>";
-                AppendEscaped(page, cell.c_str(), false);
-                page += "</b></td>";
-            } else {
-                page += IsNumericCell(cell) ? "<td align=right>" : "<td>";
-                shownBytes += AppendCell(page, cell);
-                page += "</td>";
-            }
+            page += IsNumericCell(cell) ? "<td align=right>" : "<td>";
+            shownBytes += AppendCell(page, cell);
+            page += "</td>";
         }
         page += "</tr>";
     }
     page += "</table><br clear=all>";
     page += table.m_notice;
-    if (rows < table.m_rowCount) {
-        if (!table.m_notice.empty()) page += "<br>";
-        page += RowsLeftOutNotice(rows - 1);
-    }
+    bool noted = !table.m_notice.empty();
+    const auto note = [&](const std::string& text) {
+        if (noted) page += "<br>";
+        page += text;
+        noted = true;
+    };
+    if (rows < table.m_rowCount) note(RowsLeftOutNotice(rows - 1));
+    if (table.m_cutValues > 0) note(CutValuesNotice(table.m_cutValues));
+}
+
+std::string BuildTablePage(const ResultTable& table, bool statementsSkipped) {
+    std::string page = kPageStart;
+    std::size_t shownBytes = 0;
+    AppendTable(page, table, shownBytes);
     if (statementsSkipped) {
         page += "<br>";
         page += kStatementsSkippedNotice;
     }
-    page += "</body></html>";
+    page += kPageEnd;
     // Cells hold the engine's bytes, which need not be UTF-8 (blobs, Latin-1
     // text); the page shows each stray byte as U+FFFD.
     MakeValidUtf8(page);
     return page;
+}
+
+namespace {
+
+// Bytes of a statement shown around its mark when it is too long to show.
+constexpr std::size_t kShownStatementBytes = 2000;
+constexpr std::size_t kShownAroundMark = 600;
+
+// `at` moved back to the start of the character it is in.
+std::size_t CharacterStart(const std::string& text, std::size_t at) {
+    for (int i = 0; i < 3 && at > 0 && at < text.size() &&
+                    (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+         ++i)
+        --at;
+    return at;
+}
+
+}  // namespace
+
+std::string MarkedStatement(const std::string& statement, int offset) {
+    const std::size_t size = statement.size();
+    std::size_t from = 0, to = size;
+    const bool marked = offset >= 0 && static_cast<std::size_t>(offset) <= size;
+    const std::size_t mark = marked ? static_cast<std::size_t>(offset) : 0;
+    if (size > kShownStatementBytes) {
+        from = CharacterStart(statement, mark > kShownAroundMark ? mark - kShownAroundMark : 0);
+        to = CharacterStart(statement, std::min(size, mark + kShownAroundMark));
+    }
+    std::size_t markEnd = mark;
+    if (marked && mark < size) {
+        const char* p = statement.c_str() + mark;
+        const SqlToken token = NextSqlToken(p);
+        markEnd = std::min(to, static_cast<std::size_t>(token.end - statement.c_str()));
+        if (markEnd == mark) markEnd = std::min(to, mark + 1);
+    }
+    const auto escaped = [&](std::size_t a, std::size_t b) {
+        return EscapeHtml(statement.substr(a, b - a).c_str());
+    };
+    std::string out = "<pre>";
+    if (from > 0) out += "...";
+    if (!marked) {
+        out += escaped(from, to);
+    } else {
+        out += escaped(from, mark);
+        if (mark < size) {
+            out += "<font color=red><b><u>" + escaped(mark, markEnd) + "</u></b></font>";
+            out += escaped(markEnd, to);
+        } else {
+            out += "<font color=red><b> &lt;- the text ends here</b></font>";
+        }
+    }
+    if (to < size) out += "...";
+    out += "</pre>";
+    return out;
 }

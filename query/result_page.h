@@ -26,6 +26,12 @@ inline constexpr const char* kValueCutNote = "<font color=red>... [value cut]</f
 inline constexpr std::size_t kMaxShownPageBytes = 1000000;
 // "Only the first 250 rows are shown: the others hold too much text for one page."
 std::string RowsLeftOutNotice(int rowsShown);
+// A long result repeats its header row every this many data rows, so that
+// the columns stay named wherever the page is scrolled to.
+inline constexpr int kHeaderRepeatRows = 50;
+// "2 values were kept only in part: a result keeps at most 65536 bytes of a
+// value." (`count` > 0)
+std::string CutValuesNotice(int count);
 
 // The engine's error text in red; `error` may be null.
 std::string BuildErrorPage(const char* error);
@@ -34,6 +40,17 @@ std::string BuildStoppedPage(const char* error);
 // The stored rows as a banded table, followed by the table's notice and, when
 // `statementsSkipped`, kStatementsSkippedNotice.
 std::string BuildTablePage(const ResultTable& table, bool statementsSkipped = false);
+// Appends the banded table of `table` and the notices under it (the table's,
+// rows left out, values cut). `shownBytes` is the cell text the page shows
+// so far, against kMaxShownPageBytes; every table shows at least one row.
+void AppendTable(std::string& page, const ResultTable& table, std::size_t& shownBytes);
+// The page's opening and closing tags.
+inline constexpr const char* kPageStart = "<html><body bgcolor=#c0c0c0>";
+inline constexpr const char* kPageEnd = "</body></html>";
+// `statement` escaped, in a fixed font, with the token at byte `offset`
+// marked (at its end: the end marked); -1 marks nothing. A long statement
+// shows only the part around the mark.
+std::string MarkedStatement(const std::string& statement, int offset);
 // True when every character is a decimal digit or '-' (so the empty text is).
 bool IsNumericCell(const std::string& text);
 

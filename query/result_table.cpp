@@ -1,27 +1,50 @@
 #include "query/result_table.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 ResultTable::ResultTable() : m_cells(kMaxRows * kMaxColumns) {}
+
+namespace {
+
+// A cell that held a large value gives its memory back, so that one such
+// result does not keep it for the life of the window.
+void EmptyCell(std::string& cell, std::size_t keptCapacity) {
+    if (cell.capacity() > keptCapacity) {
+        std::string().swap(cell);
+    } else {
+        cell.clear();
+    }
+}
+
+}  // namespace
 
 void ResultTable::Clear() {
     m_columnCount = 0;
     m_rowCount = 0;
     m_notice.clear();
-    for (std::string& cell : m_cells) {
-        // A cell that held a large value gives its memory back, so that one
-        // such result does not keep it for the life of the window.
-        if (cell.capacity() > kKeptCellCapacity) {
-            std::string().swap(cell);
-        } else {
-            cell.clear();
-        }
+    m_storedBytes = 0;
+    m_cutValues = 0;
+    for (std::string& cell : m_cells) EmptyCell(cell, kKeptCellCapacity);
+}
+
+void ResultTable::ClearUsed() {
+    for (int r = 0; r < m_rowCount; ++r) {
+        for (int c = 0; c < m_columnCount; ++c) EmptyCell(Cell(r, c), kKeptCellCapacity);
     }
+    m_columnCount = 0;
+    m_rowCount = 0;
+    m_notice.clear();
+    m_storedBytes = 0;
+    m_cutValues = 0;
 }
 
 void ResultTable::ResetCounts() {
     m_rowCount = 0;
     m_columnCount = 0;
+    m_storedBytes = 0;
+    m_cutValues = 0;
 }
 
 void AppendEscaped(std::string& out, const char* text, bool lineFeedsAsBreaks) {
@@ -48,6 +71,50 @@ void AppendEscaped(std::string& out, const char* text, bool lineFeedsAsBreaks) {
     }
 }
 
+bool AppendEscapedBounded(std::string& out, const char* text, bool lineFeedsAsBreaks,
+                          std::size_t limit) {
+    const std::size_t start = out.size();
+    const char* p = text;
+    for (; *p; ++p) {
+        const char* piece = nullptr;
+        switch (*p) {
+            case '&':
+                piece = "&amp;";
+                break;
+            case '<':
+                piece = "&lt;";
+                break;
+            case '>':
+                piece = "&gt;";
+                break;
+            case '\n':
+                if (lineFeedsAsBreaks) piece = "<br>";
+                break;
+            default:
+                break;
+        }
+        const std::size_t length = piece ? std::strlen(piece) : 1;
+        if (out.size() - start + length > limit) break;
+        if (piece) {
+            out += piece;
+        } else {
+            out += *p;
+        }
+    }
+    if (*p == '\0') return false;
+    // Not inside a character: a UTF-8 continuation byte where the text was
+    // cut means the bytes before it that began its character go too.
+    if ((static_cast<unsigned char>(*p) & 0xC0) == 0x80) {
+        for (int i = 0; i < 3 && out.size() > start; ++i) {
+            const auto byte = static_cast<unsigned char>(out.back());
+            if ((byte & 0x80) == 0) break;
+            out.pop_back();
+            if ((byte & 0xC0) != 0x80) break;
+        }
+    }
+    return true;
+}
+
 std::string EscapeHtml(const char* text) {
     std::string out;
     AppendEscaped(out, text, false);
@@ -56,13 +123,27 @@ std::string EscapeHtml(const char* text) {
 
 namespace {
 
-void StoreValue(std::string& cell, const char* value) {
+void StoreValue(ResultTable& table, std::string& cell, const char* value) {
     if (value == nullptr) {
         cell = ResultTable::kNullMarkup;
         return;
     }
     cell.clear();
-    AppendEscaped(cell, value, true);
+    const std::size_t left = table.m_storedBytes < ResultTable::kMaxStoredBytes
+                                 ? ResultTable::kMaxStoredBytes - table.m_storedBytes
+                                 : 0;
+    const std::size_t limit =
+        std::max(ResultTable::kAlwaysWholeBytes, std::min(ResultTable::kMaxStoredCellBytes, left));
+    // An escape is at most five bytes for one: a value that short is stored
+    // whole without counting as it goes.
+    const std::size_t length = std::strlen(value);
+    if (length <= limit / 5) {
+        AppendEscaped(cell, value, true);
+    } else {
+        cell.reserve(std::min(length, limit));
+        if (AppendEscapedBounded(cell, value, true, limit)) ++table.m_cutValues;
+    }
+    table.m_storedBytes += cell.size();
 }
 
 }  // namespace
@@ -90,7 +171,7 @@ int ResultTable::StoreRow(ResultTable& table, int columnCount, char** values, ch
         for (int c = 0; c < stored; ++c) table.Cell(0, c) = names[c] ? names[c] : "";
         table.m_rowCount = 1;
     }
-    for (int c = 0; c < stored; ++c) StoreValue(table.Cell(table.m_rowCount, c), values[c]);
+    for (int c = 0; c < stored; ++c) StoreValue(table, table.Cell(table.m_rowCount, c), values[c]);
     ++table.m_rowCount;
     if (table.m_rowCount == kMaxRows) {
         table.m_notice += kTooLargeNotice;

@@ -13,6 +13,14 @@ class ResultTable {
     static constexpr const char* kNullMarkup = "<font color=red>NULL</font>";
     static constexpr const char* kTooWideNotice = "Dataset too wide. Columns truncated. ";
     static constexpr const char* kTooLargeNotice = "Dataset too large. Results truncated.";
+    // What one fill stores is bounded: a value keeps at most its first 64 KB
+    // (the page shows 4000 bytes of it), and once 16 MB are stored a value
+    // keeps what is left of them. Values of up to 1024 bytes, every number
+    // and name, are always stored whole; a fill thus holds at most
+    // 16 MB + 32032 x 1 KB. Bytes are counted as stored, escaped.
+    static constexpr std::size_t kMaxStoredCellBytes = 65536;
+    static constexpr std::size_t kMaxStoredBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t kAlwaysWholeBytes = 1024;
 
     ResultTable();
 
@@ -20,6 +28,9 @@ class ResultTable {
     void Clear();
     // Empties the counts only; cells and notice keep their texts.
     void ResetCounts();
+    // Empties counts, notice and the cells inside the counts: all of Clear
+    // for a table whose other cells are empty.
+    void ClearUsed();
 
     // Row callback for sqlite3_exec; `table` is the ResultTable to fill.
     // Returns 1 to stop at the row limit, and also when a value cannot be
@@ -37,6 +48,10 @@ class ResultTable {
     // Row-major, allocated once with the table and never resized.
     std::vector<std::string> m_cells;
     std::string m_notice;
+    // Bytes stored since the counts were last emptied, and the values of
+    // them that were cut to fit the bounds above.
+    std::size_t m_storedBytes = 0;
+    int m_cutValues = 0;
 
   private:
     // Cells holding more than this give their memory back when cleared.
@@ -47,4 +62,8 @@ class ResultTable {
 // Appends `text` with '&', '<' and '>' escaped, so that engine text shows as
 // text in a page; line feeds optionally become line breaks.
 void AppendEscaped(std::string& out, const char* text, bool lineFeedsAsBreaks);
+// The same, but `out` grows by at most `limit` bytes, ended before an escape
+// or a character that would not fit whole; returns whether it was cut.
+bool AppendEscapedBounded(std::string& out, const char* text, bool lineFeedsAsBreaks,
+                          std::size_t limit);
 std::string EscapeHtml(const char* text);

@@ -30,20 +30,21 @@ int RunWatch::OnProgress(void* context) {
         watch.m_overBudget = true;
         return 1;
     }
-    if (limits.shouldStop &&
-        now - watch.m_lastPoll >= std::chrono::milliseconds(kPollMilliseconds)) {
-        watch.m_lastPoll = now;
-        // The hook is the window's; nothing it throws may cross the engine.
-        bool stop = false;
-        try {
-            stop = limits.shouldStop();
-        } catch (...) {
-            stop = false;
-        }
-        if (stop) {
-            watch.m_stopped = true;
-            return 1;
-        }
-    }
-    return 0;
+    return watch.PollStop(now) ? 1 : 0;
 }
+
+bool RunWatch::PollStop(Clock::time_point now) {
+    if (m_stopped) return true;
+    if (!m_limits.shouldStop || now - m_lastPoll < std::chrono::milliseconds(kPollMilliseconds))
+        return false;
+    m_lastPoll = now;
+    // The hook is the window's; nothing it throws may cross the engine.
+    try {
+        m_stopped = m_limits.shouldStop();
+    } catch (...) {
+        m_stopped = false;
+    }
+    return m_stopped;
+}
+
+bool RunWatch::StopAskedBetweenStatements() { return PollStop(Clock::now()); }

@@ -34,12 +34,20 @@ class RunWatch {
 
     // `shouldStop` ended a statement.
     bool Stopped() const { return m_stopped; }
+    // Between two statements: whether `shouldStop` asks to stop, asked as
+    // often as while they run; true from then on. A statement too short for
+    // the progress handler is never stopped while it runs, so a text of
+    // many such statements is stopped here.
+    bool StopAskedBetweenStatements();
     // A limit ended a statement.
     bool OverBudget() const { return m_overBudget; }
 
   private:
     using Clock = std::chrono::steady_clock;
     static int OnProgress(void* watch);
+    // Asks `shouldStop` when kPollMilliseconds have passed since it was last
+    // asked (or since the start).
+    bool PollStop(Clock::time_point now);
 
     sqlite3* m_db;
     RunLimits m_limits;

@@ -176,6 +176,8 @@ void Orbitra::FinishRun() {
     // What the checks judge: read before anything else runs on the
     // connection, which keeps the failed statement's message until then.
     m_lastRun = RecordRun(m_database.current(), m_runText, outcome);
+    // The place the engine found the error, marked in the text that ran.
+    m_queryEditor->MarkError(outcome.errorOffset);
     try {
         if (m_onlySelection)
             outcome.page = WithLineAbove(outcome.page, "Only the selected text was run.");

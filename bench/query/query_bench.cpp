@@ -156,6 +156,23 @@ void BM_WholeCommand(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+// The run of texts that are more than one result: five results of 200 rows
+// (each its own table, the limit over all), and a failing statement whose
+// page lists the columns of its table (the schema read for the hint).
+void BM_RunQueryOfAText(benchmark::State& state) {
+    const char* texts[] = {
+        "SELECT * FROM t LIMIT 200; SELECT * FROM t LIMIT 200; SELECT * FROM t LIMIT 200; "
+        "SELECT * FROM t LIMIT 200; SELECT * FROM t LIMIT 200",
+        "UPDATE t SET c1 = c1 WHERE id < 0; SELECT nmae FROM t; SELECT 1",
+    };
+    const char* text = texts[state.range(0)];
+    state.SetLabel(state.range(0) == 0 ? "5 results of 200x7" : "a failure with a hint");
+    sqlite3* db = MakeDatabase(1000, 7);
+    ResultTable table;
+    for (auto _ : state) benchmark::DoNotOptimize(RunQuery(db, text, table).page);
+    sqlite3_close(db);
+}
+
 // ---------------------------------------------------------------------------
 // The real main window
 // ---------------------------------------------------------------------------
@@ -401,6 +418,7 @@ BENCHMARK(BM_ExecuteAndCollect)->Apply(Shapes)->Apply(ScreenShapes);
 BENCHMARK(BM_BuildPage)->Apply(Shapes)->Apply(ScreenShapes);
 BENCHMARK(BM_SetPageWithLayout)->Apply(Shapes)->Apply(ScreenShapes);
 BENCHMARK(BM_WholeCommand)->Apply(Shapes);
+BENCHMARK(BM_RunQueryOfAText)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetPageAtTheTextBudget)
     ->ArgName("width")
     ->Arg(100)

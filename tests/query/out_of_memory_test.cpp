@@ -40,8 +40,9 @@ TEST(OutOfMemory, ARunThatCannotAllocateShowsTheErrorPage) {
         std::size_t refuse;
         int rowCount;
     } cases[] = {
-        // A value of 120000 characters cannot be stored.
-        {"storing_a_cell", "SELECT hex(zeroblob(60000)) FROM t", 100000, 1},
+        // A value of 120000 characters, of which a cell keeps 65536, cannot be
+        // stored.
+        {"storing_a_cell", "SELECT hex(zeroblob(60000)) FROM t", 50000, 1},
         // 1000 cells of 3000 characters are stored; the page of 3 MB is not.
         {"building_the_page", "SELECT hex(zeroblob(1500)) FROM t", 1000000, 1001},
     };

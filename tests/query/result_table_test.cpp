@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "query/query_runner.h"
@@ -25,6 +26,12 @@ void MakeCountingTable(sqlite3* db, int rows) {
     Exec(db, "CREATE TABLE t(n INTEGER)");
     Exec(db, "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<" +
                  std::to_string(rows) + ") INSERT INTO t SELECT n FROM c");
+}
+
+// `page` with the run's time, which varies, as "#".
+std::string WithoutTime(const std::string& page) {
+    static const std::regex time("([Rr])an in (under 1|[0-9]+) ms\\.");
+    return std::regex_replace(page, time, "$1an in # ms.");
 }
 
 std::string Columns(int count) {
@@ -82,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"wide_and_long", "SELECT t.n, x.* FROM t, (" + Columns(40) + ") AS x", 1001, 32,
                   "Dataset too wide. Columns truncated. Dataset too large. Results truncated.",
                   true},
-        ShapeCase{"two_selects", "SELECT n, n*2 FROM t LIMIT 3; SELECT n, 0 FROM t LIMIT 2", 6, 2,
+        // The table ends holding the last result that had rows.
+        ShapeCase{"two_selects", "SELECT n, n*2 FROM t LIMIT 3; SELECT n, 0 FROM t LIMIT 2", 3, 2,
                   "", true},
         ShapeCase{"syntax_error", "SELEKT 1", 0, 0, "", false},
         ShapeCase{"missing_table", "SELECT * FROM nowhere", 0, 0, "", false},
@@ -92,14 +100,28 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"error_after_rows", "SELECT 1; SELECT * FROM missing", 2, 1, "", false}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
-TEST(ResultTable, RowsOfALaterStatementFollowTheFirstHeader) {
+// Each result has its own header; the table keeps the last one, its cells
+// no longer those of the first.
+TEST(ResultTable, EachResultHasItsOwnHeader) {
     Db db = OpenMemory();
     ResultTable table;
-    RunQuery(db.get(), "SELECT 1 AS a, 2 AS b; SELECT 3, 4, 5, 6", table);
-    EXPECT_EQ(table.m_columnCount, 2);
-    EXPECT_EQ(table.Cell(0, 0), "a");
-    // Up to 32 values of a later statement are stored whatever the header says.
-    EXPECT_EQ(table.Cell(2, 3), "6");
+    const QueryOutcome outcome = RunQuery(
+        db.get(), "SELECT 'x' AS a, 2 AS b UNION ALL SELECT 'z', 3; SELECT 'y' AS c", table);
+    EXPECT_EQ(table.m_rowCount, 2);
+    EXPECT_EQ(table.m_columnCount, 1);
+    EXPECT_EQ(table.Cell(0, 0), "c");
+    EXPECT_EQ(table.Cell(1, 0), "y");
+    EXPECT_EQ(table.Cell(0, 1), "");
+    EXPECT_EQ(table.Cell(2, 0), "");
+    EXPECT_NE(outcome.page.find("<td align=center><b>a</b></td><td align=center><b>b</b></td></tr>"
+                                "<tr bgcolor=#b0b0b0><td>x</td><td align=right>2</td></tr>"
+                                "<tr bgcolor=#b0b0b0><td>z</td><td align=right>3</td></tr>"
+                                "</table><br clear=all>Statement 1 (line 1): 2 rows<br>"
+                                "<table border=0 cellpadding=3 cellspacing=1><tr bgcolor=#f0f0f0>"
+                                "<td align=center><b>c</b></td></tr><tr bgcolor=#b0b0b0><td>y</td>"
+                                "</tr></table><br clear=all>Statement 2 (line 1): 1 row<br>"),
+              std::string::npos)
+        << outcome.page;
 }
 
 TEST(ResultTable, RowLimitStopsTheRestOfTheText) {
@@ -144,14 +166,15 @@ TEST(ResultTable, ClearAndResetCounts) {
     EXPECT_EQ(table.m_notice, "");
 }
 
-TEST(ResultTable, LargeValueIsStoredWhole) {
+TEST(ResultTable, LargeValueIsStoredInPart) {
     Db db = OpenMemory();
     ResultTable table;
     EXPECT_TRUE(RunQuery(db.get(), "SELECT hex(zeroblob(524288))", table).succeeded);
-    EXPECT_EQ(table.Cell(1, 0).size(), 1048576u);
+    EXPECT_EQ(table.Cell(1, 0).size(), 65536u);
+    EXPECT_EQ(table.m_cutValues, 1);
     // Emptied, the table gives that memory back.
     table.Clear();
-    EXPECT_LT(table.Cell(1, 0).capacity(), 1048576u);
+    EXPECT_LT(table.Cell(1, 0).capacity(), 65536u);
 }
 
 TEST(ResultPage, ErrorPage) {
@@ -159,9 +182,13 @@ TEST(ResultPage, ErrorPage) {
     ResultTable table;
     const QueryOutcome outcome = RunQuery(db.get(), "SELECT <", table);
     EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(outcome.page,
+    EXPECT_EQ(WithoutTime(outcome.page),
               "<html><body bgcolor=#c0c0c0><font color=red>near \"&lt;\": syntax error"
-              "</font></body></html>");
+              "</font><pre>SELECT <font color=red><b><u>&lt;</u></b></font></pre>SQLite could not "
+              "read the statement from the marked place on. The commonest causes: a comma missing "
+              "between two columns or values, or one too many before FROM or a closing bracket; a "
+              "misspelled keyword; a keyword such as order or group used as a name (write it in "
+              "double quotes); a quote that is not closed.<br><br>Ran in # ms.</body></html>");
     EXPECT_EQ(BuildErrorPage(nullptr),
               "<html><body bgcolor=#c0c0c0><font color=red></font></body></html>");
 }
@@ -169,7 +196,11 @@ TEST(ResultPage, ErrorPage) {
 TEST(ResultPage, NoRowsPage) {
     Db db = OpenMemory();
     ResultTable table;
-    EXPECT_EQ(RunQuery(db.get(), "CREATE TABLE x(a)", table).page,
+    // The text stays first; what each statement did follows it.
+    EXPECT_EQ(WithoutTime(RunQuery(db.get(), "CREATE TABLE x(a)", table).page),
+              "<html><body bgcolor=#c0c0c0>Query ok - no rows returned<br>table x created<br>"
+              "Ran in # ms.</body></html>");
+    EXPECT_EQ(RunQuery(db.get(), "", table).page,
               "<html><body bgcolor=#c0c0c0>Query ok - no rows returned</body></html>");
 }
 
@@ -207,7 +238,7 @@ TEST(ResultPage, TablePageLayout) {
              table);
     const std::string page = BuildTablePage(table);
     const std::string expectedStart =
-        "<html><body bgcolor=#c0c0c0><table border=0 cellpadding=0 cellspacing=2>"
+        "<html><body bgcolor=#c0c0c0><table border=0 cellpadding=3 cellspacing=1>"
         "<tr bgcolor=#f0f0f0><td align=center><b>a</b></td><td align=center><b>b</b></td>"
         "<td align=center><b>c</b></td><td align=center><b>d</b></td>"
         "<td align=center><b>e</b></td></tr>"
@@ -297,9 +328,13 @@ TEST(ResultPage, CellsThatAreNotUtf8ShowAndStayStored) {
     EXPECT_EQ(table.Cell(1, 3), "\xE9");
 
     const QueryOutcome error = RunQuery(db.get(), "SELECT * FROM \"caf\xE9\"", table);
-    EXPECT_EQ(error.page,
-              "<html><body bgcolor=#c0c0c0><font color=red>no such table: caf\xEF\xBF\xBD"
-              "</font></body></html>");
+    const std::string start =
+        "<html><body bgcolor=#c0c0c0><font color=red>no such table: caf\xEF\xBF\xBD</font>";
+    EXPECT_EQ(error.page.substr(0, start.size()), start);
+    EXPECT_TRUE(EndsWith(error.page, "</body></html>"));
+    std::string repaired = error.page;
+    MakeValidUtf8(repaired);
+    EXPECT_EQ(repaired, error.page);
 }
 
 // A long value shows its first 4000 bytes, cut before a character, a line
@@ -314,7 +349,7 @@ TEST(ResultPage, LongValuesAreCutOnThePage) {
         std::string shown;
         std::size_t stored;
     } cases[] = {
-        {"hex", "SELECT hex(zeroblob(524288))", std::string(4000, '0') + note, 1048576},
+        {"hex", "SELECT hex(zeroblob(524288))", std::string(4000, '0') + note, 65536},
         {"exactly_4000", "SELECT hex(zeroblob(2000))", std::string(4000, '0'), 4000},
         {"two_byte_characters", "SELECT 'a' || replace(hex(zeroblob(2500)), '00', 'é')",
          "a" + twoByteRun + note, 5001},
@@ -362,14 +397,16 @@ TEST(ResultPage, RowsPastTheTextBudgetAreLeftOut) {
         ResultTable table;
         const QueryOutcome outcome = RunQuery(db.get(), sql, table);
         EXPECT_EQ(table.m_rowCount, std::min(c.rows, 1000) + 1) << c.name;
+        // Data rows; the header repeats among them.
         std::size_t rows = 0;
         for (std::size_t at = outcome.page.find("<tr"); at != std::string::npos;
              at = outcome.page.find("<tr", at + 1))
-            ++rows;
-        EXPECT_EQ(rows, static_cast<std::size_t>(c.shownRows) + 1) << c.name;
+            rows += outcome.page.compare(at, 20, "<tr bgcolor=#f0f0f0>") != 0;
+        EXPECT_EQ(rows, static_cast<std::size_t>(c.shownRows)) << c.name;
         const std::string tail =
-            std::string("</table><br clear=all>") + c.notice + "</body></html>";
-        EXPECT_TRUE(EndsWith(outcome.page, tail))
+            std::string("</table><br clear=all>") + c.notice + (*c.notice ? "<br>" : "") +
+            std::to_string(std::min(c.rows, 1000)) + " rows<br>Ran in # ms.</body></html>";
+        EXPECT_TRUE(EndsWith(WithoutTime(outcome.page), tail))
             << c.name << "\n"
             << outcome.page.substr(outcome.page.size() -
                                    std::min<std::size_t>(200, tail.size() + 50));
@@ -378,22 +415,23 @@ TEST(ResultPage, RowsPastTheTextBudgetAreLeftOut) {
 
 // When the row limit stops the text, the page says so if statements were left.
 TEST(ResultPage, StatementsLeftByTheRowLimitAreNamed) {
-    const std::string skipped =
-        "Dataset too large. Results truncated.<br>The statements after this result were not "
-        "run.</body></html>";
+    const std::string skipped = "The statements after this result were not run.<br>";
+    // The limit counts the rows of all results; the table holds the last.
     const struct {
         const char* name;
         const char* sql;
         bool notice;
+        int rowCount;
     } cases[] = {
-        {"delete_after", "SELECT * FROM t; DELETE FROM t", true},
-        {"nothing_after", "SELECT * FROM t", false},
-        {"blanks_and_comments_after", "SELECT * FROM t;  -- done\n /* really */ ;; ", false},
-        {"broken_text_after", "SELECT * FROM t; SELEC 1", true},
+        {"delete_after", "SELECT * FROM t; DELETE FROM t", true, 1001},
+        {"nothing_after", "SELECT * FROM t", false, 1001},
+        {"blanks_and_comments_after", "SELECT * FROM t;  -- done\n /* really */ ;; ", false, 1001},
+        {"broken_text_after", "SELECT * FROM t; SELEC 1", true, 1001},
         {"limit_in_second_statement",
-         "SELECT n FROM t LIMIT 600; SELECT n FROM t LIMIT 600; SELECT 1", true},
-        {"limit_at_the_last_row", "SELECT n FROM t LIMIT 400; SELECT n FROM t LIMIT 600", false},
-        {"exactly_1000_then_more", "SELECT n FROM t WHERE n<=1000; SELECT 1", true},
+         "SELECT n FROM t LIMIT 600; SELECT n FROM t LIMIT 600; SELECT 1", true, 401},
+        {"limit_at_the_last_row", "SELECT n FROM t LIMIT 400; SELECT n FROM t LIMIT 600", false,
+         601},
+        {"exactly_1000_then_more", "SELECT n FROM t WHERE n<=1000; SELECT 1", true, 1001},
     };
     for (const auto& c : cases) {
         Db db = OpenMemory();
@@ -401,10 +439,11 @@ TEST(ResultPage, StatementsLeftByTheRowLimitAreNamed) {
         ResultTable table;
         const QueryOutcome outcome = RunQuery(db.get(), c.sql, table);
         EXPECT_TRUE(outcome.succeeded) << c.name;
-        EXPECT_EQ(table.m_rowCount, ResultTable::kMaxRows) << c.name;
-        const bool named = outcome.page.size() >= skipped.size() &&
-                           outcome.page.compare(outcome.page.size() - skipped.size(),
-                                                skipped.size(), skipped) == 0;
+        EXPECT_EQ(table.m_rowCount, c.rowCount) << c.name;
+        const std::size_t limit =
+            outcome.page.find("</table><br clear=all>Dataset too large. Results truncated.<br>");
+        EXPECT_NE(limit, std::string::npos) << c.name;
+        const bool named = outcome.page.find(skipped, limit) != std::string::npos;
         EXPECT_EQ(named, c.notice) << c.name << "\n"
                                    << outcome.page.substr(outcome.page.size() - 200);
         // The notice stays the table's own.
@@ -428,9 +467,13 @@ TEST(ResultPage, StoppedQueryShowsTheEngineTextAndHowItWasStopped) {
     EXPECT_EQ(asked, 3);
     EXPECT_TRUE(outcome.stopped);
     EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(outcome.page,
-              "<html><body bgcolor=#c0c0c0><font color=red>interrupted</font>"
-              "<br>The query was stopped with Esc.</body></html>");
+    EXPECT_EQ(WithoutTime(outcome.page),
+              "<html><body bgcolor=#c0c0c0>Statement 2 of 3 failed:<br><font "
+              "color=red>interrupted</font><br>The query was stopped with Esc.<pre>WITH RECURSIVE "
+              "c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x&lt;20000000) SELECT count(*) "
+              "FROM c;</pre>The statement before it ran:<br>Statement 1 (line 1): 1 row "
+              "inserted<br>Statement 3 (line 1) was not run.<br>2 statements ran in # "
+              "ms.</body></html>");
     // The statement before it ran; the one after it did not.
     ResultTable count;
     RunQuery(db.get(), "SELECT count(*) FROM a", count);

@@ -3,6 +3,7 @@
 // undo across a canned statement and a large Load, the error mark, runs of a
 // selection and the history, across a restart too.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <wx/choicdlg.h>
 #include <wx/html/htmlwin.h>
 #include <wx/notebook.h>
@@ -254,6 +255,33 @@ TEST_F(QueryEditorPage, AnErrorsPlaceIsMarkedToTheEndOfItsWord) {
     EXPECT_EQ(m_editor->IndicatorValueAt(QueryEditor::kErrorIndicator, 19), 0);
 }
 
+// A run that fails marks where the engine placed the error, in the text
+// that ran; a run that succeeds leaves no mark.
+TEST_F(QueryEditorPage, AFailedRunMarksTheErrorInTheText) {
+    const struct {
+        const char* text;
+        int from;  // the marked word's first byte
+    } cases[] = {
+        {"SELECT nmae FROM things", 7},
+        {"SELECT 1;\nSELECT * FORM things", 19},
+        {"SELECT name FROM thing", 17},
+    };
+    ASSERT_EQ(sqlite3_exec(wxGetApp().Connection(), "CREATE TABLE IF NOT EXISTS things(name)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_editor->SetValue(c.text);
+        gui::SendMenu(ID_RUN_QUERY_MENU);
+        EXPECT_EQ(m_editor->IndicatorValueAt(QueryEditor::kErrorIndicator, c.from), 1)
+            << m_frame->m_resultPane->ToText();
+        EXPECT_EQ(m_editor->IndicatorValueAt(QueryEditor::kErrorIndicator, c.from - 2), 0);
+    }
+    m_editor->SetValue("SELECT name FROM things");
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    EXPECT_EQ(m_editor->IndicatorValueAt(QueryEditor::kErrorIndicator, 7), 0);
+}
+
 TEST_F(QueryEditorPage, F5WithASelectionRunsOnlyTheSelection) {
     m_editor->SetValue("SELECT 'all';\nSELECT 'part' AS what");
     Focus();
@@ -266,6 +294,7 @@ TEST_F(QueryEditorPage, F5WithASelectionRunsOnlyTheSelection) {
     sim.Char(WXK_F5);
     ASSERT_TRUE(gui::PumpUntil([&] { return !ResultText().empty(); }));
     EXPECT_TRUE(ResultText().StartsWith("Only the selected text was run.")) << ResultText();
+    EXPECT_FALSE(ResultText().Contains("all")) << ResultText();
     EXPECT_EQ(m_frame->m_queryResult.Cell(1, 0), "part");
     EXPECT_EQ(m_frame->m_queryResult.m_rowCount, 2);
     // Without a selection, the whole text, and no such line.
@@ -274,7 +303,9 @@ TEST_F(QueryEditorPage, F5WithASelectionRunsOnlyTheSelection) {
     sim.Char(WXK_F5);
     ASSERT_TRUE(gui::PumpUntil([&] { return !ResultText().empty(); }));
     EXPECT_FALSE(ResultText().Contains("selected")) << ResultText();
-    EXPECT_EQ(m_frame->m_queryResult.Cell(1, 0), "all");
+    // Each result has its own table; the judged one is the last.
+    EXPECT_TRUE(ResultText().Contains("all")) << ResultText();
+    EXPECT_EQ(m_frame->m_queryResult.Cell(1, 0), "part");
     EXPECT_EQ(m_editor->History().Entries().back(), "SELECT 'all';\nSELECT 'part' AS what");
 }
 

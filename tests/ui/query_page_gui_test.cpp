@@ -124,7 +124,7 @@ TEST_F(QueryPage, ErrorsShowInRedAndButtonsComeBack) {
     }
     m_frame->m_queryEditor->SetValue("SELECT <");
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    EXPECT_EQ(ResultText(), "near \"<\": syntax error");
+    EXPECT_TRUE(ResultText().StartsWith("near \"<\": syntax error\n")) << ResultText();
 }
 
 TEST_F(QueryPage, UnicodeTravelsBothWays) {
@@ -161,7 +161,7 @@ TEST_F(QueryPage, LargeResultsAreShownTruncated) {
         gui::SendMenu(ID_RUN_QUERY_MENU);
         EXPECT_EQ(m_frame->m_queryResult.m_rowCount, c.rowCount) << c.sql;
         EXPECT_EQ(m_frame->m_queryResult.m_columnCount, c.columnCount) << c.sql;
-        EXPECT_TRUE(ResultText().Trim().EndsWith(c.tail)) << c.sql;
+        EXPECT_TRUE(ResultText().Contains(c.tail)) << c.sql;
         EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
     }
 }
@@ -383,8 +383,8 @@ TEST_F(QueryPage, EscStopsARunWithinATenthOfASecond) {
         std::chrono::steady_clock::now() - pressed);
     EXPECT_FALSE(m_frame->RunInProgress());
     EXPECT_LE(took.count(), 100) << "Esc took " << took.count() << " ms";
-    EXPECT_TRUE(ResultText().Contains("interrupted"));
-    EXPECT_TRUE(ResultText().Contains("The query was stopped with Esc."));
+    EXPECT_TRUE(ResultText().StartsWith("interrupted\nThe query was stopped with Esc.\n"))
+        << ResultText();
     EXPECT_EQ(m_frame->m_queryEditor->GetValue(), kEndlessText);
     EXPECT_TRUE(m_frame->m_loadButton->IsEnabled());
     EXPECT_TRUE(m_frame->m_saveButton->IsEnabled());
@@ -535,6 +535,6 @@ TEST_F(QueryPage, ARunawayStarsViewKeepsTheLastSky) {
     // The window still answers: the next text runs and shows.
     m_frame->m_queryEditor->SetValue("DROP VIEW stars; ALTER TABLE stars_backup RENAME TO stars");
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    EXPECT_EQ(ResultText(), "Query ok - no rows returned");
+    EXPECT_TRUE(ResultText().StartsWith("Query ok - no rows returned\n")) << ResultText();
     EXPECT_TRUE(gui::PumpUntil([&] { return view->m_starVertices && view->m_loadedStars == 50; }));
 }

@@ -1,0 +1,276 @@
+#include "query/sql_text.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace {
+
+bool IsBlank(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v';
+}
+
+bool IsWordByte(char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9') || byte == '_' || byte == '$' || byte >= 0x80;
+}
+
+const char* SkipBlanksAndComments(const char* p) {
+    for (;;) {
+        while (IsBlank(*p)) ++p;
+        if (p[0] == '-' && p[1] == '-') {
+            while (*p != '\0' && *p != '\n') ++p;
+        } else if (p[0] == '/' && p[1] == '*') {
+            p += 2;
+            while (*p != '\0' && !(p[0] == '*' && p[1] == '/')) ++p;
+            if (*p != '\0') p += 2;
+        } else {
+            return p;
+        }
+    }
+}
+
+// Past the quoted part that starts at `p` and closes with `close`, a doubled
+// `close` standing for itself (except in [brackets]).
+const char* SkipQuoted(const char* p, char close) {
+    const bool doubles = close != ']';
+    for (++p; *p != '\0'; ++p) {
+        if (*p != close) continue;
+        if (doubles && p[1] == close) {
+            ++p;
+            continue;
+        }
+        return p + 1;
+    }
+    return p;
+}
+
+char ToLower(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+std::string Lower(const std::string& text) {
+    std::string out = text;
+    for (char& ch : out) ch = ToLower(ch);
+    return out;
+}
+
+// The statement's tokens, read one by one.
+class Tokens {
+  public:
+    explicit Tokens(const char* text) : m_p(text) {}
+    SqlToken Next() { return NextSqlToken(m_p); }
+    // Takes the next token if it is `keyword`.
+    bool Take(const char* keyword) {
+        const char* before = m_p;
+        if (Next().Is(keyword)) return true;
+        m_p = before;
+        return false;
+    }
+    // A name, schema-qualified or not: the last part.
+    std::string TakeName() {
+        std::string name = Next().Name();
+        const char* before = m_p;
+        const SqlToken dot = Next();
+        if (dot.end - dot.begin == 1 && *dot.begin == '.') {
+            name = Next().Name();
+        } else {
+            m_p = before;
+        }
+        return name;
+    }
+
+  private:
+    const char* m_p;
+};
+
+std::string CreatedOrDropped(Tokens& tokens, bool create) {
+    tokens.Take("temp") || tokens.Take("temporary");
+    tokens.Take("unique");
+    tokens.Take("virtual");
+    const SqlToken kind = tokens.Next();
+    std::string what;
+    for (const char* k : {"table", "view", "index", "trigger"}) {
+        if (kind.Is(k)) what = k;
+    }
+    if (what.empty()) return create ? "created" : "dropped";
+    bool conditional = false;
+    if (tokens.Take("if")) {
+        conditional = true;
+        if (create) tokens.Take("not");
+        tokens.Take("exists");
+    }
+    const std::string name = tokens.TakeName();
+    if (create)
+        return what + " " + name + (conditional ? " created, unless it existed" : " created");
+    return what + " " + name + (conditional ? " dropped, if it existed" : " dropped");
+}
+
+std::string Altered(Tokens& tokens) {
+    if (!tokens.Take("table")) return "done";
+    const std::string table = tokens.TakeName();
+    if (tokens.Take("rename")) {
+        if (tokens.Take("to")) return "table " + table + " renamed to " + tokens.TakeName();
+        tokens.Take("column");
+        const std::string column = tokens.Next().Name();
+        tokens.Take("to");
+        return "column " + column + " of table " + table + " renamed to " + tokens.Next().Name();
+    }
+    if (tokens.Take("add")) {
+        tokens.Take("column");
+        return "column " + tokens.Next().Name() + " added to table " + table;
+    }
+    if (tokens.Take("drop")) {
+        tokens.Take("column");
+        return "column " + tokens.Next().Name() + " dropped from table " + table;
+    }
+    return "table " + table + " altered";
+}
+
+// The verb of a statement that begins with WITH: the first keyword after
+// its common table expressions, which sit in brackets.
+SqlToken VerbAfterWith(const char* statement) {
+    const char* p = statement;
+    int depth = 0;
+    for (SqlToken token = NextSqlToken(p); token.begin != token.end; token = NextSqlToken(p)) {
+        if (token.end - token.begin == 1 && *token.begin == '(') ++depth;
+        if (token.end - token.begin == 1 && *token.begin == ')') --depth;
+        if (depth != 0) continue;
+        for (const char* verb : {"select", "values", "insert", "replace", "update", "delete"}) {
+            if (token.Is(verb)) return token;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool SqlToken::Is(const char* keyword) const {
+    if (!word) return false;
+    const std::size_t length = std::strlen(keyword);
+    if (static_cast<std::size_t>(end - begin) != length) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (ToLower(begin[i]) != keyword[i]) return false;
+    }
+    return true;
+}
+
+std::string SqlToken::Name() const {
+    if (begin == end) return "";
+    const char open = *begin;
+    if (open != '"' && open != '`' && open != '[' && open != '\'') return std::string(begin, end);
+    const char close = open == '[' ? ']' : open;
+    std::string name;
+    const char* last = end - 1;
+    if (last == begin || *last != close) last = end;
+    for (const char* p = begin + 1; p < last; ++p) {
+        name += *p;
+        if (*p == close && close != ']' && p + 1 < last && p[1] == close) ++p;
+    }
+    return name;
+}
+
+SqlToken NextSqlToken(const char*& p) {
+    p = SkipBlanksAndComments(p);
+    SqlToken token;
+    token.begin = p;
+    switch (*p) {
+        case '\0':
+            break;
+        case '\'':
+        case '"':
+        case '`':
+            p = SkipQuoted(p, *p);
+            break;
+        case '[':
+            p = SkipQuoted(p, ']');
+            break;
+        default:
+            if (IsWordByte(*p)) {
+                token.word = true;
+                while (IsWordByte(*p)) ++p;
+            } else {
+                ++p;
+            }
+    }
+    token.end = p;
+    return token;
+}
+
+const char* SkipToStatement(const char* p) {
+    for (;;) {
+        p = SkipBlanksAndComments(p);
+        if (*p != ';') return p;
+        ++p;
+    }
+}
+
+const char* StatementEnd(const char* p) {
+    const char* cursor = p;
+    SqlToken token = NextSqlToken(cursor);
+    bool trigger = false;
+    if (token.Is("create")) {
+        const char* probe = cursor;
+        SqlToken next = NextSqlToken(probe);
+        if (next.Is("temp") || next.Is("temporary")) next = NextSqlToken(probe);
+        trigger = next.Is("trigger");
+    }
+    for (; token.begin != token.end; token = NextSqlToken(cursor)) {
+        if (token.end - token.begin != 1 || *token.begin != ';') continue;
+        // Only a trigger holds statements of its own; the engine's own test
+        // tells its last ";" from the inner ones.
+        if (!trigger || sqlite3_complete(std::string(p, token.end).c_str())) return token.end;
+    }
+    return token.begin;
+}
+
+int CountStatements(const char* text) {
+    int count = 0;
+    for (const char* p = SkipToStatement(text); *p != '\0'; p = SkipToStatement(StatementEnd(p)))
+        ++count;
+    return count;
+}
+
+std::string CountOf(int count, const char* singular, const char* plural) {
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+std::string StatementDid(const char* statement, bool returnsRows, int rows, int changes) {
+    Tokens tokens(statement);
+    SqlToken verb = tokens.Next();
+    if (verb.Is("with")) verb = VerbAfterWith(statement);
+    if (verb.Is("insert") || verb.Is("replace"))
+        return CountOf(changes, "row inserted", "rows inserted");
+    if (verb.Is("update")) return CountOf(changes, "row changed", "rows changed");
+    if (verb.Is("delete")) return CountOf(changes, "row deleted", "rows deleted");
+    if (returnsRows) return CountOf(rows, "row", "rows");
+    if (verb.Is("create")) return CreatedOrDropped(tokens, true);
+    if (verb.Is("drop")) return CreatedOrDropped(tokens, false);
+    if (verb.Is("alter")) return Altered(tokens);
+    if (verb.Is("begin")) return "transaction started";
+    if (verb.Is("commit") || verb.Is("end")) return "transaction committed";
+    if (verb.Is("rollback")) {
+        tokens.Take("transaction");
+        if (tokens.Take("to")) {
+            tokens.Take("savepoint");
+            return "rolled back to savepoint " + tokens.Next().Name();
+        }
+        return "transaction rolled back";
+    }
+    if (verb.Is("savepoint")) return "savepoint " + tokens.Next().Name() + " started";
+    if (verb.Is("release")) {
+        tokens.Take("savepoint");
+        return "savepoint " + tokens.Next().Name() + " released";
+    }
+    if (verb.Is("pragma")) {
+        const std::string name = Lower(tokens.TakeName());
+        const SqlToken sign = tokens.Next();
+        const bool sets = sign.end - sign.begin == 1 && (*sign.begin == '=' || *sign.begin == '(');
+        return "pragma " + name + (sets ? " set" : " done");
+    }
+    if (verb.Is("attach")) return "database attached";
+    if (verb.Is("detach")) return "database detached";
+    if (verb.Is("vacuum")) return "database vacuumed";
+    if (verb.Is("analyze")) return "statistics gathered";
+    if (verb.Is("reindex")) return "indexes rebuilt";
+    return "done";
+}
