@@ -114,6 +114,8 @@ class Orbitra : public wxFrame {
     std::string m_followedLine;
     // Only the editor's selection is running.
     bool m_onlySelection = false;
+    // The view's next load follows a run: the page says if it fails.
+    bool m_reportNextLoad = false;
     // The text of the run, as it went to the engine.
     std::string m_runText;
     // The workbench's part of building and closing the window.

@@ -38,6 +38,10 @@ constexpr int kRefusedMenus[] = {ID_RUN_QUERY_MENU, ID_LOAD_QUERY_MENU, ID_SAVE_
                                  ID_RADICAL_MENU};
 constexpr int kRefusedButtons[] = {ID_RUN_BUTTON, ID_LOAD_BUTTON, ID_SAVE_BUTTON, ID_CHECK_BUTTON};
 
+constexpr const char* kViewNotReadLine =
+    "<p>The galaxy view could not read the stars in time, so it still shows the galaxy as it "
+    "was before this run.</p>";
+
 std::string RunningPage(long seconds) {
     return "<html><body bgcolor=#c0c0c0>The query is running (" + std::to_string(seconds) +
            " s so far). Press Esc to stop it.</body></html>";
@@ -68,6 +72,13 @@ void Orbitra::BindRunCommands() {
             return;
         }
         event.Skip();
+    });
+    // The first load after a run tells whether the view could read what the
+    // run left; one it could not read in time still shows the sky before.
+    m_gfxPanel->SetLoadWatcher([this](bool incomplete) {
+        if (!m_reportNextLoad) return;
+        m_reportNextLoad = false;
+        if (incomplete) m_resultPane->AppendToPage(kViewNotReadLine);
     });
     // Closing waits for the run to stop: the connection closes after it.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
@@ -198,6 +209,7 @@ void Orbitra::FinishRun() {
     m_resultPane->Update();
     // Statements before a failing one keep their effect: the view reloads
     // after every run.
+    m_reportNextLoad = true;
     m_gfxPanel->HoldSceneLoading(false);
     m_gfxPanel->InvalidateScene();
     // The run may have made or dropped tables and columns.

@@ -74,7 +74,10 @@ void GfxPanel::SetConnectionSource(std::function<sqlite3*()> source) {
     m_connection = std::move(source);
 }
 
-void GfxPanel::LoadScene() { ::LoadScene(*this, m_connection ? m_connection() : nullptr); }
+void GfxPanel::LoadScene() {
+    ::LoadScene(*this, m_connection ? m_connection() : nullptr);
+    if (m_loadWatcher) m_loadWatcher(m_lastLoadIncomplete);
+}
 
 // ---------------------------------------------------------------------------
 // Events

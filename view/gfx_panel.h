@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "view/galaxy_scene.h"
 
@@ -27,6 +28,11 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // The last load could not be read in its budget: what is drawn and
     // counted is the scene before it.
     bool LastLoadIncomplete() const { return m_lastLoadIncomplete; }
+    // Told after every load whether it was incomplete, for a window that says
+    // so where the learner looks.
+    void SetLoadWatcher(std::function<void(bool incomplete)> watcher) {
+        m_loadWatcher = std::move(watcher);
+    }
     // While held, a paint never touches the connection (not even to load an
     // invalidated scene) and draws the scene it has; the first paint after
     // the release loads if the scene was invalidated meanwhile. For a run
@@ -59,6 +65,7 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // window has its visual.
     std::unique_ptr<wxGLContext> m_context;
     std::function<sqlite3*()> m_connection;
+    std::function<void(bool)> m_loadWatcher;
     long m_framesDrawn = 0;
     bool m_loadsHeld = false;
     // Paces the continuous repaint: started by each paint, its end asks for

@@ -532,9 +532,15 @@ TEST_F(QueryPage, ARunawayStarsViewKeepsTheLastSky) {
     EXPECT_TRUE(view->LastLoadIncomplete());
     EXPECT_EQ(view->GetStarCount(), 50);
     EXPECT_EQ(view->m_loadedStars, 50);
+    // The page says why the sky did not change.
+    EXPECT_TRUE(gui::PumpUntil([&] { return ResultText().Contains("could not read the stars"); }))
+        << ResultText();
     // The window still answers: the next text runs and shows.
     m_frame->m_queryEditor->SetValue("DROP VIEW stars; ALTER TABLE stars_backup RENAME TO stars");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_TRUE(ResultText().StartsWith("Query ok - no rows returned\n")) << ResultText();
     EXPECT_TRUE(gui::PumpUntil([&] { return view->m_starVertices && view->m_loadedStars == 50; }));
+    // A load that reads the galaxy says nothing of the kind.
+    gui::Pump(100);
+    EXPECT_FALSE(ResultText().Contains("could not read")) << ResultText();
 }
