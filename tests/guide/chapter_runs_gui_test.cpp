@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -337,10 +336,25 @@ TEST_P(TaskBoxes, NameOnlyNumbersTheCheckHoldsTo) {
         "bgcolor=\"#ffe9b0\">";
     EXPECT_NE(page.find(taskBox), std::string::npos);
     EXPECT_NE(page.find("<a href=\"#task\">"), std::string::npos);
+    // Each run of digits, with a fraction after a point. By hand rather than
+    // with <regex>, whose code draws false warnings from the sanitizer build
+    // with warnings as errors.
     std::vector<std::string> numbers;
-    const std::regex number("[0-9]+(\\.[0-9]+)?");
-    for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
-        numbers.push_back(it->str());
+    const auto digit = [&](std::size_t i) {
+        return i < text.size() && text[i] >= '0' && text[i] <= '9';
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        if (!digit(i)) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (digit(i)) ++i;
+        if (i < text.size() && text[i] == '.' && digit(i + 1)) {
+            ++i;
+            while (digit(i)) ++i;
+        }
+        numbers.push_back(text.substr(start, i - start));
     }
     EXPECT_EQ(numbers, box.numbers);
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <regex>
 #include <string>
 
 #include "query/query_runner.h"
@@ -30,8 +29,25 @@ void MakeCountingTable(sqlite3* db, int rows) {
 
 // `page` with the run's time, which varies, as "#".
 std::string WithoutTime(const std::string& page) {
-    static const std::regex time("([Rr])an in (under 1|[0-9]+) ms\\.");
-    return std::regex_replace(page, time, "$1an in # ms.");
+    // By hand rather than with <regex>, whose code draws false warnings from
+    // the sanitizer build with warnings as errors.
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = page.find("an in ", from)) != std::string::npos;) {
+        const std::size_t number = at + 6;
+        std::size_t end = number;
+        if (page.compare(number, 7, "under 1") == 0) {
+            end += 7;
+        } else {
+            while (end < page.size() && page[end] >= '0' && page[end] <= '9') ++end;
+        }
+        const bool time = at > 0 && (page[at - 1] == 'R' || page[at - 1] == 'r') &&
+                          end > number && page.compare(end, 4, " ms.") == 0;
+        out.append(page, from, (time ? number : end) - from);
+        if (time) out += "#";
+        from = end;
+    }
+    return out + page.substr(from);
 }
 
 std::string Columns(int count) {
