@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -85,6 +86,13 @@ class TestApp : public OrbitraApp {
         });
         gui::Pump(100);
         m_result = RUN_ALL_TESTS();
+        // The editor puts every selection into the display's PRIMARY
+        // selection, whose data the toolkit's clipboard keeps until another
+        // program takes it over: given back here, so that the leak check at
+        // the end sees none.
+        wxTheClipboard->UsePrimarySelection(true);
+        wxTheClipboard->Clear();
+        wxTheClipboard->UsePrimarySelection(false);
         for (wxWindow* top : wxTopLevelWindows) top->Destroy();
         ExitMainLoop();
     }
