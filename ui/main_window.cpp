@@ -198,6 +198,9 @@ void Orbitra::BuildControls() {
     queryColumn->Add(editorCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_queryEditor = new QueryEditor(queryPage, ID_QUERY_EDITOR, kQueryHistoryFile);
     m_queryEditor->RefreshSchemaWords(m_database.current());
+    // Never while a run has the connection on its own thread.
+    m_queryEditor->SetSchemaSource(
+        [this]() -> sqlite3* { return RunInProgress() ? nullptr : m_database.current(); });
     queryColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     queryColumn->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);

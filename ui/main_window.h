@@ -70,6 +70,8 @@ class Orbitra : public wxFrame {
     // "SQL Query" page, the "Schema" page and the place kept in orbitra.ini.
     // Both are brought up to date at the end of every run.
     void UpdateTaskStrip();
+    // The strip's check button alone, as the Guru's is now.
+    void MatchTaskStripButton();
     void RefreshSchema();
     void OnClose(wxCloseEvent& event);
 
@@ -104,6 +106,8 @@ class Orbitra : public wxFrame {
     // they go.
     void BindRunCommands();
     void SetRunControlsEnabled(bool enabled);
+    void SetLongRunControlsEnabled(bool enabled);
+    bool m_longRunControlsOff = false;
     void ShowRunningPage();
     void OnRunTick(wxTimerEvent& event);
     void FinishRun();

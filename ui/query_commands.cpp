@@ -95,10 +95,18 @@ void Orbitra::SetRunControlsEnabled(bool enabled) {
     m_loadButton->Enable(enabled);
     m_saveButton->Enable(enabled);
     m_runButton->Enable(enabled);
+    // The rest only for a run that goes on with the window live: while the
+    // command itself waits for a quick run, no input is handled anyway, and
+    // turning a menu item off and on again costs such a run most of its time.
+    if (enabled && m_longRunControlsOff) SetLongRunControlsEnabled(true);
+}
+
+void Orbitra::SetLongRunControlsEnabled(bool enabled) {
+    m_longRunControlsOff = !enabled;
     // The check reads the result that the run is writing; the strip's check
     // button follows the Guru's.
     m_checkButton->Enable(enabled);
-    UpdateTaskStrip();
+    MatchTaskStripButton();
     if (wxMenuBar* menus = GetMenuBar()) {
         for (int id : kRefusedMenus) {
             if (menus->FindItem(id)) menus->Enable(id, enabled);
@@ -152,6 +160,7 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     if (m_run->Done()) {
         FinishRun();
     } else {
+        SetLongRunControlsEnabled(false);
         ShowRunningPage();
         m_runTimer.Start(kRunTickMilliseconds);
     }
@@ -213,7 +222,7 @@ void Orbitra::FinishRun() {
     m_gfxPanel->HoldSceneLoading(false);
     m_gfxPanel->InvalidateScene();
     // The run may have made or dropped tables and columns.
-    m_queryEditor->RefreshSchemaWords(m_database.current());
+    m_queryEditor->SchemaChanged();
     RefreshSchema();
     SetRunControlsEnabled(true);
 }

@@ -204,6 +204,12 @@ void QueryEditor::SetInsertionPoint(long pos) {
 }
 
 void QueryEditor::ShowCompletion() {
+    if (m_schemaStale && m_schemaSource) {
+        if (sqlite3* db = m_schemaSource()) {
+            RefreshSchemaWords(db);
+            m_schemaStale = false;
+        }
+    }
     const int caret = GetCurrentPos();
     const int from = std::max(0, caret - kCompletionReach);
     const int to = std::min(GetLength(), caret + kCompletionReach);

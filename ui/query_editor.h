@@ -6,7 +6,9 @@
 
 #include <wx/stc/stc.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "ui/query_history.h"
 #include "ui/sql_words.h"
@@ -22,6 +24,13 @@ class QueryEditor : public wxStyledTextCtrl {
     // (may be null): called on the window's thread when a run has ended, never
     // while one is under way.
     void RefreshSchemaWords(sqlite3* db);
+    // Where completion reads the schema when it is next asked for after
+    // SchemaChanged(); a source that gives null (a run has the connection)
+    // leaves the words as they were until the next time.
+    void SetSchemaSource(std::function<sqlite3*()> source) { m_schemaSource = std::move(source); }
+    // A run may have made or dropped tables: read the schema again, but only
+    // when completion needs it, so that a quick run does not pay for it.
+    void SchemaChanged() { m_schemaStale = true; }
 
     // What a run takes: the selected text when there is a selection (a
     // selection of the whole text counts as none), else all of it; whether it
@@ -65,6 +74,8 @@ class QueryEditor : public wxStyledTextCtrl {
     void OnThemeChanged(wxSysColourChangedEvent& event);
 
     SchemaWords m_schema;
+    std::function<sqlite3*()> m_schemaSource;
+    bool m_schemaStale = false;
     QueryHistory m_history;
     int m_runStart = 0;
     int m_lineDigits = 0;

@@ -92,8 +92,10 @@ void TaskStrip::ShowVerdict(bool passed, const wxString& headline, const wxImage
 }
 
 void TaskStrip::MatchButton(const wxButton& check) {
-    if (m_check->GetLabel() != check.GetLabel()) m_check->SetLabel(check.GetLabel());
     m_check->Enable(check.IsEnabled());
+    // Laid out again only for a new label: a run asks at its start and end.
+    if (m_check->GetLabel() == check.GetLabel()) return;
+    m_check->SetLabel(check.GetLabel());
     Layout();
 }
 

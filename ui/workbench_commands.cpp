@@ -102,6 +102,10 @@ void Orbitra::OpenGuruPage(bool judged) {
     if (m_guruPane->GetOpenedPage() == page) m_guruPane->LoadPage(page + "#task");
 }
 
+void Orbitra::MatchTaskStripButton() {
+    if (m_taskStrip) m_taskStrip->MatchButton(*m_checkButton);
+}
+
 void Orbitra::UpdateTaskStrip() {
     if (!m_taskStrip) return;
     if (m_chapterList->IsEnabled()) {
