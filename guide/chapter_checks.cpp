@@ -258,6 +258,9 @@ class Judgement {
     // and every other star there; the rollback then shows how many the
     // transaction took from 10000 up, and that it took the ones below.
     Verdict Transactions() {
+        // Without a journal the ROLLBACK below would take nothing back, and
+        // the learner's DELETE would be kept for good.
+        if (JournalOff(m_runCheck, m_check)) return BarredTrial(CheckTrial::Bar::NoJournal);
         Check(kStarsBelowAndFrom10000);
         if (m_check.m_rowCount != 2) return Fail(kGuru08No1);
         const int below = CellInteger(m_check, 1, 0);

@@ -53,31 +53,6 @@ constexpr const char* kIndexedQueryPlan =
 // The learner's uncommitted changes are gone: the view must reload.
 Verdict RolledBack() { return Verdict{false, kTrialRolledBack, true, {}}; }
 
-// A trial not tried, and the line that says which setting barred it.
-Verdict Barred(CheckTrial::Bar bar) {
-    const char* setting = nullptr;
-    switch (bar) {
-        case CheckTrial::Bar::NoJournal:
-            setting =
-                "<tt>PRAGMA journal_mode</tt> is <tt>OFF</tt>: without a journal nothing "
-                "can be taken back. Run <tt>PRAGMA journal_mode = DELETE</tt>.";
-            break;
-        case CheckTrial::Bar::QueryOnly:
-            setting =
-                "<tt>PRAGMA query_only</tt> is on: no row can be written. Run "
-                "<tt>PRAGMA query_only = OFF</tt>.";
-            break;
-        case CheckTrial::Bar::ChecksIgnored:
-            setting =
-                "<tt>PRAGMA ignore_check_constraints</tt> is on: your CHECK constraints "
-                "would let every row in. Run <tt>PRAGMA ignore_check_constraints = OFF</tt>.";
-            break;
-        default:
-            return Fail(kTrialRefused);
-    }
-    return Fail(kTrialSetting, std::string("<p><b>The setting</b>: ") + setting + "</p>");
-}
-
 bool HasDuplicateRows(const ResultTable& table) {
     const std::vector<std::string> rows = SortedRows(table);
     return std::adjacent_find(rows.begin(), rows.end()) != rows.end();
@@ -243,7 +218,7 @@ class LaterJudgement {
             return Fail(kGuru11No4);
         }
         if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
-            return Barred(bar);
+            return BarredTrial(bar);
         }
         const int star = Count("SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (" +
                                std::string(kMostPlanets) + ")");
@@ -342,7 +317,7 @@ class LaterJudgement {
             "main.expedition "
             "WHERE starid IS NOT NULL))";
         if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
-            return Barred(bar);
+            return BarredTrial(bar);
         }
         const bool good = Takes(std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
                                             "SELECT ") +
@@ -439,7 +414,7 @@ class LaterJudgement {
             return Fail(kGuru19No1);
         }
         if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
-            return Barred(bar);
+            return BarredTrial(bar);
         }
         // Two stars, one after the other: a trigger that logs every
         // highlight again writes the first star anew with the second.

@@ -237,6 +237,10 @@ const JudgeCase kCases[] = {
      kGuru08No4, true},
     {"Ch8DeletedAnotherToo", 7, "BEGIN; DELETE FROM stars WHERE starid < 10000 OR starid = 12345",
      false, kGuru08No4, true},
+    // No journal: the check's ROLLBACK could not take the DELETE back, so
+    // it is not run.
+    {"Ch8NoJournal", 7, "PRAGMA journal_mode = OFF; BEGIN; DELETE FROM stars WHERE starid < 10000",
+     false, kTrialSetting, false, "journal_mode"},
     {"Ch8StarsGoneBeforeTheTransaction", 7,
      "DELETE FROM stars WHERE starid < 10000; BEGIN; DELETE FROM stars WHERE starid < 10000", false,
      kGuru08No3, true},
