@@ -188,7 +188,7 @@ class Judgement {
 
     Verdict SelectFrom() {
         if (m_user.m_columnCount >= 4) return Fail(kGuru03No1);
-        if (NoStars()) return Fail(kNoStars);
+        if (NoStars()) return Fail(kGuru03NoStars);
         if (m_user.m_rowCount == 0) return Fail(kNoResults);
         if (!HeaderIs(m_user, {"x", "y", "z"})) return Fail(kNotRight);
         // Every star: the result holds as many rows as there are stars, or
@@ -205,7 +205,7 @@ class Judgement {
         if (m_user.m_columnCount != 4 || !HeaderIs(m_user, {"starid", "x", "y", "z"})) {
             return Fail(kWrongColumns);
         }
-        if (NoStars()) return Fail(kNoStars);
+        if (NoStars()) return Fail(kGuru04NoStars);
         if (m_user.m_rowCount == 0) return Fail(kNoResults);
         if (ColumnMin(m_user, 1) < 0.0f) return Fail(kGuru04No2);
         if (ColumnMax(m_user, 0) > 100.0f) return Fail(kGuru04No3);
@@ -221,14 +221,14 @@ class Judgement {
     }
 
     Verdict Aggregates() {
-        if (NoStars()) return Fail(kNoStars);
+        if (NoStars()) return Fail(kGuru05NoStars);
         Check(kSumOfRatios);
         if (CellNumber(m_check, 1, 0) == CellNumber(m_user, 1, 0)) return Pass(kGuru05Ok);
         return Fail(kGuru05No);
     }
 
     Verdict InsertValues() {
-        if (NoStars()) return Fail(kNoStars);
+        if (NoStars()) return Fail(kGuru06NoStars);
         Check(kHighlightedClasses);
         if (m_check.m_rowCount == 0) return Fail(kGuru06No1);
         if (!ColumnAllEqual(m_check, 1, 7)) return Fail(kGuru06No2);
@@ -243,11 +243,11 @@ class Judgement {
 
     // Exactly the stars from 10000 to 11000 that exist, each once.
     Verdict InsertSelect() {
-        if (NoStars()) return Fail(kNoStars);
+        if (NoStars()) return Fail(kGuru07NoStars);
         Check(kHighlightRange);
         // A failed query (no table hilight) leaves no row: nothing highlighted.
         const int highlights = m_check.m_rowCount == 2 ? CellInteger(m_check, 1, 0) : 0;
-        if (highlights == 0) return Fail(kGuru06No1);
+        if (highlights == 0) return Fail(kGuru07No4);
         if (CellInteger(m_check, 1, 1) != 0) return Fail(kGuru07No);
         if (CellInteger(m_check, 1, 2) != 0) return Fail(kGuru07No3);
         if (CellInteger(m_check, 1, 3) != 0) return Fail(kGuru07No2);

@@ -73,7 +73,7 @@ const JudgeCase kCases[] = {
     {"Ch3CaseOfNames", 2, "SELECT X, Y, z FROM stars", true, kGuru03Ok, false},
     {"Ch3FourColumns", 2, "SELECT x, y, z, starid FROM stars", false, kGuru03No1, false},
     {"Ch3FourColumnsBeforeNoStars", 2, "SELECT * FROM stars", false, kGuru03No1, false},
-    {"Ch3NoStars", 2, "DELETE FROM stars; SELECT x, y, z FROM stars", false, kNoStars, false},
+    {"Ch3NoStars", 2, "DELETE FROM stars; SELECT x, y, z FROM stars", false, kGuru03NoStars, false},
     {"Ch3MisspelledTable", 2, "SELECT x, y, z FROM star", false, kRunFailed, false,
      "no such table: star"},
     {"Ch3NothingRun", 2, "", false, kNothingRun, false},
@@ -101,7 +101,7 @@ const JudgeCase kCases[] = {
     {"Ch4ColumnOrder", 3, "SELECT x, starid, y, z FROM stars WHERE starid <= 100 ORDER BY y", false,
      kWrongColumns, false},
     {"Ch4NoStars", 3, "DELETE FROM stars; SELECT 1 AS starid, 0 AS x, 0 AS y, 0 AS z", false,
-     kNoStars, false},
+     kGuru04NoStars, false},
     // Without a row the engine names no column either.
     {"Ch4NoRowsNoColumns", 3, "SELECT starid, x, y, z FROM stars WHERE 0", false, kWrongColumns,
      false},
@@ -145,7 +145,8 @@ const JudgeCase kCases[] = {
     {"Ch5Sum", 4, "SELECT SUM(y/x) FROM stars", true, kGuru05Ok, false},
     {"Ch5RatioOfSums", 4, "SELECT SUM(y)/SUM(x) FROM stars", false, kGuru05No, false},
     {"Ch5NoResult", 4, "SELECT 1 WHERE 0", false, kGuru05No, false},
-    {"Ch5NoStars", 4, "DELETE FROM stars; SELECT SUM(y/x) FROM stars", false, kNoStars, false},
+    {"Ch5NoStars", 4, "DELETE FROM stars; SELECT SUM(y/x) FROM stars", false, kGuru05NoStars,
+     false},
 
     {"Ch6FiveOfClass7", 5, kFiveClass7, true, kGuru06Ok, false},
     {"Ch6BoundsInclusive", 5,
@@ -154,7 +155,7 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight VALUES (5008); INSERT INTO hilight VALUES (5022);"
      "INSERT INTO hilight VALUES (5036)",
      true, kGuru06Ok, false},
-    {"Ch6NoStars", 5, "DELETE FROM stars;" CH6_FIVE, false, kNoStars, false},
+    {"Ch6NoStars", 5, "DELETE FROM stars;" CH6_FIVE, false, kGuru06NoStars, false},
     // The task asks for exactly the five in hilight: a row that names no
     // star shines for nothing, yet it is one of the table's rows.
     {"Ch6RowNamingNoStar", 5, CH6_FIVE_AND("999999"), false, kGuru06No4, false},
@@ -219,10 +220,10 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight VALUES (5)",
      false, kGuru07No, false},
     {"Ch7NullHighlight", 6, "INSERT INTO hilight VALUES (NULL)", false, kGuru07No, false},
-    {"Ch7NoHilightTable", 6, "DROP TABLE hilight", false, kGuru06No1, false},
-    {"Ch7NoStars", 6, "DELETE FROM stars; INSERT INTO hilight VALUES (10000)", false, kNoStars,
-     false},
-    {"Ch7NothingHighlighted", 6, "DELETE FROM hilight", false, kGuru06No1, false},
+    {"Ch7NoHilightTable", 6, "DROP TABLE hilight", false, kGuru07No4, false},
+    {"Ch7NoStars", 6, "DELETE FROM stars; INSERT INTO hilight VALUES (10000)", false,
+     kGuru07NoStars, false},
+    {"Ch7NothingHighlighted", 6, "DELETE FROM hilight", false, kGuru07No4, false},
 
     {"Ch8RolledBack", 7, "BEGIN; DELETE FROM stars WHERE starid < 10000", true, kGuru08Ok, true},
     // Without a transaction the ROLLBACK fails before its SELECT: the cell
