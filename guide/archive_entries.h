@@ -94,6 +94,7 @@ inline constexpr const char* kGuru14Ok = "guru14ok.htm";
 inline constexpr const char* kGuru14No1 = "guru14no1.htm";
 inline constexpr const char* kGuru14No2 = "guru14no2.htm";
 inline constexpr const char* kGuru14No3 = "guru14no3.htm";
+inline constexpr const char* kGuru14No4 = "guru14no4.htm";
 inline constexpr const char* kGuru15Ok = "guru15ok.htm";
 inline constexpr const char* kGuru15No1 = "guru15no1.htm";
 inline constexpr const char* kGuru15No2 = "guru15no2.htm";
@@ -148,7 +149,7 @@ inline constexpr const char* kVerdictPages[] = {
     kGuru19No2,     kGuru20Ok,      kGuru20No1,     kNot25k,        kTrialRefused, kTrialRolledBack,
     kGuru04No1,     kGuru04No5,     kGuru07No2,     kGuru07No3,     kGuru08No4,    kGuru09No1,
     kGuru11No4,     kTrialSetting,  kNothingRun,    kRunFailed,     kGuru15No6,    kGuru03No2,
-    kGuru07No4,
+    kGuru07No4,     kGuru14No4,
 };
 
 // Every entry above: what the archive must hold.
@@ -176,5 +177,5 @@ inline constexpr const char* kArchiveEntries[] = {
     kNot25k,           kTrialRefused,     kTrialRolledBack,  kGuru04No1,        kGuru04No5,
     kGuru07No2,        kGuru07No3,        kGuru08No4,        kGuru09No1,        kGuru11No4,
     kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,        kGuru03No2,
-    kGuru07No4,
+    kGuru07No4,        kGuru14No4,
 };

@@ -46,6 +46,15 @@ constexpr const char* kStarsWithMoons =
     "SELECT starid FROM main.stars WHERE starid IN (SELECT p.starid FROM main.planets p "
     "JOIN main.moons m ON m.planetid = p.planetid)";
 
+// Chapter 14 asks for starid INTEGER and note TEXT: the engine's own rule
+// for a declared type's affinity, so that INT or VARCHAR pass as well. instr,
+// since PRAGMA case_sensitive_like changes what LIKE matches.
+constexpr const char* kExpeditionColumnTypes =
+    "SELECT COUNT(*) FROM pragma_table_info('expedition', 'main') WHERE "
+    "(lower(name) = 'starid' AND instr(upper(type), 'INT') > 0) OR (lower(name) = 'note' AND "
+    "instr(upper(type), 'INT') = 0 AND (instr(upper(type), 'CHAR') > 0 OR "
+    "instr(upper(type), 'CLOB') > 0 OR instr(upper(type), 'TEXT') > 0))";
+
 // The query that chapter 20 makes fast.
 constexpr const char* kIndexedQueryPlan =
     "EXPLAIN QUERY PLAN SELECT name FROM main.planets WHERE radius > 99.99";
@@ -286,6 +295,7 @@ class LaterJudgement {
         if (!HasTheBrightestStars()) return Fail(kNot25k);
         if (Exists("table", "expedition") <= 0) return Fail(kGuru14No1);
         if (ColumnsNamed("expedition", "'starid', 'note'") != 2) return Fail(kGuru14No2);
+        if (Count(kExpeditionColumnTypes) != 2) return Fail(kGuru14No4);
         if (!HoldsTheBrightestStars()) return Fail(kGuru14No3);
         return Pass(kGuru14Ok);
     }
