@@ -34,6 +34,7 @@ inline constexpr const char* kEndPage = "guruend.htm";
 inline constexpr const char* kGuru01Ok = "guru01ok.htm";
 inline constexpr const char* kGuru02Ok = "guru02ok.htm";
 inline constexpr const char* kGuru02No = "guru02no.htm";
+inline constexpr const char* kGuru02No2 = "guru02no2.htm";
 inline constexpr const char* kGuru03Ok = "guru03ok.htm";
 inline constexpr const char* kGuru03No1 = "guru03no1.htm";
 inline constexpr const char* kGuru03No2 = "guru03no2.htm";
@@ -149,7 +150,7 @@ inline constexpr const char* kVerdictPages[] = {
     kGuru19No2,     kGuru20Ok,      kGuru20No1,     kNot25k,        kTrialRefused, kTrialRolledBack,
     kGuru04No1,     kGuru04No5,     kGuru07No2,     kGuru07No3,     kGuru08No4,    kGuru09No1,
     kGuru11No4,     kTrialSetting,  kNothingRun,    kRunFailed,     kGuru15No6,    kGuru03No2,
-    kGuru07No4,     kGuru14No4,
+    kGuru07No4,     kGuru14No4,     kGuru02No2,
 };
 
 // Every entry above: what the archive must hold.
@@ -177,5 +178,5 @@ inline constexpr const char* kArchiveEntries[] = {
     kNot25k,           kTrialRefused,     kTrialRolledBack,  kGuru04No1,        kGuru04No5,
     kGuru07No2,        kGuru07No3,        kGuru08No4,        kGuru09No1,        kGuru11No4,
     kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,        kGuru03No2,
-    kGuru07No4,        kGuru14No4,
+    kGuru07No4,        kGuru14No4,        kGuru02No2,
 };

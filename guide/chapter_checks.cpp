@@ -93,6 +93,34 @@ bool JudgedOnResult(int index) {
     }
 }
 
+// Whether the text multiplies: a * outside its strings, quoted names and
+// comments. Chapter 2 asks for the seconds of a day worked out, not typed in.
+bool Multiplies(const std::string& sql) {
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        size_t end = std::string::npos;
+        if (c == '\'' || c == '"' || c == '`') {
+            end = sql.find(c, i + 1);
+        } else if (c == '[') {
+            end = sql.find(']', i + 1);
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            end = sql.find('\n', i);
+        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            end = sql.find("*/", i + 2);
+            if (end != std::string::npos) ++end;
+        } else if (c == '*') {
+            return true;
+        } else {
+            continue;
+        }
+        // A doubled quote inside a string ends it and opens the next one:
+        // the scan goes on from there as from a new string.
+        if (end == std::string::npos) return false;
+        i = end;
+    }
+    return false;
+}
+
 bool EqualsIgnoringAsciiCase(const std::string& text, const char* expected) {
     size_t i = 0;
     for (; i < text.size() && expected[i]; ++i) {
@@ -182,8 +210,9 @@ class Judgement {
     bool NoStars() { return StarsInDatabase() <= 0; }
 
     Verdict Select() {
-        if (CellIsNumber(m_user, 1, 0, 86400)) return Pass(kGuru02Ok);
-        return Fail(kGuru02No);
+        if (!CellIsNumber(m_user, 1, 0, 86400)) return Fail(kGuru02No);
+        if (!Multiplies(m_lastRun.sql)) return Fail(kGuru02No2);
+        return Pass(kGuru02Ok);
     }
 
     Verdict SelectFrom() {

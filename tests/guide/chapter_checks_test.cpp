@@ -57,7 +57,13 @@ const JudgeCase kCases[] = {
     // The whole cell is the number: a real of the same value passes, a
     // fraction or trailing text does not.
     {"Ch2RealSeconds", 1, "SELECT 24.0*60*60", true, kGuru02Ok, false},
-    {"Ch2SecondsAsText", 1, "SELECT ' 86400'", true, kGuru02Ok, false},
+    {"Ch2SecondsAsText", 1, "SELECT ' ' || 24*60*60", true, kGuru02Ok, false},
+    // Worked out, not typed in: a * in a string or a comment is no product.
+    {"Ch2TypedIn", 1, "SELECT 86400", false, kGuru02No2, false},
+    {"Ch2TypedInAsText", 1, "SELECT ' 86400'", false, kGuru02No2, false},
+    {"Ch2StarOnlyInComments", 1, "SELECT 86400 AS \"a*b\" -- 24*60*60\n/* * */", false, kGuru02No2,
+     false},
+    {"Ch2OtherOrder", 1, "SELECT 60 * 60 * 24 AS seconds", true, kGuru02Ok, false},
     {"Ch2Fraction", 1, "SELECT 86400.9", false, kGuru02No, false},
     {"Ch2SmallFraction", 1, "SELECT 86400.75", false, kGuru02No, false},
     {"Ch2TrailingText", 1, "SELECT '86400abc'", false, kGuru02No, false},
