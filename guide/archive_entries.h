@@ -34,6 +34,7 @@ inline constexpr const char* kEndPage = "guruend.htm";
 inline constexpr const char* kGuru01Ok = "guru01ok.htm";
 inline constexpr const char* kGuru02Ok = "guru02ok.htm";
 inline constexpr const char* kGuru02No = "guru02no.htm";
+inline constexpr const char* kGuru02No2 = "guru02no2.htm";
 inline constexpr const char* kGuru03Ok = "guru03ok.htm";
 inline constexpr const char* kGuru03No1 = "guru03no1.htm";
 inline constexpr const char* kGuru03No2 = "guru03no2.htm";
@@ -54,6 +55,7 @@ inline constexpr const char* kGuru07Ok = "guru07ok.htm";
 inline constexpr const char* kGuru07No = "guru07no.htm";
 inline constexpr const char* kGuru07No2 = "guru07no2.htm";
 inline constexpr const char* kGuru07No3 = "guru07no3.htm";
+inline constexpr const char* kGuru07No4 = "guru07no4.htm";
 inline constexpr const char* kGuru08Ok = "guru08ok.htm";
 inline constexpr const char* kGuru08No1 = "guru08no1.htm";
 inline constexpr const char* kGuru08No2 = "guru08no2.htm";
@@ -61,7 +63,12 @@ inline constexpr const char* kGuru08No3 = "guru08no3.htm";
 inline constexpr const char* kGuru08No4 = "guru08no4.htm";
 inline constexpr const char* kGuru09Ok = "guru09ok.htm";
 inline constexpr const char* kGuru09No1 = "guru09no1.htm";
-inline constexpr const char* kNoStars = "guru_nostars.htm";
+// An empty galaxy, one page for each chapter that reads the stars.
+inline constexpr const char* kGuru03NoStars = "guru03nostars.htm";
+inline constexpr const char* kGuru04NoStars = "guru04nostars.htm";
+inline constexpr const char* kGuru05NoStars = "guru05nostars.htm";
+inline constexpr const char* kGuru06NoStars = "guru06nostars.htm";
+inline constexpr const char* kGuru07NoStars = "guru07nostars.htm";
 inline constexpr const char* kNoResults = "guru_noresults.htm";
 inline constexpr const char* kNotRight = "guru_notright.htm";
 inline constexpr const char* kWrongColumns = "guru_wrongcolumns.htm";
@@ -88,6 +95,7 @@ inline constexpr const char* kGuru14Ok = "guru14ok.htm";
 inline constexpr const char* kGuru14No1 = "guru14no1.htm";
 inline constexpr const char* kGuru14No2 = "guru14no2.htm";
 inline constexpr const char* kGuru14No3 = "guru14no3.htm";
+inline constexpr const char* kGuru14No4 = "guru14no4.htm";
 inline constexpr const char* kGuru15Ok = "guru15ok.htm";
 inline constexpr const char* kGuru15No1 = "guru15no1.htm";
 inline constexpr const char* kGuru15No2 = "guru15no2.htm";
@@ -127,21 +135,22 @@ inline constexpr const char* kNothingRun = "guru_notrun.htm";
 inline constexpr const char* kRunFailed = "guru_runfailed.htm";
 
 inline constexpr const char* kVerdictPages[] = {
-    kGuru01Ok,     kGuru02Ok,        kGuru02No,     kGuru03Ok,     kGuru03No1,  kGuru04Ok,
-    kGuru04No2,    kGuru04No3,       kGuru04No4,    kGuru05Ok,     kGuru05No,   kGuru06Ok,
-    kGuru06No1,    kGuru06No2,       kGuru06No3,    kGuru06No4,    kGuru07Ok,   kGuru07No,
-    kGuru08Ok,     kGuru08No1,       kGuru08No2,    kGuru08No3,    kGuru09Ok,   kNoStars,
-    kNoResults,    kNotRight,        kWrongColumns, kTooFewStars,  kGuru10Ok,   kGuru10No1,
-    kGuru10No2,    kGuru10No3,       kGuru11Ok,     kGuru11No1,    kGuru11No2,  kGuru11No3,
-    kGuru12Ok,     kGuru12No1,       kGuru12No2,    kGuru12No3,    kGuru13Ok,   kGuru13No1,
-    kGuru13No2,    kGuru13No3,       kGuru14Ok,     kGuru14No1,    kGuru14No2,  kGuru14No3,
-    kGuru15Ok,     kGuru15No1,       kGuru15No2,    kGuru15No3,    kGuru15No4,  kGuru15No5,
-    kGuru16Ok,     kGuru16No1,       kGuru16No2,    kGuru16No3,    kGuru17Ok,   kGuru17No1,
-    kGuru17No2,    kGuru17No3,       kGuru18Ok,     kGuru18No1,    kGuru18No2,  kGuru18No3,
-    kGuru19Ok,     kGuru19No1,       kGuru19No2,    kGuru20Ok,     kGuru20No1,  kNot25k,
-    kTrialRefused, kTrialRolledBack, kGuru04No1,    kGuru04No5,    kGuru07No2,  kGuru07No3,
-    kGuru08No4,    kGuru09No1,       kGuru11No4,    kTrialSetting, kNothingRun, kRunFailed,
-    kGuru15No6,    kGuru03No2,
+    kGuru01Ok,      kGuru02Ok,      kGuru02No,      kGuru03Ok,      kGuru03No1,    kGuru04Ok,
+    kGuru04No2,     kGuru04No3,     kGuru04No4,     kGuru05Ok,      kGuru05No,     kGuru06Ok,
+    kGuru06No1,     kGuru06No2,     kGuru06No3,     kGuru06No4,     kGuru07Ok,     kGuru07No,
+    kGuru08Ok,      kGuru08No1,     kGuru08No2,     kGuru08No3,     kGuru09Ok,     kGuru03NoStars,
+    kGuru04NoStars, kGuru05NoStars, kGuru06NoStars, kGuru07NoStars, kNoResults,    kNotRight,
+    kWrongColumns,  kTooFewStars,   kGuru10Ok,      kGuru10No1,     kGuru10No2,    kGuru10No3,
+    kGuru11Ok,      kGuru11No1,     kGuru11No2,     kGuru11No3,     kGuru12Ok,     kGuru12No1,
+    kGuru12No2,     kGuru12No3,     kGuru13Ok,      kGuru13No1,     kGuru13No2,    kGuru13No3,
+    kGuru14Ok,      kGuru14No1,     kGuru14No2,     kGuru14No3,     kGuru15Ok,     kGuru15No1,
+    kGuru15No2,     kGuru15No3,     kGuru15No4,     kGuru15No5,     kGuru16Ok,     kGuru16No1,
+    kGuru16No2,     kGuru16No3,     kGuru17Ok,      kGuru17No1,     kGuru17No2,    kGuru17No3,
+    kGuru18Ok,      kGuru18No1,     kGuru18No2,     kGuru18No3,     kGuru19Ok,     kGuru19No1,
+    kGuru19No2,     kGuru20Ok,      kGuru20No1,     kNot25k,        kTrialRefused, kTrialRolledBack,
+    kGuru04No1,     kGuru04No5,     kGuru07No2,     kGuru07No3,     kGuru08No4,    kGuru09No1,
+    kGuru11No4,     kTrialSetting,  kNothingRun,    kRunFailed,     kGuru15No6,    kGuru03No2,
+    kGuru07No4,     kGuru14No4,     kGuru02No2,
 };
 
 // Every entry above: what the archive must hold.
@@ -153,20 +162,21 @@ inline constexpr const char* kArchiveEntries[] = {
     kGuru04No2,        kGuru04No3,        kGuru04No4,        kGuru05Ok,         kGuru05No,
     kGuru06Ok,         kGuru06No1,        kGuru06No2,        kGuru06No3,        kGuru06No4,
     kGuru07Ok,         kGuru07No,         kGuru08Ok,         kGuru08No1,        kGuru08No2,
-    kGuru08No3,        kGuru09Ok,         kNoStars,          kNoResults,        kNotRight,
-    kWrongColumns,     kTooFewStars,      kChapterPages[9],  kChapterPages[10], kChapterPages[11],
-    kChapterPages[12], kChapterPages[13], kChapterPages[14], kChapterPages[15], kChapterPages[16],
-    kChapterPages[17], kChapterPages[18], kChapterPages[19], kGuru10Ok,         kGuru10No1,
-    kGuru10No2,        kGuru10No3,        kGuru11Ok,         kGuru11No1,        kGuru11No2,
-    kGuru11No3,        kGuru12Ok,         kGuru12No1,        kGuru12No2,        kGuru12No3,
-    kGuru13Ok,         kGuru13No1,        kGuru13No2,        kGuru13No3,        kGuru14Ok,
-    kGuru14No1,        kGuru14No2,        kGuru14No3,        kGuru15Ok,         kGuru15No1,
-    kGuru15No2,        kGuru15No3,        kGuru15No4,        kGuru15No5,        kGuru16Ok,
-    kGuru16No1,        kGuru16No2,        kGuru16No3,        kGuru17Ok,         kGuru17No1,
-    kGuru17No2,        kGuru17No3,        kGuru18Ok,         kGuru18No1,        kGuru18No2,
-    kGuru18No3,        kGuru19Ok,         kGuru19No1,        kGuru19No2,        kGuru20Ok,
-    kGuru20No1,        kNot25k,           kTrialRefused,     kTrialRolledBack,  kGuru04No1,
-    kGuru04No5,        kGuru07No2,        kGuru07No3,        kGuru08No4,        kGuru09No1,
-    kGuru11No4,        kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,
-    kGuru03No2,
+    kGuru08No3,        kGuru09Ok,         kGuru03NoStars,    kGuru04NoStars,    kGuru05NoStars,
+    kGuru06NoStars,    kGuru07NoStars,    kNoResults,        kNotRight,         kWrongColumns,
+    kTooFewStars,      kChapterPages[9],  kChapterPages[10], kChapterPages[11], kChapterPages[12],
+    kChapterPages[13], kChapterPages[14], kChapterPages[15], kChapterPages[16], kChapterPages[17],
+    kChapterPages[18], kChapterPages[19], kGuru10Ok,         kGuru10No1,        kGuru10No2,
+    kGuru10No3,        kGuru11Ok,         kGuru11No1,        kGuru11No2,        kGuru11No3,
+    kGuru12Ok,         kGuru12No1,        kGuru12No2,        kGuru12No3,        kGuru13Ok,
+    kGuru13No1,        kGuru13No2,        kGuru13No3,        kGuru14Ok,         kGuru14No1,
+    kGuru14No2,        kGuru14No3,        kGuru15Ok,         kGuru15No1,        kGuru15No2,
+    kGuru15No3,        kGuru15No4,        kGuru15No5,        kGuru16Ok,         kGuru16No1,
+    kGuru16No2,        kGuru16No3,        kGuru17Ok,         kGuru17No1,        kGuru17No2,
+    kGuru17No3,        kGuru18Ok,         kGuru18No1,        kGuru18No2,        kGuru18No3,
+    kGuru19Ok,         kGuru19No1,        kGuru19No2,        kGuru20Ok,         kGuru20No1,
+    kNot25k,           kTrialRefused,     kTrialRolledBack,  kGuru04No1,        kGuru04No5,
+    kGuru07No2,        kGuru07No3,        kGuru08No4,        kGuru09No1,        kGuru11No4,
+    kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,        kGuru03No2,
+    kGuru07No4,        kGuru14No4,        kGuru02No2,
 };

@@ -93,6 +93,34 @@ bool JudgedOnResult(int index) {
     }
 }
 
+// Whether the text multiplies: a * outside its strings, quoted names and
+// comments. Chapter 2 asks for the seconds of a day worked out, not typed in.
+bool Multiplies(const std::string& sql) {
+    for (size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        size_t end = std::string::npos;
+        if (c == '\'' || c == '"' || c == '`') {
+            end = sql.find(c, i + 1);
+        } else if (c == '[') {
+            end = sql.find(']', i + 1);
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            end = sql.find('\n', i);
+        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            end = sql.find("*/", i + 2);
+            if (end != std::string::npos) ++end;
+        } else if (c == '*') {
+            return true;
+        } else {
+            continue;
+        }
+        // A doubled quote inside a string ends it and opens the next one:
+        // the scan goes on from there as from a new string.
+        if (end == std::string::npos) return false;
+        i = end;
+    }
+    return false;
+}
+
 bool EqualsIgnoringAsciiCase(const std::string& text, const char* expected) {
     size_t i = 0;
     for (; i < text.size() && expected[i]; ++i) {
@@ -182,13 +210,14 @@ class Judgement {
     bool NoStars() { return StarsInDatabase() <= 0; }
 
     Verdict Select() {
-        if (CellIsNumber(m_user, 1, 0, 86400)) return Pass(kGuru02Ok);
-        return Fail(kGuru02No);
+        if (!CellIsNumber(m_user, 1, 0, 86400)) return Fail(kGuru02No);
+        if (!Multiplies(m_lastRun.sql)) return Fail(kGuru02No2);
+        return Pass(kGuru02Ok);
     }
 
     Verdict SelectFrom() {
         if (m_user.m_columnCount >= 4) return Fail(kGuru03No1);
-        if (NoStars()) return Fail(kNoStars);
+        if (NoStars()) return Fail(kGuru03NoStars);
         if (m_user.m_rowCount == 0) return Fail(kNoResults);
         if (!HeaderIs(m_user, {"x", "y", "z"})) return Fail(kNotRight);
         // Every star: the result holds as many rows as there are stars, or
@@ -205,7 +234,7 @@ class Judgement {
         if (m_user.m_columnCount != 4 || !HeaderIs(m_user, {"starid", "x", "y", "z"})) {
             return Fail(kWrongColumns);
         }
-        if (NoStars()) return Fail(kNoStars);
+        if (NoStars()) return Fail(kGuru04NoStars);
         if (m_user.m_rowCount == 0) return Fail(kNoResults);
         if (ColumnMin(m_user, 1) < 0.0f) return Fail(kGuru04No2);
         if (ColumnMax(m_user, 0) > 100.0f) return Fail(kGuru04No3);
@@ -221,14 +250,14 @@ class Judgement {
     }
 
     Verdict Aggregates() {
-        if (NoStars()) return Fail(kNoStars);
+        if (NoStars()) return Fail(kGuru05NoStars);
         Check(kSumOfRatios);
         if (CellNumber(m_check, 1, 0) == CellNumber(m_user, 1, 0)) return Pass(kGuru05Ok);
         return Fail(kGuru05No);
     }
 
     Verdict InsertValues() {
-        if (NoStars()) return Fail(kNoStars);
+        if (NoStars()) return Fail(kGuru06NoStars);
         Check(kHighlightedClasses);
         if (m_check.m_rowCount == 0) return Fail(kGuru06No1);
         if (!ColumnAllEqual(m_check, 1, 7)) return Fail(kGuru06No2);
@@ -243,11 +272,11 @@ class Judgement {
 
     // Exactly the stars from 10000 to 11000 that exist, each once.
     Verdict InsertSelect() {
-        if (NoStars()) return Fail(kNoStars);
+        if (NoStars()) return Fail(kGuru07NoStars);
         Check(kHighlightRange);
         // A failed query (no table hilight) leaves no row: nothing highlighted.
         const int highlights = m_check.m_rowCount == 2 ? CellInteger(m_check, 1, 0) : 0;
-        if (highlights == 0) return Fail(kGuru06No1);
+        if (highlights == 0) return Fail(kGuru07No4);
         if (CellInteger(m_check, 1, 1) != 0) return Fail(kGuru07No);
         if (CellInteger(m_check, 1, 2) != 0) return Fail(kGuru07No3);
         if (CellInteger(m_check, 1, 3) != 0) return Fail(kGuru07No2);
@@ -258,6 +287,9 @@ class Judgement {
     // and every other star there; the rollback then shows how many the
     // transaction took from 10000 up, and that it took the ones below.
     Verdict Transactions() {
+        // Without a journal the ROLLBACK below would take nothing back, and
+        // the learner's DELETE would be kept for good.
+        if (JournalOff(m_runCheck, m_check)) return BarredTrial(CheckTrial::Bar::NoJournal);
         Check(kStarsBelowAndFrom10000);
         if (m_check.m_rowCount != 2) return Fail(kGuru08No1);
         const int below = CellInteger(m_check, 1, 0);

@@ -1,6 +1,8 @@
 #include "guide/check_trial.h"
 
+#include "guide/archive_entries.h"
 #include "guide/column_readers.h"
+#include "guide/verdicts.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ CheckTrial::Bar CheckTrial::Begin() {
 }
 
 CheckTrial::Bar CheckTrial::SettingBar() {
-    if (CheckCount(m_runCheck, m_check, kJournalOff) != -1) return Bar::NoJournal;
+    if (JournalOff(m_runCheck, m_check)) return Bar::NoJournal;
     if (CheckCount(m_runCheck, m_check, kQueryOnly) != 0) return Bar::QueryOnly;
     if (CheckCount(m_runCheck, m_check, kChecksIgnored) != 0) return Bar::ChecksIgnored;
     return Bar::None;
@@ -80,4 +82,32 @@ bool CheckTrial::NoTransactionOpen() {
 void CheckTrial::Check(const char* sql) {
     m_check.ResetCounts();
     m_runCheck(sql, m_check);
+}
+
+bool JournalOff(const CheckQuery& runCheck, ResultTable& check) {
+    return CheckCount(runCheck, check, kJournalOff) != -1;
+}
+
+Verdict BarredTrial(CheckTrial::Bar bar) {
+    const char* setting = nullptr;
+    switch (bar) {
+        case CheckTrial::Bar::NoJournal:
+            setting =
+                "<tt>PRAGMA journal_mode</tt> is <tt>OFF</tt>: without a journal nothing "
+                "can be taken back. Run <tt>PRAGMA journal_mode = DELETE</tt>.";
+            break;
+        case CheckTrial::Bar::QueryOnly:
+            setting =
+                "<tt>PRAGMA query_only</tt> is on: no row can be written. Run "
+                "<tt>PRAGMA query_only = OFF</tt>.";
+            break;
+        case CheckTrial::Bar::ChecksIgnored:
+            setting =
+                "<tt>PRAGMA ignore_check_constraints</tt> is on: your CHECK constraints "
+                "would let every row in. Run <tt>PRAGMA ignore_check_constraints = OFF</tt>.";
+            break;
+        default:
+            return Fail(kTrialRefused);
+    }
+    return Fail(kTrialSetting, std::string("<p><b>The setting</b>: ") + setting + "</p>");
 }

@@ -43,3 +43,11 @@ class CheckTrial {
     bool m_learnersTransaction = false;
     bool m_lost = false;
 };
+
+// Whether the connection keeps no journal: then no ROLLBACK, of a savepoint
+// or of the learner's transaction, takes anything back.
+bool JournalOff(const CheckQuery& runCheck, ResultTable& check);
+
+// A trial not tried: the page that says which setting barred it and what to
+// run, or the refusal over a trigger that could roll back.
+Verdict BarredTrial(CheckTrial::Bar bar);

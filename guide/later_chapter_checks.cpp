@@ -46,37 +46,21 @@ constexpr const char* kStarsWithMoons =
     "SELECT starid FROM main.stars WHERE starid IN (SELECT p.starid FROM main.planets p "
     "JOIN main.moons m ON m.planetid = p.planetid)";
 
+// Chapter 14 asks for starid INTEGER and note TEXT: the engine's own rule
+// for a declared type's affinity, so that INT or VARCHAR pass as well. instr,
+// since PRAGMA case_sensitive_like changes what LIKE matches.
+constexpr const char* kExpeditionColumnTypes =
+    "SELECT COUNT(*) FROM pragma_table_info('expedition', 'main') WHERE "
+    "(lower(name) = 'starid' AND instr(upper(type), 'INT') > 0) OR (lower(name) = 'note' AND "
+    "instr(upper(type), 'INT') = 0 AND (instr(upper(type), 'CHAR') > 0 OR "
+    "instr(upper(type), 'CLOB') > 0 OR instr(upper(type), 'TEXT') > 0))";
+
 // The query that chapter 20 makes fast.
 constexpr const char* kIndexedQueryPlan =
     "EXPLAIN QUERY PLAN SELECT name FROM main.planets WHERE radius > 99.99";
 
 // The learner's uncommitted changes are gone: the view must reload.
 Verdict RolledBack() { return Verdict{false, kTrialRolledBack, true, {}}; }
-
-// A trial not tried, and the line that says which setting barred it.
-Verdict Barred(CheckTrial::Bar bar) {
-    const char* setting = nullptr;
-    switch (bar) {
-        case CheckTrial::Bar::NoJournal:
-            setting =
-                "<tt>PRAGMA journal_mode</tt> is <tt>OFF</tt>: without a journal nothing "
-                "can be taken back. Run <tt>PRAGMA journal_mode = DELETE</tt>.";
-            break;
-        case CheckTrial::Bar::QueryOnly:
-            setting =
-                "<tt>PRAGMA query_only</tt> is on: no row can be written. Run "
-                "<tt>PRAGMA query_only = OFF</tt>.";
-            break;
-        case CheckTrial::Bar::ChecksIgnored:
-            setting =
-                "<tt>PRAGMA ignore_check_constraints</tt> is on: your CHECK constraints "
-                "would let every row in. Run <tt>PRAGMA ignore_check_constraints = OFF</tt>.";
-            break;
-        default:
-            return Fail(kTrialRefused);
-    }
-    return Fail(kTrialSetting, std::string("<p><b>The setting</b>: ") + setting + "</p>");
-}
 
 bool HasDuplicateRows(const ResultTable& table) {
     const std::vector<std::string> rows = SortedRows(table);
@@ -243,7 +227,7 @@ class LaterJudgement {
             return Fail(kGuru11No4);
         }
         if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
-            return Barred(bar);
+            return BarredTrial(bar);
         }
         const int star = Count("SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (" +
                                std::string(kMostPlanets) + ")");
@@ -311,6 +295,7 @@ class LaterJudgement {
         if (!HasTheBrightestStars()) return Fail(kNot25k);
         if (Exists("table", "expedition") <= 0) return Fail(kGuru14No1);
         if (ColumnsNamed("expedition", "'starid', 'note'") != 2) return Fail(kGuru14No2);
+        if (Count(kExpeditionColumnTypes) != 2) return Fail(kGuru14No4);
         if (!HoldsTheBrightestStars()) return Fail(kGuru14No3);
         return Pass(kGuru14Ok);
     }
@@ -342,7 +327,7 @@ class LaterJudgement {
             "main.expedition "
             "WHERE starid IS NOT NULL))";
         if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
-            return Barred(bar);
+            return BarredTrial(bar);
         }
         const bool good = Takes(std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
                                             "SELECT ") +
@@ -439,7 +424,7 @@ class LaterJudgement {
             return Fail(kGuru19No1);
         }
         if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
-            return Barred(bar);
+            return BarredTrial(bar);
         }
         // Two stars, one after the other: a trigger that logs every
         // highlight again writes the first star anew with the second.

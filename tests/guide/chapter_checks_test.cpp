@@ -57,7 +57,13 @@ const JudgeCase kCases[] = {
     // The whole cell is the number: a real of the same value passes, a
     // fraction or trailing text does not.
     {"Ch2RealSeconds", 1, "SELECT 24.0*60*60", true, kGuru02Ok, false},
-    {"Ch2SecondsAsText", 1, "SELECT ' 86400'", true, kGuru02Ok, false},
+    {"Ch2SecondsAsText", 1, "SELECT ' ' || 24*60*60", true, kGuru02Ok, false},
+    // Worked out, not typed in: a * in a string or a comment is no product.
+    {"Ch2TypedIn", 1, "SELECT 86400", false, kGuru02No2, false},
+    {"Ch2TypedInAsText", 1, "SELECT ' 86400'", false, kGuru02No2, false},
+    {"Ch2StarOnlyInComments", 1, "SELECT 86400 AS \"a*b\" -- 24*60*60\n/* * */", false, kGuru02No2,
+     false},
+    {"Ch2OtherOrder", 1, "SELECT 60 * 60 * 24 AS seconds", true, kGuru02Ok, false},
     {"Ch2Fraction", 1, "SELECT 86400.9", false, kGuru02No, false},
     {"Ch2SmallFraction", 1, "SELECT 86400.75", false, kGuru02No, false},
     {"Ch2TrailingText", 1, "SELECT '86400abc'", false, kGuru02No, false},
@@ -73,7 +79,7 @@ const JudgeCase kCases[] = {
     {"Ch3CaseOfNames", 2, "SELECT X, Y, z FROM stars", true, kGuru03Ok, false},
     {"Ch3FourColumns", 2, "SELECT x, y, z, starid FROM stars", false, kGuru03No1, false},
     {"Ch3FourColumnsBeforeNoStars", 2, "SELECT * FROM stars", false, kGuru03No1, false},
-    {"Ch3NoStars", 2, "DELETE FROM stars; SELECT x, y, z FROM stars", false, kNoStars, false},
+    {"Ch3NoStars", 2, "DELETE FROM stars; SELECT x, y, z FROM stars", false, kGuru03NoStars, false},
     {"Ch3MisspelledTable", 2, "SELECT x, y, z FROM star", false, kRunFailed, false,
      "no such table: star"},
     {"Ch3NothingRun", 2, "", false, kNothingRun, false},
@@ -101,7 +107,7 @@ const JudgeCase kCases[] = {
     {"Ch4ColumnOrder", 3, "SELECT x, starid, y, z FROM stars WHERE starid <= 100 ORDER BY y", false,
      kWrongColumns, false},
     {"Ch4NoStars", 3, "DELETE FROM stars; SELECT 1 AS starid, 0 AS x, 0 AS y, 0 AS z", false,
-     kNoStars, false},
+     kGuru04NoStars, false},
     // Without a row the engine names no column either.
     {"Ch4NoRowsNoColumns", 3, "SELECT starid, x, y, z FROM stars WHERE 0", false, kWrongColumns,
      false},
@@ -145,7 +151,8 @@ const JudgeCase kCases[] = {
     {"Ch5Sum", 4, "SELECT SUM(y/x) FROM stars", true, kGuru05Ok, false},
     {"Ch5RatioOfSums", 4, "SELECT SUM(y)/SUM(x) FROM stars", false, kGuru05No, false},
     {"Ch5NoResult", 4, "SELECT 1 WHERE 0", false, kGuru05No, false},
-    {"Ch5NoStars", 4, "DELETE FROM stars; SELECT SUM(y/x) FROM stars", false, kNoStars, false},
+    {"Ch5NoStars", 4, "DELETE FROM stars; SELECT SUM(y/x) FROM stars", false, kGuru05NoStars,
+     false},
 
     {"Ch6FiveOfClass7", 5, kFiveClass7, true, kGuru06Ok, false},
     {"Ch6BoundsInclusive", 5,
@@ -154,7 +161,7 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight VALUES (5008); INSERT INTO hilight VALUES (5022);"
      "INSERT INTO hilight VALUES (5036)",
      true, kGuru06Ok, false},
-    {"Ch6NoStars", 5, "DELETE FROM stars;" CH6_FIVE, false, kNoStars, false},
+    {"Ch6NoStars", 5, "DELETE FROM stars;" CH6_FIVE, false, kGuru06NoStars, false},
     // The task asks for exactly the five in hilight: a row that names no
     // star shines for nothing, yet it is one of the table's rows.
     {"Ch6RowNamingNoStar", 5, CH6_FIVE_AND("999999"), false, kGuru06No4, false},
@@ -219,10 +226,10 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight VALUES (5)",
      false, kGuru07No, false},
     {"Ch7NullHighlight", 6, "INSERT INTO hilight VALUES (NULL)", false, kGuru07No, false},
-    {"Ch7NoHilightTable", 6, "DROP TABLE hilight", false, kGuru06No1, false},
-    {"Ch7NoStars", 6, "DELETE FROM stars; INSERT INTO hilight VALUES (10000)", false, kNoStars,
-     false},
-    {"Ch7NothingHighlighted", 6, "DELETE FROM hilight", false, kGuru06No1, false},
+    {"Ch7NoHilightTable", 6, "DROP TABLE hilight", false, kGuru07No4, false},
+    {"Ch7NoStars", 6, "DELETE FROM stars; INSERT INTO hilight VALUES (10000)", false,
+     kGuru07NoStars, false},
+    {"Ch7NothingHighlighted", 6, "DELETE FROM hilight", false, kGuru07No4, false},
 
     {"Ch8RolledBack", 7, "BEGIN; DELETE FROM stars WHERE starid < 10000", true, kGuru08Ok, true},
     // Without a transaction the ROLLBACK fails before its SELECT: the cell
@@ -237,6 +244,10 @@ const JudgeCase kCases[] = {
      kGuru08No4, true},
     {"Ch8DeletedAnotherToo", 7, "BEGIN; DELETE FROM stars WHERE starid < 10000 OR starid = 12345",
      false, kGuru08No4, true},
+    // No journal: the check's ROLLBACK could not take the DELETE back, so
+    // it is not run.
+    {"Ch8NoJournal", 7, "PRAGMA journal_mode = OFF; BEGIN; DELETE FROM stars WHERE starid < 10000",
+     false, kTrialSetting, false, "journal_mode"},
     {"Ch8StarsGoneBeforeTheTransaction", 7,
      "DELETE FROM stars WHERE starid < 10000; BEGIN; DELETE FROM stars WHERE starid < 10000", false,
      kGuru08No3, true},
