@@ -24,6 +24,7 @@ class wxTextCtrl;
 class wxStaticText;
 class TaskStrip;
 class SchemaPanel;
+class wxSplitterWindow;
 
 inline constexpr long kMainWindowStyle =
     wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX;
@@ -36,7 +37,6 @@ class Orbitra : public wxFrame {
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
-    void BuildControls();
 
     // Application shell (command_table.cpp, query_file_commands.cpp).
     void OnQuit(wxCommandEvent& event);
@@ -73,6 +73,26 @@ class Orbitra : public wxFrame {
     void RefreshSchema();
     void OnClose(wxCloseEvent& event);
 
+    // The result tables of the last run and of the last verdict, and the
+    // guide's three faces, as the pages and the picture show them.
+    const ResultTable& QueryResult() const { return m_queryResult; }
+    const ResultTable& CheckResult() const { return m_checkResult; }
+    const wxImage& FaceNormal() const { return m_faceNormal; }
+    const wxImage& FaceSad() const { return m_faceSad; }
+    const wxImage& FaceHappy() const { return m_faceHappy; }
+
+  private:
+    // The window's controls, built once by Create.
+    void BuildControls();
+    // The menus, and the pages in their order on the notebook; the sash
+    // between the galaxy and the notebook.
+    void BuildMenus();
+    void BuildGalaxyPane(wxWindow* splitter);
+    wxWindow* BuildGuruPage(wxWindow* notebook);
+    wxWindow* BuildQueryPage(wxWindow* notebook);
+    wxWindow* BuildReferencePage(wxWindow* notebook);
+    void KeepSash(wxSplitterWindow* splitter, wxWindow* notebook);
+
     // The eleven control pointers; the toolkit's parent windows own the controls.
     GfxPanel* m_gfxPanel;
     wxStaticBitmap* m_facePicture;
@@ -95,7 +115,6 @@ class Orbitra : public wxFrame {
     // How the last run since the chapter was chosen ended.
     LastRun m_lastRun;
 
-  private:
     // The guide's part of building the window: faces, chapters, first page.
     void StartGuide();
 

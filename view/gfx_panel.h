@@ -38,12 +38,6 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // Frames drawn to the screen so far.
     long FramesDrawn() const { return m_framesDrawn; }
 
-    void OnPaint(wxPaintEvent& event);
-    void OnEraseBackground(wxEraseEvent& event);
-    void OnIdle(wxIdleEvent& event);
-    void OnFrameTimer(wxTimerEvent& event);
-    void OnMouse(wxMouseEvent& event);
-
     void LoadScene();
     // One frame into the back buffer: loads the scene if stale, draws the
     // star field and the inset. The paint handler and the frame benchmark
@@ -55,6 +49,13 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     void DrawSystem();
 
   private:
+    // The canvas's events; a frame is drawn from outside by RenderFrame.
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnFrameTimer(wxTimerEvent& event);
+    void OnMouse(wxMouseEvent& event);
+
     // wx 3.2 wants an explicit context; created at the first paint, when the
     // window has its visual.
     std::unique_ptr<wxGLContext> m_context;
