@@ -38,15 +38,10 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // Frames drawn to the screen so far.
     long FramesDrawn() const { return m_framesDrawn; }
 
-    void LoadScene();
     // One frame into the back buffer: loads the scene if stale, draws the
     // star field and the inset. The paint handler and the frame benchmark
     // share it.
     void RenderFrame();
-    // The star field, from a display list of the scene's arrays built at the
-    // second frame after each load.
-    void DrawStarField();
-    void DrawSystem();
 
   private:
     // The canvas's events; a frame is drawn from outside by RenderFrame.
@@ -55,6 +50,12 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     void OnIdle(wxIdleEvent& event);
     void OnFrameTimer(wxTimerEvent& event);
     void OnMouse(wxMouseEvent& event);
+
+    void LoadScene();
+    // The star field, from a display list of the scene's arrays built at the
+    // second frame after each load.
+    void DrawStarField();
+    void DrawSystem();
 
     // wx 3.2 wants an explicit context; created at the first paint, when the
     // window has its visual.
