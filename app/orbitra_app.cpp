@@ -1,6 +1,8 @@
 #include "app/orbitra_app.h"
 
 #include <sqlite3.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
 #include <wx/image.h>
 
 #include <clocale>
@@ -37,10 +39,10 @@ bool OrbitraApp::OnInit() {
     // The toolkit took the desktop's locale; numbers that the engine prints
     // are read back with atof, so the decimal separator stays a point.
     std::setlocale(LC_NUMERIC, "C");
-    wxImage::AddHandler(new wxXPMHandler);
-    wxImage::AddHandler(new wxPNGHandler);
-    wxImage::AddHandler(new wxJPEGHandler);
-    wxImage::AddHandler(new wxGIFHandler);
+    // Once for the process, before any window: the guide's pages and faces
+    // are read from a zip archive, and its pictures in every format.
+    wxFileSystem::AddHandler(new wxZipFSHandler);
+    wxInitAllImageHandlers();
     Orbitra* frame =
         new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra " ORBITRA_VERSION), wxDefaultPosition,
                     wxSize(800, 600), kMainWindowStyle, WindowAccess());

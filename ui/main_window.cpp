@@ -2,8 +2,6 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/filesys.h>
-#include <wx/fs_zip.h>
 #include <wx/html/htmlwin.h>
 #include <wx/icon.h>
 #include <wx/intl.h>
@@ -96,10 +94,10 @@ Orbitra::Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const
     Create(parent, id, caption, pos, size, style);
 }
 
+// The zip file system and the image handlers are the application's, set up
+// before any window (OrbitraApp::OnInit).
 bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                      const wxSize& size, long style) {
-    wxFileSystem::AddHandler(new wxZipFSHandler);
-    wxInitAllImageHandlers();
     m_gfxPanel = nullptr;
     m_facePicture = nullptr;
     m_chapterList = nullptr;
@@ -127,20 +125,36 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
 }
 
 void Orbitra::BuildControls() {
+    BuildMenus();
+    auto* splitter = new wxSplitterWindow(this, ID_SPLITTER, wxDefaultPosition, wxSize(600, 100),
+                                          wxSP_3DSASH | wxSP_LIVE_UPDATE | wxNO_BORDER);
+    BuildGalaxyPane(splitter);
+    auto* notebook = new wxNotebook(splitter, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0);
+    wxWindow* guruPage = BuildGuruPage(notebook);
+    wxWindow* queryPage = BuildQueryPage(notebook);
+    wxWindow* referencePage = BuildReferencePage(notebook);
+    notebook->AddPage(guruPage, wxGetTranslation("Guru"), false);
+    notebook->AddPage(queryPage, wxGetTranslation("SQL Query"), false);
+    notebook->AddPage(referencePage, wxGetTranslation("Reference"), false);
+    BuildSchemaPage(notebook);
+    KeepSash(splitter, notebook);
+}
+
+void Orbitra::BuildMenus() {
     auto* menuBar = new wxMenuBar;
     menuBar->Append(BuildFileMenu(), wxGetTranslation("&File"));
     menuBar->Append(BuildSqlMenu(), wxGetTranslation("SQL"));
     menuBar->Append(BuildHelpMenu(), wxGetTranslation("&Help"));
     SetMenuBar(menuBar);
+}
 
-    auto* splitter = new wxSplitterWindow(this, ID_SPLITTER, wxDefaultPosition, wxSize(600, 100),
-                                          wxSP_3DSASH | wxSP_LIVE_UPDATE | wxNO_BORDER);
+void Orbitra::BuildGalaxyPane(wxWindow* splitter) {
     m_gfxPanel = new GfxPanel(splitter, ID_GFX_PANEL, wxDefaultPosition, wxDefaultSize,
                               wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
     m_gfxPanel->SetConnectionSource(m_database.current);
-    auto* notebook = new wxNotebook(splitter, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0);
+}
 
-    // "Guru" page.
+wxWindow* Orbitra::BuildGuruPage(wxWindow* notebook) {
     auto* guruPage =
         new wxPanel(notebook, ID_GURU_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     auto* guruSizer = new wxBoxSizer(wxVERTICAL);
@@ -171,9 +185,12 @@ void Orbitra::BuildControls() {
     m_checkButton = new wxButton(guruPage, ID_CHECK_BUTTON, wxGetTranslation("Ok, I'm done.."),
                                  wxDefaultPosition, wxDefaultSize, 0);
     checkRow->Add(m_checkButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    return guruPage;
+}
 
-    // "SQL Query" page. Items whose minimum size follows their best size
-    // (the old wxADJUST_MINSIZE) need no flag: sizers do that by default now.
+// Items whose minimum size follows their best size
+// (the old wxADJUST_MINSIZE) need no flag: sizers do that by default now.
+wxWindow* Orbitra::BuildQueryPage(wxWindow* notebook) {
     auto* queryPage =
         new wxPanel(notebook, ID_QUERY_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     auto* queryTop = new wxBoxSizer(wxHORIZONTAL);
@@ -213,16 +230,17 @@ void Orbitra::BuildControls() {
     m_runButton = new wxButton(queryPage, ID_RUN_BUTTON, wxGetTranslation("Run Query"),
                                wxDefaultPosition, wxDefaultSize, 0);
     buttonRow->Add(m_runButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    return queryPage;
+}
 
-    // "Reference" page: the pane itself is the page.
+// The pane itself is the page.
+wxWindow* Orbitra::BuildReferencePage(wxWindow* notebook) {
     m_referencePane = new wxHtmlWindow(notebook, ID_REFERENCE_PANE, wxDefaultPosition,
                                        wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER);
+    return m_referencePane;
+}
 
-    notebook->AddPage(guruPage, wxGetTranslation("Guru"), false);
-    notebook->AddPage(queryPage, wxGetTranslation("SQL Query"), false);
-    notebook->AddPage(m_referencePane, wxGetTranslation("Reference"), false);
-    BuildSchemaPage(notebook);
-
+void Orbitra::KeepSash(wxSplitterWindow* splitter, wxWindow* notebook) {
     const int minGalaxy = FromDIP(kMinGalaxyWidth);
     const int minNotebook = FromDIP(kMinNotebookWidth);
     splitter->SetMinimumPaneSize(minGalaxy);

@@ -24,6 +24,7 @@ class wxTextCtrl;
 class wxStaticText;
 class TaskStrip;
 class SchemaPanel;
+class wxSplitterWindow;
 
 inline constexpr long kMainWindowStyle =
     wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX;
@@ -36,8 +37,27 @@ class Orbitra : public wxFrame {
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
-    void BuildControls();
 
+    // The learner's SQL is running; the commands that would touch the
+    // connection are refused until it ends.
+    bool RunInProgress() const { return m_run != nullptr; }
+    // A new galaxy of `mode` (1: 25k, 2: 10k, 3: 1k sphere) without asking
+    // the learner first (regenerate_commands.cpp).
+    void RegenerateDatabase(int mode);
+    // The "Schema" page, while it is the one shown, read again from the
+    // connection (workbench_commands.cpp).
+    void RefreshSchema();
+
+    // The result tables of the last run and of the last verdict, and the
+    // guide's three faces, as the pages and the picture show them.
+    const ResultTable& QueryResult() const { return m_queryResult; }
+    const ResultTable& CheckResult() const { return m_checkResult; }
+    const wxImage& FaceNormal() const { return m_faceNormal; }
+    const wxImage& FaceSad() const { return m_faceSad; }
+    const wxImage& FaceHappy() const { return m_faceHappy; }
+
+  private:
+    // The commands; the event table (command_table.cpp) names them.
     // Application shell (command_table.cpp, query_file_commands.cpp).
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -51,15 +71,11 @@ class Orbitra : public wxFrame {
     // Query runner (query_commands.cpp).
     void OnRunQuery(wxCommandEvent& event);
     void OnRunQueryMenu(wxCommandEvent& event);
-    // The learner's SQL is running; the commands that would touch the
-    // connection are refused until it ends.
-    bool RunInProgress() const { return m_run != nullptr; }
 
     // Galaxy generation (regenerate_commands.cpp).
     void OnRegenerate25k(wxCommandEvent& event);
     void OnRegenerate10k(wxCommandEvent& event);
     void OnRegenerateSphere(wxCommandEvent& event);
-    void RegenerateDatabase(int mode);
 
     // Tutorial guide (guide_commands.cpp).
     void OnChapterChosen(wxCommandEvent& event);
@@ -68,12 +84,22 @@ class Orbitra : public wxFrame {
 
     // The learner's workbench (workbench_commands.cpp): the task strip on the
     // "SQL Query" page, the "Schema" page and the place kept in orbitra.ini.
-    // Both are brought up to date at the end of every run.
+    // The strip and the schema are brought up to date at the end of every run.
     void UpdateTaskStrip();
     // The strip's check button alone, as the Guru's is now.
     void MatchTaskStripButton();
-    void RefreshSchema();
     void OnClose(wxCloseEvent& event);
+
+    // The window's controls, built once by Create.
+    void BuildControls();
+    // The menus, and the pages in their order on the notebook; the sash
+    // between the galaxy and the notebook.
+    void BuildMenus();
+    void BuildGalaxyPane(wxWindow* splitter);
+    wxWindow* BuildGuruPage(wxWindow* notebook);
+    wxWindow* BuildQueryPage(wxWindow* notebook);
+    wxWindow* BuildReferencePage(wxWindow* notebook);
+    void KeepSash(wxSplitterWindow* splitter, wxWindow* notebook);
 
     // The eleven control pointers; the toolkit's parent windows own the controls.
     GfxPanel* m_gfxPanel;
@@ -97,7 +123,6 @@ class Orbitra : public wxFrame {
     // How the last run since the chapter was chosen ended.
     LastRun m_lastRun;
 
-  private:
     // The guide's part of building the window: faces, chapters, first page.
     void StartGuide();
 

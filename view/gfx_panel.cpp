@@ -45,8 +45,9 @@ wxEND_EVENT_TABLE()
 
 // Only the parent is used: the splitter sets the size, and the canvas takes
 // the default pixel format with no border.
-GfxPanel::GfxPanel(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&, long)
-    : wxGLCanvas(parent, wxID_ANY, nullptr, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas"),
+// The window's fixed id lets the program's tests find the canvas.
+GfxPanel::GfxPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&, long)
+    : wxGLCanvas(parent, id, nullptr, wxDefaultPosition, wxDefaultSize, 0, "GLCanvas"),
       m_frameTimer(this) {}
 
 // The display list goes with the context that holds it.

@@ -44,6 +44,13 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // Frames drawn to the screen so far.
     long FramesDrawn() const { return m_framesDrawn; }
 
+    // One frame into the back buffer: loads the scene if stale, draws the
+    // star field and the inset. The paint handler and the frame benchmark
+    // share it.
+    void RenderFrame();
+
+  private:
+    // The canvas's events; a frame is drawn from outside by RenderFrame.
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     void OnIdle(wxIdleEvent& event);
@@ -51,16 +58,11 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     void OnMouse(wxMouseEvent& event);
 
     void LoadScene();
-    // One frame into the back buffer: loads the scene if stale, draws the
-    // star field and the inset. The paint handler and the frame benchmark
-    // share it.
-    void RenderFrame();
     // The star field, from a display list of the scene's arrays built at the
     // second frame after each load.
     void DrawStarField();
     void DrawSystem();
 
-  private:
     // wx 3.2 wants an explicit context; created at the first paint, when the
     // window has its visual.
     std::unique_ptr<wxGLContext> m_context;

@@ -7,8 +7,11 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/filefn.h>
+#include <wx/filesys.h>
 #include <wx/frame.h>
+#include <wx/fs_zip.h>
 #include <wx/html/htmlwin.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
@@ -239,13 +242,14 @@ class Window {
         m_frame->Show();
         // The result pane is on the "SQL Query" page, where the learner runs.
         wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook)->SetSelection(1);
-        m_frame->m_resultPane->PushEventHandler(&m_paneClock);
+        wxDynamicCast(m_frame->FindWindow(ID_RESULT_PANE), wxHtmlWindow)
+            ->PushEventHandler(&m_paneClock);
         m_frame->PushEventHandler(&m_commandClock);
         WaitForTheView();
     }
     ~Window() {
         m_frame->PopEventHandler();
-        m_frame->m_resultPane->PopEventHandler();
+        wxDynamicCast(m_frame->FindWindow(ID_RESULT_PANE), wxHtmlWindow)->PopEventHandler();
         m_frame->Destroy();
         wxEventLoopBase::GetActive()->ProcessIdle();
         sqlite3_close(m_db);
@@ -253,7 +257,7 @@ class Window {
 
     // Until the view has loaded its scene and drawn it.
     void WaitForTheView() {
-        GfxPanel* view = m_frame->m_gfxPanel;
+        GfxPanel* view = wxDynamicCast(m_frame->FindWindow(ID_GFX_PANEL), GfxPanel);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while ((!view->m_starVertices || view->GetStarCount() == 0) &&
                std::chrono::steady_clock::now() < until)
@@ -265,7 +269,7 @@ class Window {
     // command given and the paint awaited in the toolkit's own event loop,
     // which orders the pane's paint and the view's as the program runs them.
     double RunToPanePainted(const wxString& sql) {
-        m_frame->m_queryEditor->SetValue(sql);
+        dynamic_cast<QueryEditor*>(m_frame->FindWindow(ID_QUERY_EDITOR))->SetValue(sql);
         m_paneClock.m_painted = false;
         m_paneClock.m_armed = false;
         wxEventLoop waiting;
@@ -288,7 +292,7 @@ class Window {
     // query on the window's galaxy, its rows collected and its page built.
     double RunOnly(const std::string& sql) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(RunQuery(m_db, sql, m_frame->m_queryResult).page);
+        benchmark::DoNotOptimize(RunQuery(m_db, sql, m_table).page);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count();
     }
@@ -299,8 +303,8 @@ class Window {
         m_paneClock.m_painted = false;
         m_paneClock.m_armed = true;
         const auto start = std::chrono::steady_clock::now();
-        m_frame->m_resultPane->SetPage(page);
-        m_frame->m_resultPane->Update();
+        wxDynamicCast(m_frame->FindWindow(ID_RESULT_PANE), wxHtmlWindow)->SetPage(page);
+        wxDynamicCast(m_frame->FindWindow(ID_RESULT_PANE), wxHtmlWindow)->Update();
         while (!m_paneClock.m_painted) Dispatch();
         m_paneClock.m_armed = false;
         return std::chrono::duration<double, std::milli>(m_paneClock.m_when - start).count();
@@ -318,6 +322,8 @@ class Window {
 
     sqlite3* m_db = nullptr;
     Orbitra* m_frame = nullptr;
+    // What RunOnly's runs collect, as the window's own table would.
+    ResultTable m_table;
     PaintClock m_paneClock;
     CommandClock m_commandClock{m_paneClock};
 };
@@ -436,6 +442,10 @@ BENCHMARK(BM_RunToPanePainted)->Apply(ScreenShapes)->UseManualTime()->Iterations
 int main(int argc, char** argv) {
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 1;
+    // What the application sets up before its window: the guide's archive
+    // and its pictures.
+    wxFileSystem::AddHandler(new wxZipFSHandler);
+    wxInitAllImageHandlers();
     // The window's commands and paints need a running loop to dispatch in.
     auto* loop = new wxEventLoop;
     {

@@ -9,6 +9,9 @@
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/timer.h>
 
@@ -20,6 +23,7 @@
 #include <utility>
 
 #include "bench/view/bench_galaxy.h"
+#include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
 
@@ -83,24 +87,28 @@ void Idle(benchmark::State& state, sqlite3* db, State how) {
     if (how == State::kMinimisedUnmapped && !XMap(frame, false))
         state.SkipWithError("xdotool windowunmap failed");
     RunEventLoop(500);
-    if (how != State::kVisible && frame->m_gfxPanel->CanBeSeen())
+    if (how != State::kVisible &&
+        wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel)->CanBeSeen())
         state.SkipWithError("the view still counts as seen");
 
     double cpu = 0;
     double wall = 0;
     long frames = 0;
     for (auto _ : state) {
-        const long framesBefore = frame->m_gfxPanel->FramesDrawn();
+        const long framesBefore =
+            wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel)->FramesDrawn();
         const double cpuBefore = ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         RunEventLoop(kMeasureMs);
         cpu += ProcessCpuSeconds() - cpuBefore;
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        frames += frame->m_gfxPanel->FramesDrawn() - framesBefore;
+        frames +=
+            wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel)->FramesDrawn() - framesBefore;
     }
     state.counters["cpu_pct"] = cpu / wall * 100.0;
     state.counters["frames_per_s"] = frames / wall;
-    state.counters["stars"] = frame->m_gfxPanel->m_loadedStars;
+    state.counters["stars"] =
+        wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel)->m_loadedStars;
     frame->Destroy();
     RunEventLoop(100);
 }
@@ -110,6 +118,10 @@ void Idle(benchmark::State& state, sqlite3* db, State how) {
 int main(int argc, char** argv) {
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 1;
+    // What the application sets up before its window: the guide's archive
+    // and its pictures.
+    wxFileSystem::AddHandler(new wxZipFSHandler);
+    wxInitAllImageHandlers();
     {
         view_bench::GalaxyFiles files;
         // The window reads its archive from the program's working directory.

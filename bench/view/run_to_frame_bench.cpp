@@ -7,6 +7,9 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -84,9 +87,9 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
     frame->Show();
     // Mapped, laid out, the galaxy loaded and turning.
     RunEventLoop(2000);
-    GfxPanel* panel = frame->m_gfxPanel;
+    GfxPanel* panel = wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel);
     if (!panel->CanBeSeen() || !panel->m_starVertices) state.SkipWithError("the view is not up");
-    frame->m_queryEditor->SetValue(kUpdate);
+    dynamic_cast<QueryEditor*>(frame->FindWindow(ID_QUERY_EDITOR))->SetValue(kUpdate);
 
     std::vector<double> whole, alone, command, wait, paint;
     for (auto _ : state) {
@@ -132,6 +135,10 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
 int main(int argc, char** argv) {
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) return 1;
+    // What the application sets up before its window: the guide's archive
+    // and its pictures.
+    wxFileSystem::AddHandler(new wxZipFSHandler);
+    wxInitAllImageHandlers();
     {
         view_bench::GalaxyFiles files;
         // The window reads its archive from the program's working directory.

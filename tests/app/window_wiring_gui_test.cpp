@@ -16,7 +16,7 @@
 
 namespace {
 
-GfxPanel* Panel() { return gui::MainWindow()->m_gfxPanel; }
+GfxPanel* Panel() { return gui::Find<GfxPanel>(*gui::MainWindow(), ID_GFX_PANEL); }
 
 }  // namespace
 

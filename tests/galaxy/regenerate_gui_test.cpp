@@ -500,11 +500,12 @@ TEST(Regenerate, NewGalaxyIsQueriedAtOnceAndTheDialogIsGone) {
     EXPECT_EQ(wxWindow::FindWindowById(ID_REGENERATION_DIALOG), nullptr);
 
     Orbitra* frame = gui::MainWindow();
-    frame->m_queryEditor->SetValue("select count(*), count(distinct name) from stars");
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)
+        ->SetValue("select count(*), count(distinct name) from stars");
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    ASSERT_EQ(frame->m_queryResult.m_rowCount, 2);
-    EXPECT_EQ(frame->m_queryResult.Cell(1, 0), "1000");
-    EXPECT_EQ(frame->m_queryResult.Cell(1, 1), "1000");
+    ASSERT_EQ(frame->QueryResult().m_rowCount, 2);
+    EXPECT_EQ(frame->QueryResult().Cell(1, 0), "1000");
+    EXPECT_EQ(frame->QueryResult().Cell(1, 1), "1000");
 }
 
 TEST(Regenerate, NameTakenByADirectoryIsReportedAndTheConnectionLeftClosed) {
@@ -530,10 +531,11 @@ TEST(Regenerate, NameTakenByADirectoryIsReportedAndTheConnectionLeftClosed) {
 
     // A query on the closed connection shows an error page, not a crash.
     Orbitra* frame = gui::MainWindow();
-    frame->m_queryEditor->SetValue("select count(*) from stars");
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue("select count(*) from stars");
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    EXPECT_EQ(frame->m_queryResult.m_rowCount, 0);
-    EXPECT_EQ(frame->m_resultPane->ToText().Find("Query ok"), wxNOT_FOUND);
+    EXPECT_EQ(frame->QueryResult().m_rowCount, 0);
+    EXPECT_EQ(gui::Find<wxHtmlWindow>(*frame, ID_RESULT_PANE)->ToText().Find("Query ok"),
+              wxNOT_FOUND);
 
     fs::remove_all(db);
     {

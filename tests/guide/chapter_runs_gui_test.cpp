@@ -121,18 +121,20 @@ TEST_P(ChapterRuns, AnswersGetTheirVerdicts) {
 
         const bool passed = EndsWith(attempt.page, "ok.htm");
         EXPECT_EQ(guru::GuruEntry(), attempt.page);
-        EXPECT_TRUE(guru::ShowsFace(passed ? frame.m_faceHappy : frame.m_faceSad));
-        EXPECT_EQ(frame.m_checkButton->GetLabel(), passed ? "Ok!" : "I'll try again..");
-        EXPECT_EQ(frame.m_chapterList->GetSelection(), passed ? run.index + 1 : run.index);
+        EXPECT_TRUE(guru::ShowsFace(passed ? frame.FaceHappy() : frame.FaceSad()));
+        EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(),
+                  passed ? "Ok!" : "I'll try again..");
+        EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(),
+                  passed ? run.index + 1 : run.index);
         if (passed) {
             // A shot kept for a person to look at, once the pane has drawn
             // the new page.
-            EXPECT_TRUE(gui::Repainted(frame.m_guruPane));
+            EXPECT_TRUE(gui::Repainted(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)));
             gui::SaveShot(gui::WindowShot(&frame), std::string("chapter_pass_") + run.name);
         }
 
         guru::PressCheck();
-        EXPECT_TRUE(guru::ShowsFace(frame.m_faceNormal));
+        EXPECT_TRUE(guru::ShowsFace(frame.FaceNormal()));
         EXPECT_EQ(guru::GuruEntry(), ChapterPage(passed ? run.index + 1 : run.index));
     }
 }
@@ -149,10 +151,12 @@ TEST(ChapterEight, StarsComeBackIntoTheView) {
     guru::BackToReading();
     guru::Choose(7);
     guru::RunSql("BEGIN; DELETE FROM stars WHERE starid < 10000");
-    ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_gfxPanel->GetStarCount() == 15001; }));
+    ASSERT_TRUE(gui::PumpUntil(
+        [&] { return gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->GetStarCount() == 15001; }));
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru08ok.htm");
-    EXPECT_TRUE(gui::PumpUntil([&] { return frame.m_gfxPanel->GetStarCount() == 25000; }));
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] { return gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->GetStarCount() == 25000; }));
     guru::PressCheck();
 }
 
@@ -213,15 +217,18 @@ void PointAndFocus(wxWindow* window) { ASSERT_TRUE(gui::PointAndFocus(window)); 
 void PasteAndPressF5(const std::string& sql) {
     Orbitra& frame = Window();
     Notebook()->SetSelection(1);
-    frame.m_resultPane->SetPage("");
-    frame.m_queryEditor->SetValue(wxString::FromUTF8(sql));
-    PointAndFocus(frame.m_queryEditor);
+    gui::Find<wxHtmlWindow>(frame, ID_RESULT_PANE)->SetPage("");
+    gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->SetValue(wxString::FromUTF8(sql));
+    PointAndFocus(gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR));
     wxUIActionSimulator sim;
     sim.Char(WXK_F5);
-    ASSERT_TRUE(gui::PumpUntil([&] { return !frame.m_resultPane->ToText().empty(); }));
-    ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_gfxPanel->m_starVertices != nullptr; }, 5000));
+    ASSERT_TRUE(gui::PumpUntil(
+        [&] { return !gui::Find<wxHtmlWindow>(frame, ID_RESULT_PANE)->ToText().empty(); }));
+    ASSERT_TRUE(gui::PumpUntil(
+        [&] { return gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->m_starVertices != nullptr; }, 5000));
     Notebook()->SetSelection(0);
-    EXPECT_TRUE(gui::PumpUntil([&] { return frame.m_guruPane->IsShownOnScreen(); }));
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] { return gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->IsShownOnScreen(); }));
 }
 
 class WorkedSolutions : public testing::TestWithParam<FoldedSolution> {};
@@ -240,7 +247,7 @@ TEST_P(WorkedSolutions, PassTheirChapterInTheWindow) {
     guru::PressCheck();
     const std::string verdict = guru::GuruEntry();
     EXPECT_TRUE(EndsWith(verdict, "ok.htm")) << verdict;
-    EXPECT_TRUE(guru::ShowsFace(Window().m_faceHappy));
+    EXPECT_TRUE(guru::ShowsFace(Window().FaceHappy()));
     guru::PressCheck();
 }
 
@@ -368,7 +375,7 @@ TEST_P(TaskBoxes, NameOnlyNumbersTheCheckHoldsTo) {
         guru::PressCheck();
         EXPECT_EQ(guru::GuruEntry(), attempt.page);
         guru::PressCheck();
-        EXPECT_TRUE(frame.m_chapterList->IsEnabled());
+        EXPECT_TRUE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
     }
 }
 
@@ -384,12 +391,13 @@ TEST(GuruPane, TextCopiesIntoTheEditorWithCtrlCAndCtrlV) {
     guru::BackToReading();
     guru::Choose(1);
     Notebook()->SetSelection(0);
-    ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_guruPane->IsShownOnScreen(); }));
-    frame.m_guruPane->SelectAll();
+    ASSERT_TRUE(gui::PumpUntil(
+        [&] { return gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->IsShownOnScreen(); }));
+    gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->SelectAll();
     ASSERT_TRUE(wxTheClipboard->Open());
     wxTheClipboard->Clear();
     wxTheClipboard->Close();
-    PointAndFocus(frame.m_guruPane);
+    PointAndFocus(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE));
     wxUIActionSimulator sim;
     sim.Char('c', wxMOD_CONTROL);
     ASSERT_TRUE(gui::PumpUntil([] {
@@ -400,13 +408,19 @@ TEST(GuruPane, TextCopiesIntoTheEditorWithCtrlCAndCtrlV) {
     }));
 
     Notebook()->SetSelection(1);
-    frame.m_queryEditor->Clear();
-    ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_queryEditor->IsShownOnScreen(); }));
-    PointAndFocus(frame.m_queryEditor);
+    gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->Clear();
+    ASSERT_TRUE(gui::PumpUntil(
+        [&] { return gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->IsShownOnScreen(); }));
+    PointAndFocus(gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR));
     sim.Char('v', wxMOD_CONTROL);
     EXPECT_TRUE(gui::PumpUntil(
-        [&] { return frame.m_queryEditor->GetValue().Contains("SELECT 6 * 7"); }, 3000))
-        << frame.m_queryEditor->GetValue();
+        [&] {
+            return gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)
+                ->GetValue()
+                .Contains("SELECT 6 * 7");
+        },
+        3000))
+        << gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->GetValue();
     Notebook()->SetSelection(0);
 }
 
@@ -427,7 +441,7 @@ const wxHtmlCell* LinkCell(const wxHtmlCell* cell, const wxString& href) {
 // `onFirstScreen`, the learner scrolls down to it first. `startedAt` gets the
 // pane's scroll position just before the click.
 void ClickLink(const wxString& href, bool onFirstScreen, int* startedAt = nullptr) {
-    wxHtmlWindow* pane = Window().m_guruPane;
+    wxHtmlWindow* pane = gui::Find<wxHtmlWindow>(Window(), ID_GURU_PANE);
     const wxHtmlCell* cell = LinkCell(pane->GetInternalRepresentation(), href);
     ASSERT_NE(cell, nullptr) << "no link to " << href;
     const wxPoint onPage = cell->GetAbsPos() + wxPoint(2, cell->GetHeight() / 2);
@@ -469,22 +483,24 @@ TEST(GuruPane, FailPageLinksToItsWorkedSolution) {
     ASSERT_EQ(guru::GuruEntry(), "guru04no4.htm");
     // The page is laid out at once; the pane draws it before the pointer
     // comes.
-    EXPECT_TRUE(gui::Repainted(frame.m_guruPane));
+    EXPECT_TRUE(gui::Repainted(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)));
     int linkAt = 0;
     ClickLink("#solution", false, &linkAt);
     EXPECT_TRUE(gui::PumpUntil([&] {
         int x = 0, y = 0;
-        frame.m_guruPane->GetViewStart(&x, &y);
+        gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->GetViewStart(&x, &y);
         return y > linkAt + 10;
     }));
     // The worked solution's anchor is now in view.
     const wxString anchor = "solution";
-    const wxHtmlCell* solution =
-        frame.m_guruPane->GetInternalRepresentation()->Find(wxHTML_COND_ISANCHOR, &anchor);
+    const wxHtmlCell* solution = gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)
+                                     ->GetInternalRepresentation()
+                                     ->Find(wxHTML_COND_ISANCHOR, &anchor);
     ASSERT_NE(solution, nullptr);
-    const int inPane = frame.m_guruPane->CalcScrolledPosition(solution->GetAbsPos()).y;
+    const int inPane =
+        gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->CalcScrolledPosition(solution->GetAbsPos()).y;
     EXPECT_GE(inPane, 0);
-    EXPECT_LT(inPane, frame.m_guruPane->GetClientSize().y);
+    EXPECT_LT(inPane, gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->GetClientSize().y);
 
     guru::PressCheck();
 }
@@ -500,11 +516,11 @@ TEST(GuruPane, EveryChapterShowsItsTaskOnTheFirstScreen) {
         guru::Choose(index);
         ASSERT_EQ(guru::GuruEntry(), kChapterPages[index]);
         // As above: the pane draws the page it has laid out.
-        EXPECT_TRUE(gui::Repainted(frame.m_guruPane));
+        EXPECT_TRUE(gui::Repainted(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)));
         ClickLink("#task", true);
         EXPECT_TRUE(gui::PumpUntil([&] {
             int x = 0, y = 0;
-            frame.m_guruPane->GetViewStart(&x, &y);
+            gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->GetViewStart(&x, &y);
             return y > 0;
         }));
     }

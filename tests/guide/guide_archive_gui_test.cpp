@@ -65,9 +65,10 @@ TEST_F(SecondWindow, WithoutTheArchive) {
     fs::rename(archive, away);
     Build();
     ASSERT_NE(m_frame, nullptr);
-    EXPECT_FALSE(m_frame->m_faceNormal.IsOk());
+    EXPECT_FALSE(m_frame->FaceNormal().IsOk());
     EXPECT_TRUE(guru::ShowsNoFace(*m_frame));
-    for (wxHtmlWindow* pane : {m_frame->m_guruPane, m_frame->m_referencePane}) {
+    for (wxHtmlWindow* pane : {gui::Find<wxHtmlWindow>(*m_frame, ID_GURU_PANE),
+                               gui::Find<wxHtmlWindow>(*m_frame, ID_REFERENCE_PANE)}) {
         const std::string text = Text(pane);
         EXPECT_NE(text.find("orbitra.dat was not found in the directory " + gui::WorkDir()),
                   std::string::npos)
@@ -77,11 +78,13 @@ TEST_F(SecondWindow, WithoutTheArchive) {
 
     // The check button still works through its two states.
     guru::PressCheck(*m_frame);
-    EXPECT_EQ(m_frame->m_checkButton->GetLabel(), "Ok!");
-    EXPECT_EQ(m_frame->m_chapterList->GetSelection(), 1);
-    EXPECT_NE(Text(m_frame->m_guruPane).find("orbitra.dat was not found"), std::string::npos);
+    EXPECT_EQ(gui::Find<wxButton>(*m_frame, ID_CHECK_BUTTON)->GetLabel(), "Ok!");
+    EXPECT_EQ(gui::Find<wxChoice>(*m_frame, ID_CHAPTER_LIST)->GetSelection(), 1);
+    EXPECT_NE(
+        Text(gui::Find<wxHtmlWindow>(*m_frame, ID_GURU_PANE)).find("orbitra.dat was not found"),
+        std::string::npos);
     guru::PressCheck(*m_frame);
-    EXPECT_EQ(m_frame->m_checkButton->GetLabel(), "Ok, I'm done..");
+    EXPECT_EQ(gui::Find<wxButton>(*m_frame, ID_CHECK_BUTTON)->GetLabel(), "Ok, I'm done..");
     fs::rename(away, archive);
 }
 
@@ -106,13 +109,13 @@ TEST_F(SecondWindow, WithEntriesMissing) {
     fs::current_path(dir);
     Build();
     ASSERT_NE(m_frame, nullptr);
-    ASSERT_TRUE(m_frame->m_faceNormal.IsOk());
-    EXPECT_EQ(m_frame->m_faceNormal.GetRed(64, 64), 40);
-    EXPECT_TRUE(guru::ShowsFace(m_frame->m_faceNormal, *m_frame));
-    EXPECT_FALSE(m_frame->m_faceHappy.IsOk());
-    EXPECT_FALSE(m_frame->m_faceSad.IsOk());
-    EXPECT_EQ(guru::OpenedEntry(m_frame->m_referencePane), "index.htm");
-    const std::string text = Text(m_frame->m_guruPane);
+    ASSERT_TRUE(m_frame->FaceNormal().IsOk());
+    EXPECT_EQ(m_frame->FaceNormal().GetRed(64, 64), 40);
+    EXPECT_TRUE(guru::ShowsFace(m_frame->FaceNormal(), *m_frame));
+    EXPECT_FALSE(m_frame->FaceHappy().IsOk());
+    EXPECT_FALSE(m_frame->FaceSad().IsOk());
+    EXPECT_EQ(guru::OpenedEntry(gui::Find<wxHtmlWindow>(*m_frame, ID_REFERENCE_PANE)), "index.htm");
+    const std::string text = Text(gui::Find<wxHtmlWindow>(*m_frame, ID_GURU_PANE));
     EXPECT_NE(text.find("guru01.htm was not found in the guide archive orbitra.dat in the "
                         "directory " +
                         dir.string()),
@@ -123,8 +126,10 @@ TEST_F(SecondWindow, WithEntriesMissing) {
     // rather than keeping the normal face.
     guru::PressCheck(*m_frame);
     EXPECT_TRUE(guru::ShowsNoFace(*m_frame));
-    EXPECT_NE(Text(m_frame->m_guruPane).find("guru01ok.htm was not found"), std::string::npos);
+    EXPECT_NE(
+        Text(gui::Find<wxHtmlWindow>(*m_frame, ID_GURU_PANE)).find("guru01ok.htm was not found"),
+        std::string::npos);
     guru::PressCheck(*m_frame);
-    EXPECT_TRUE(guru::ShowsFace(m_frame->m_faceNormal, *m_frame));
+    EXPECT_TRUE(guru::ShowsFace(m_frame->FaceNormal(), *m_frame));
     fs::current_path(home);
 }

@@ -21,6 +21,7 @@
 #include "guide/archive_entries.h"
 #include "tests/assets/page_markup.h"
 #include "tests/harness/gui_harness.h"
+#include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
 
@@ -36,17 +37,19 @@ inline void Send(wxWindow* control, wxEventType type, int selection = 0) {
 }
 
 // Pressing the check button, as its click reports it.
-inline void PressCheck(Orbitra& frame = Window()) { Send(frame.m_checkButton, wxEVT_BUTTON); }
+inline void PressCheck(Orbitra& frame = Window()) {
+    Send(gui::Find<wxButton>(frame, ID_CHECK_BUTTON), wxEVT_BUTTON);
+}
 
 // Choosing an entry in the list, as the list reports a choice.
 inline void Choose(int index, Orbitra& frame = Window()) {
-    frame.m_chapterList->SetSelection(index);
-    Send(frame.m_chapterList, wxEVT_CHOICE, index);
+    gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->SetSelection(index);
+    Send(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST), wxEVT_CHOICE, index);
 }
 
 // Back to the reading state, whatever the last verdict was.
 inline void BackToReading(Orbitra& frame = Window()) {
-    if (!frame.m_chapterList->IsEnabled()) PressCheck(frame);
+    if (!gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled()) PressCheck(frame);
 }
 
 // The archive entry a pane shows; the whole location if it is not one, empty
@@ -78,11 +81,13 @@ inline std::string PageWords(wxHtmlWindow* pane) {
     return text.utf8_string();
 }
 
-inline std::string GuruEntry(Orbitra& frame = Window()) { return OpenedEntry(frame.m_guruPane); }
+inline std::string GuruEntry(Orbitra& frame = Window()) {
+    return OpenedEntry(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE));
+}
 
 // Whether the face picture shows `face`.
 inline bool ShowsFace(const wxImage& face, Orbitra& frame = Window()) {
-    const wxBitmap shown = frame.m_facePicture->GetBitmap();
+    const wxBitmap shown = gui::FacePicture(frame)->GetBitmap();
     if (!face.IsOk() || !shown.IsOk()) return false;
     const wxImage image = shown.ConvertToImage();
     return image.GetSize() == face.GetSize() &&
@@ -92,7 +97,7 @@ inline bool ShowsFace(const wxImage& face, Orbitra& frame = Window()) {
 
 // Whether the face picture is blank: one colour all over, or no picture.
 inline bool ShowsNoFace(Orbitra& frame = Window()) {
-    const wxBitmap shown = frame.m_facePicture->GetBitmap();
+    const wxBitmap shown = gui::FacePicture(frame)->GetBitmap();
     if (!shown.IsOk()) return true;
     const wxImage image = shown.ConvertToImage();
     const unsigned char* data = image.GetData();
@@ -106,10 +111,11 @@ inline bool ShowsNoFace(Orbitra& frame = Window()) {
 // Runs `sql` as the learner does: typed into the editor, then "Run Query";
 // waits until the view has read the database again.
 inline void RunSql(const std::string& sql, Orbitra& frame = Window()) {
-    frame.m_queryEditor->SetValue(wxString::FromUTF8(sql));
-    Send(frame.m_runButton, wxEVT_BUTTON);
+    gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->SetValue(wxString::FromUTF8(sql));
+    Send(gui::Find<wxButton>(frame, ID_RUN_BUTTON), wxEVT_BUTTON);
     gui::PumpUntil([&] { return !frame.RunInProgress(); }, 120000);
-    gui::PumpUntil([&] { return frame.m_gfxPanel->m_starVertices != nullptr; }, 5000);
+    gui::PumpUntil(
+        [&] { return gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->m_starVertices != nullptr; }, 5000);
 }
 
 // The text of an archive entry, as the program reads it; empty when the
@@ -155,11 +161,11 @@ inline void FreshGalaxy(Orbitra& frame = Window()) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open("orbitra.db", &db), SQLITE_OK);
     wxGetApp().ReplaceConnection(db);
-    frame.m_gfxPanel->InvalidateScene();
+    gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->InvalidateScene();
     ASSERT_TRUE(gui::PumpUntil(
         [&] {
-            return frame.m_gfxPanel->m_starVertices != nullptr &&
-                   frame.m_gfxPanel->GetStarCount() == 25000;
+            return gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->m_starVertices != nullptr &&
+                   gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->GetStarCount() == 25000;
         },
         20000));
 }

@@ -50,24 +50,26 @@ class GuruPage : public testing::Test {
 
 TEST_F(GuruPage, StartsReadingTheFirstChapter) {
     Orbitra& frame = Window();
-    ASSERT_EQ(frame.m_chapterList->GetCount(), 21u);
-    EXPECT_EQ(frame.m_chapterList->GetString(0), "1. Welcome..");
-    EXPECT_EQ(frame.m_chapterList->GetString(3), "4. SELECT .. FROM .. WHERE .. ORDER BY .. DESC");
-    EXPECT_EQ(frame.m_chapterList->GetString(13), "14. CREATE TABLE, DROP TABLE");
-    EXPECT_EQ(frame.m_chapterList->GetString(20), "That's all for now");
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), 0);
-    EXPECT_TRUE(frame.m_chapterList->IsEnabled());
-    EXPECT_EQ(frame.m_checkButton->GetLabel(), kDone);
+    ASSERT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetCount(), 21u);
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetString(0), "1. Welcome..");
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetString(3),
+              "4. SELECT .. FROM .. WHERE .. ORDER BY .. DESC");
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetString(13),
+              "14. CREATE TABLE, DROP TABLE");
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetString(20), "That's all for now");
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 0);
+    EXPECT_TRUE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kDone);
     EXPECT_EQ(guru::GuruEntry(), "guru01.htm");
-    EXPECT_EQ(guru::OpenedEntry(frame.m_referencePane), "index.htm");
+    EXPECT_EQ(guru::OpenedEntry(gui::Find<wxHtmlWindow>(frame, ID_REFERENCE_PANE)), "index.htm");
     // The three faces come from the archive, each its own picture.
-    for (const wxImage* face : {&frame.m_faceNormal, &frame.m_faceHappy, &frame.m_faceSad}) {
+    for (const wxImage* face : {&frame.FaceNormal(), &frame.FaceHappy(), &frame.FaceSad()}) {
         ASSERT_TRUE(face->IsOk());
         EXPECT_EQ(face->GetSize(), wxSize(128, 128));
     }
-    EXPECT_FALSE(guru::ShowsFace(frame.m_faceHappy));
-    EXPECT_FALSE(guru::ShowsFace(frame.m_faceSad));
-    EXPECT_TRUE(guru::ShowsFace(frame.m_faceNormal));
+    EXPECT_FALSE(guru::ShowsFace(frame.FaceHappy()));
+    EXPECT_FALSE(guru::ShowsFace(frame.FaceSad()));
+    EXPECT_TRUE(guru::ShowsFace(frame.FaceNormal()));
 }
 
 TEST(GuideArchive, HoldsEveryEntryTheGuideNames) {
@@ -88,9 +90,9 @@ TEST_F(GuruPage, ChoosingAnEntryShowsItsPageOnly) {
         SCOPED_TRACE(c.index);
         guru::Choose(c.index);
         EXPECT_EQ(guru::GuruEntry(), c.page);
-        EXPECT_TRUE(guru::ShowsFace(Window().m_faceNormal));
-        EXPECT_EQ(Window().m_checkButton->GetLabel(), kDone);
-        EXPECT_TRUE(Window().m_chapterList->IsEnabled());
+        EXPECT_TRUE(guru::ShowsFace(Window().FaceNormal()));
+        EXPECT_EQ(gui::Find<wxButton>(Window(), ID_CHECK_BUTTON)->GetLabel(), kDone);
+        EXPECT_TRUE(gui::Find<wxChoice>(Window(), ID_CHAPTER_LIST)->IsEnabled());
     }
 }
 
@@ -100,49 +102,53 @@ TEST_F(GuruPage, EntryWithoutCheckPassesAndMovesOn) {
     Orbitra& frame = Window();
     guru::Choose(20);
     ASSERT_EQ(guru::GuruEntry(), "guruend.htm");
-    frame.m_guruPane->Scroll(0, 0);
+    gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->Scroll(0, 0);
 
     wxUIActionSimulator input;
     const auto click = [&] {
         const wxPoint centre =
-            frame.m_checkButton->ClientToScreen(frame.m_checkButton->GetClientRect().GetPosition() +
-                                                frame.m_checkButton->GetClientSize() / 2);
+            gui::Find<wxButton>(frame, ID_CHECK_BUTTON)
+                ->ClientToScreen(
+                    gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetClientRect().GetPosition() +
+                    gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetClientSize() / 2);
         input.MouseMove(centre);
         EXPECT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == centre; }));
         input.MouseClick();
     };
 
-    const wxString before = frame.m_chapterList->GetStringSelection();
+    const wxString before = gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetStringSelection();
     click();
-    ASSERT_TRUE(gui::PumpUntil([&] { return !frame.m_chapterList->IsEnabled(); }));
+    ASSERT_TRUE(
+        gui::PumpUntil([&] { return !gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled(); }));
     EXPECT_EQ(before, "That's all for now");
-    EXPECT_EQ(frame.m_checkButton->GetLabel(), kPassed);
-    EXPECT_TRUE(guru::ShowsFace(frame.m_faceHappy));
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kPassed);
+    EXPECT_TRUE(guru::ShowsFace(frame.FaceHappy()));
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
 
     // On the screen, the picture is the happy face, not the sad one.
     // Only the screen itself tells when the new face has been drawn.
     wxImage shot;
     const auto showsHappy = [&] {
-        shot = gui::WindowShot(frame.m_facePicture);
+        shot = gui::WindowShot(gui::FacePicture(frame));
         if (!shot.IsOk()) return false;
         const wxColour seen = MiddleColour(shot);
-        return ColourDistance(seen, MiddleColour(frame.m_faceHappy)) <
-               ColourDistance(seen, MiddleColour(frame.m_faceSad));
+        return ColourDistance(seen, MiddleColour(frame.FaceHappy())) <
+               ColourDistance(seen, MiddleColour(frame.FaceSad()));
     };
     EXPECT_TRUE(gui::PumpUntil(showsHappy));
     gui::SaveShot(shot, "guru_happy_face");
     ASSERT_TRUE(shot.IsOk());
     const wxColour seen = MiddleColour(shot);
-    EXPECT_LT(ColourDistance(seen, MiddleColour(frame.m_faceHappy)),
-              ColourDistance(seen, MiddleColour(frame.m_faceSad)));
+    EXPECT_LT(ColourDistance(seen, MiddleColour(frame.FaceHappy())),
+              ColourDistance(seen, MiddleColour(frame.FaceSad())));
 
     click();
-    ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_chapterList->IsEnabled(); }));
-    EXPECT_EQ(frame.m_checkButton->GetLabel(), kDone);
-    EXPECT_TRUE(guru::ShowsFace(frame.m_faceNormal));
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), wxNOT_FOUND);
+    ASSERT_TRUE(
+        gui::PumpUntil([&] { return gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled(); }));
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kDone);
+    EXPECT_TRUE(guru::ShowsFace(frame.FaceNormal()));
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
 }
 
@@ -150,9 +156,9 @@ TEST_F(GuruPage, ChapterOnePassesWithItsOwnPage) {
     Orbitra& frame = Window();
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru01ok.htm");
-    EXPECT_TRUE(guru::ShowsFace(frame.m_faceHappy));
-    EXPECT_EQ(frame.m_checkButton->GetLabel(), kPassed);
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), 1);
+    EXPECT_TRUE(guru::ShowsFace(frame.FaceHappy()));
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kPassed);
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 1);
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru02.htm");
 }
@@ -161,17 +167,17 @@ TEST_F(GuruPage, PassOnTheLastEntryLeavesNoSelection) {
     Orbitra& frame = Window();
     guru::Choose(20);
     guru::PressCheck();
-    EXPECT_EQ(frame.m_checkButton->GetLabel(), kPassed);
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kPassed);
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), wxNOT_FOUND);
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), wxNOT_FOUND);
 
     // Judged with nothing selected: a pass, on to the first entry.
     guru::PressCheck();
-    EXPECT_TRUE(guru::ShowsFace(frame.m_faceHappy));
-    EXPECT_EQ(frame.m_checkButton->GetLabel(), kPassed);
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), 0);
+    EXPECT_TRUE(guru::ShowsFace(frame.FaceHappy()));
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kPassed);
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 0);
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru01.htm");
 }
@@ -183,21 +189,22 @@ TEST_F(GuruPage, FailKeepsTheChapter) {
     guru::RunSql("SELECT 24*60");
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru02no.htm");
-    EXPECT_TRUE(guru::ShowsFace(frame.m_faceSad));
-    EXPECT_EQ(frame.m_checkButton->GetLabel(), kFailed);
-    EXPECT_FALSE(frame.m_chapterList->IsEnabled());
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), 1);
+    EXPECT_TRUE(guru::ShowsFace(frame.FaceSad()));
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kFailed);
+    EXPECT_FALSE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 1);
     // A shot kept for a person to look at; nothing tells when the pane has
     // drawn, so the toolkit gets a moment.
     gui::Pump(100);
-    gui::SaveShot(gui::WindowShot(frame.m_guruPane->GetParent()), "guru_failed");
+    gui::SaveShot(gui::WindowShot(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->GetParent()),
+                  "guru_failed");
 
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru02.htm");
-    EXPECT_TRUE(guru::ShowsFace(frame.m_faceNormal));
-    EXPECT_EQ(frame.m_checkButton->GetLabel(), kDone);
-    EXPECT_TRUE(frame.m_chapterList->IsEnabled());
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), 1);
+    EXPECT_TRUE(guru::ShowsFace(frame.FaceNormal()));
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kDone);
+    EXPECT_TRUE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 1);
 }
 
 // A chapter judged on the learner's result says first that nothing was run
@@ -215,7 +222,7 @@ TEST_F(GuruPage, FailedOrMissingRunIsSaidFirst) {
     guru::RunSql("SELECT x, y, z FROM star");
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru_runfailed.htm");
-    const std::string words = guru::PageWords(frame.m_guruPane);
+    const std::string words = guru::PageWords(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE));
     const size_t heading = words.find("Your last run ended in an error");
     const size_t engine = words.find("no such table: star");
     EXPECT_NE(heading, std::string::npos) << words;
@@ -225,7 +232,8 @@ TEST_F(GuruPage, FailedOrMissingRunIsSaidFirst) {
     // Trying again without a new run judges the same failed run; the page
     // shown in between has no note.
     guru::PressCheck();
-    EXPECT_EQ(guru::PageWords(frame.m_guruPane).find("no such table"), std::string::npos);
+    EXPECT_EQ(guru::PageWords(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)).find("no such table"),
+              std::string::npos);
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru_runfailed.htm");
     guru::PressCheck();
@@ -235,7 +243,8 @@ TEST_F(GuruPage, FailedOrMissingRunIsSaidFirst) {
     guru::RunSql("SELECT 24*60*60");
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru02ok.htm");
-    EXPECT_EQ(guru::PageWords(frame.m_guruPane).find("engine said"), std::string::npos);
+    EXPECT_EQ(guru::PageWords(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)).find("engine said"),
+              std::string::npos);
     guru::PressCheck();
 }
 
@@ -257,7 +266,8 @@ TEST_F(GuruPage, ClicksGivenDuringACheckAreDropped) {
         << sqlite3_errmsg(wxGetApp().Connection());
     const int stars = 2 * 20000;
     const wxPoint centre =
-        frame.m_checkButton->GetScreenRect().GetPosition() + frame.m_checkButton->GetSize() / 2;
+        gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetScreenRect().GetPosition() +
+        gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetSize() / 2;
     wxUIActionSimulator input;
     input.MouseMove(centre);
     ASSERT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == centre; }));
@@ -277,16 +287,16 @@ TEST_F(GuruPage, ClicksGivenDuringACheckAreDropped) {
             left = true;
             event.Skip();
         };
-        frame.m_checkButton->Bind(wxEVT_LEAVE_WINDOW, noteLeaving);
+        gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->Bind(wxEVT_LEAVE_WINDOW, noteLeaving);
         input.MouseMove(centre + wxPoint(0, 80));
         const bool handled = gui::PumpUntil([&] { return left; });
-        frame.m_checkButton->Unbind(wxEVT_LEAVE_WINDOW, noteLeaving);
+        gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->Unbind(wxEVT_LEAVE_WINDOW, noteLeaving);
         ASSERT_TRUE(handled);
         EXPECT_EQ(probe.m_calls, stars);
     }
     sqlite3_exec(wxGetApp().Connection(), "DROP VIEW stars", nullptr, nullptr, nullptr);
     // The verdict is still on the page.
-    EXPECT_FALSE(frame.m_chapterList->IsEnabled());
-    EXPECT_NE(frame.m_checkButton->GetLabel(), kDone);
+    EXPECT_FALSE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
+    EXPECT_NE(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kDone);
     EXPECT_NE(guru::GuruEntry(), "guru05.htm");
 }

@@ -93,9 +93,11 @@ void Attempt(int index, const std::string& sql, const std::string& page) {
     guru::PressCheck();
     const bool passed = EndsWith(page, "ok.htm");
     EXPECT_EQ(guru::GuruEntry(), page);
-    EXPECT_TRUE(guru::ShowsFace(passed ? frame.m_faceHappy : frame.m_faceSad));
-    EXPECT_EQ(frame.m_checkButton->GetLabel(), passed ? "Ok!" : "I'll try again..");
-    EXPECT_EQ(frame.m_chapterList->GetSelection(), passed ? index + 1 : index);
+    EXPECT_TRUE(guru::ShowsFace(passed ? frame.FaceHappy() : frame.FaceSad()));
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(),
+              passed ? "Ok!" : "I'll try again..");
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(),
+              passed ? index + 1 : index);
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), ChapterPage(passed ? index + 1 : index));
 }

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -18,6 +19,7 @@
 #include <stdexcept>
 
 #include "app/orbitra_app.h"
+#include "ui/ids.h"
 #include "ui/main_window.h"
 
 namespace fs = std::filesystem;
@@ -82,7 +84,8 @@ class TestApp : public OrbitraApp {
         // The tests start on a window that is on the screen and laid out.
         gui::PumpUntil([] {
             const Orbitra* frame = gui::MainWindow();
-            return frame && frame->IsShownOnScreen() && frame->m_queryEditor->GetSize().y > 0;
+            const wxWindow* editor = frame ? frame->FindWindow(ID_QUERY_EDITOR) : nullptr;
+            return editor && frame->IsShownOnScreen() && editor->GetSize().y > 0;
         });
         gui::Pump(100);
         m_result = RUN_ALL_TESTS();
@@ -133,6 +136,25 @@ OrbitraApp& wxGetApp() { return *static_cast<OrbitraApp*>(wxApp::GetInstance());
 namespace gui {
 
 Orbitra* MainWindow() { return dynamic_cast<Orbitra*>(wxTheApp->GetTopWindow()); }
+
+const wxWindow& MainFrame() {
+    const Orbitra* frame = MainWindow();
+    if (!frame) throw std::runtime_error("no main window");
+    return *frame;
+}
+
+void NoSuchControl(const wxWindow* window, int id, const char* type) {
+    ADD_FAILURE() << "no control " << id << " of class " << type << " in window \""
+                  << window->GetName().utf8_string() << "\"";
+    throw std::runtime_error("missing control");
+}
+
+wxStaticBitmap* FacePicture(const wxWindow& window) {
+    const auto* page = Find<wxWindow>(window, ID_GURU_PAGE);
+    for (wxWindow* child : page->GetChildren())
+        if (auto* picture = dynamic_cast<wxStaticBitmap*>(child)) return picture;
+    NoSuchControl(page, wxID_STATIC, "wxStaticBitmap");
+}
 
 void Pump(int milliseconds) {
     const wxLongLong end = wxGetLocalTimeMillis() + milliseconds;

@@ -6,18 +6,43 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
+#include <wx/window.h>
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class Orbitra;
-class wxWindow;
+class wxStaticBitmap;
 
 namespace gui {
 
-// The main window built at start-up.
+// The main window built at start-up, and the same as a plain window.
 Orbitra* MainWindow();
+const wxWindow& MainFrame();
+
+// Fails the running test, and ends it, for the control `id` that `window`
+// does not hold (or holds as another class).
+[[noreturn]] void NoSuchControl(const wxWindow* window, int id, const char* type);
+
+// The control `id` (its fixed id from ui/ids.h) inside `window`, as a `T`;
+// a control missing or of another class fails the test.
+template <class T>
+T* Find(const wxWindow& window, int id) {
+    T* found = dynamic_cast<T*>(window.FindWindow(id));
+    if (!found) NoSuchControl(&window, id, typeid(T).name());
+    return found;
+}
+// The same in the main window.
+template <class T>
+T* Find(int id) {
+    return Find<T>(MainFrame(), id);
+}
+
+// The guide's face on the "Guru" page of `window`, which has no id of its own:
+// the page's one picture.
+wxStaticBitmap* FacePicture(const wxWindow& window);
 
 // Processes pending events for about `milliseconds`.
 void Pump(int milliseconds);

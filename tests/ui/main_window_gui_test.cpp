@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/harness/gui_harness.h"
+#include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
 
@@ -200,7 +201,7 @@ TEST(MainWindow, AboutBoxesShowTheirTexts) {
 TEST(MainWindow, CannedStatementsFromTheSqlMenuReplaceTheEditorText) {
     Orbitra* frame = gui::MainWindow();
     ShowPage(1);
-    const wxString resultBefore = frame->m_resultPane->ToText();
+    const wxString resultBefore = gui::Find<wxHtmlWindow>(*frame, ID_RESULT_PANE)->ToText();
     const struct {
         std::vector<wxString> item;
         const char* sql;
@@ -236,12 +237,12 @@ TEST(MainWindow, CannedStatementsFromTheSqlMenuReplaceTheEditorText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Join(c.item));
-        frame->m_queryEditor->SetValue("something the learner typed");
+        gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue("something the learner typed");
         ASSERT_TRUE(Choose(c.item));
-        EXPECT_EQ(frame->m_queryEditor->GetValue().utf8_string(), c.sql);
+        EXPECT_EQ(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue().utf8_string(), c.sql);
     }
     // Nothing ran: the result pane is as it was.
-    EXPECT_EQ(frame->m_resultPane->ToText(), resultBefore);
+    EXPECT_EQ(gui::Find<wxHtmlWindow>(*frame, ID_RESULT_PANE)->ToText(), resultBefore);
 }
 
 TEST(MainWindow, QueryPageShowsGreyResultPaneCentredCaptionsAndButtonsInOrder) {
@@ -307,23 +308,24 @@ TEST(MainWindow, GuruPageGivesSpareRoomToTheGuruPane) {
     Orbitra* frame = gui::MainWindow();
     ShowPage(0);
     const wxSize before = frame->GetSize();
-    const wxRect face = frame->m_facePicture->GetRect();
-    const wxRect list = frame->m_chapterList->GetRect();
-    const wxRect pane = frame->m_guruPane->GetRect();
-    const wxRect button = frame->m_checkButton->GetRect();
+    const wxRect face = gui::FacePicture(*frame)->GetRect();
+    const wxRect list = gui::Find<wxChoice>(*frame, ID_CHAPTER_LIST)->GetRect();
+    const wxRect pane = gui::Find<wxHtmlWindow>(*frame, ID_GURU_PANE)->GetRect();
+    const wxRect button = gui::Find<wxButton>(*frame, ID_CHECK_BUTTON)->GetRect();
     frame->SetSize(wxSize(before.x + 120, before.y + 150));
-    gui::PumpUntil([&] { return frame->m_guruPane->GetSize().y > pane.height; });
+    gui::PumpUntil(
+        [&] { return gui::Find<wxHtmlWindow>(*frame, ID_GURU_PANE)->GetSize().y > pane.height; });
     gui::Pump(100);
-    EXPECT_EQ(frame->m_facePicture->GetSize(), wxSize(128, 128));
-    const wxWindow* page = frame->m_facePicture->GetParent();
+    EXPECT_EQ(gui::FacePicture(*frame)->GetSize(), wxSize(128, 128));
+    const wxWindow* page = gui::FacePicture(*frame)->GetParent();
     // The face stays centred, the list and the pane widen, only the pane grows.
-    EXPECT_NEAR(frame->m_facePicture->GetRect().GetLeft() + 64, page->GetClientSize().x / 2, 3);
-    EXPECT_EQ(frame->m_chapterList->GetSize().x - list.width, 120);
-    EXPECT_EQ(frame->m_chapterList->GetSize().y, list.height);
-    EXPECT_EQ(frame->m_guruPane->GetSize().y - pane.height, 150);
-    EXPECT_EQ(frame->m_guruPane->GetSize().x - pane.width, 120);
-    EXPECT_EQ(frame->m_checkButton->GetSize(), button.GetSize());
-    EXPECT_EQ(frame->m_facePicture->GetRect().y, face.y);
+    EXPECT_NEAR(gui::FacePicture(*frame)->GetRect().GetLeft() + 64, page->GetClientSize().x / 2, 3);
+    EXPECT_EQ(gui::Find<wxChoice>(*frame, ID_CHAPTER_LIST)->GetSize().x - list.width, 120);
+    EXPECT_EQ(gui::Find<wxChoice>(*frame, ID_CHAPTER_LIST)->GetSize().y, list.height);
+    EXPECT_EQ(gui::Find<wxHtmlWindow>(*frame, ID_GURU_PANE)->GetSize().y - pane.height, 150);
+    EXPECT_EQ(gui::Find<wxHtmlWindow>(*frame, ID_GURU_PANE)->GetSize().x - pane.width, 120);
+    EXPECT_EQ(gui::Find<wxButton>(*frame, ID_CHECK_BUTTON)->GetSize(), button.GetSize());
+    EXPECT_EQ(gui::FacePicture(*frame)->GetRect().y, face.y);
     frame->SetSize(before);
     gui::Pump(100);
 }
@@ -372,7 +374,7 @@ void DragSashTo(int x) {
 void ExpectBothPanesShown(int minGalaxy, int minNotebook) {
     const wxSplitterWindow* splitter = Splitter();
     EXPECT_TRUE(splitter->IsSplit());
-    const wxWindow* galaxy = gui::MainWindow()->m_gfxPanel;
+    const wxWindow* galaxy = gui::Find<GfxPanel>(*gui::MainWindow(), ID_GFX_PANEL);
     EXPECT_TRUE(galaxy->IsShownOnScreen());
     EXPECT_TRUE(Notebook()->IsShownOnScreen());
     EXPECT_GE(galaxy->GetSize().x, minGalaxy);
@@ -466,8 +468,9 @@ TEST(MainWindow, ShrinkingAndGrowingTheWindowKeepsBothPanesAndTheSash) {
         EXPECT_EQ(Splitter()->GetSashPosition(), 150);
         ExpectBothPanesShown(150, 280);
         // The "Run Query" button is still inside the page.
-        const wxWindow* page = frame->m_runButton->GetParent();
-        EXPECT_TRUE(wxRect(page->GetClientSize()).Contains(frame->m_runButton->GetRect()));
+        const wxWindow* page = gui::Find<wxButton>(*frame, ID_RUN_BUTTON)->GetParent();
+        EXPECT_TRUE(wxRect(page->GetClientSize())
+                        .Contains(gui::Find<wxButton>(*frame, ID_RUN_BUTTON)->GetRect()));
 
         frame->SetSize(before);
         EXPECT_TRUE(gui::PumpUntil([&] { return Splitter()->GetClientSize().x == 800; }));

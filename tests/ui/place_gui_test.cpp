@@ -95,34 +95,37 @@ TEST(Place, QuitAndStartAgainKeepTextChapterAndPasses) {
     // Typed for real: quotes, a '$', a tab, lines, and letters beyond ASCII.
     const wxString text = wxString::FromUTF8(
         "SELECT '$HOME' AS \"h\\n\",\n\t'caf\xc3\xa9 \xe2\x98\x85'  -- [x]=1;\n  FROM stars  ");
-    frame->m_queryEditor->SetValue("");
-    ASSERT_TRUE(gui::PointAndFocus(frame->m_queryEditor));
-    frame->m_queryEditor->WriteText(text);
-    frame->m_queryEditor->SetFocus();
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue("");
+    ASSERT_TRUE(gui::PointAndFocus(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)));
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->WriteText(text);
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetFocus();
     ASSERT_TRUE(Quit());
     ASSERT_TRUE(fs::is_regular_file(fs::path(gui::WorkDir()) / "orbitra.ini"));
 
     frame = Start();
-    EXPECT_TRUE(gui::PumpUntil([&] { return frame->m_queryEditor->GetValue() == text; }))
-        << frame->m_queryEditor->GetValue();
-    EXPECT_EQ(frame->m_chapterList->GetSelection(), 5);
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        return gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue() == text;
+    })) << gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue();
+    EXPECT_EQ(gui::Find<wxChoice>(*frame, ID_CHAPTER_LIST)->GetSelection(), 5);
     EXPECT_EQ(guru::GuruEntry(*frame), "guru06.htm");
     EXPECT_EQ(PassedLine(*frame), "Passed: 1, 2");
     // The entries' texts are as they always were.
-    EXPECT_EQ(frame->m_chapterList->GetString(0), "1. Welcome..");
-    EXPECT_EQ(frame->m_chapterList->GetString(1), "2. SELECT ..");
+    EXPECT_EQ(gui::Find<wxChoice>(*frame, ID_CHAPTER_LIST)->GetString(0), "1. Welcome..");
+    EXPECT_EQ(gui::Find<wxChoice>(*frame, ID_CHAPTER_LIST)->GetString(1), "2. SELECT ..");
 
     // A regeneration leaves the place alone.
     {
         gui::ModalRecorder answers([](wxDialog*) { return wxID_YES; });
         gui::SendMenu(ID_REGENERATE_SPHERE);
     }
-    frame->m_queryEditor->SetValue("SELECT 'after the regeneration'");
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue("SELECT 'after the regeneration'");
     ASSERT_TRUE(Quit());
     frame = Start();
-    EXPECT_TRUE(gui::PumpUntil(
-        [&] { return frame->m_queryEditor->GetValue() == "SELECT 'after the regeneration'"; }));
-    EXPECT_EQ(frame->m_chapterList->GetSelection(), 5);
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        return gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue() ==
+               "SELECT 'after the regeneration'";
+    }));
+    EXPECT_EQ(gui::Find<wxChoice>(*frame, ID_CHAPTER_LIST)->GetSelection(), 5);
     EXPECT_EQ(PassedLine(*frame), "Passed: 1, 2");
 }
 
@@ -146,8 +149,8 @@ TEST(Place, AFileThatCannotServeIsAFreshStartWithoutADialog) {
         LogRecorder log;
         Orbitra* frame = Start();
         EXPECT_EQ(log.m_errors, "");
-        EXPECT_EQ(frame->m_queryEditor->GetValue(), "");
-        EXPECT_EQ(frame->m_chapterList->GetSelection(), 0);
+        EXPECT_EQ(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue(), "");
+        EXPECT_EQ(gui::Find<wxChoice>(*frame, ID_CHAPTER_LIST)->GetSelection(), 0);
         EXPECT_EQ(PassedLine(*frame), "No chapter passed yet.");
     }
 
@@ -161,7 +164,7 @@ TEST(Place, AFileThatCannotServeIsAFreshStartWithoutADialog) {
         Orbitra* frame = Start();
         EXPECT_EQ(PassedLine(*frame),
                   "No chapter passed yet.\nYour place is not kept: orbitra.ini is a folder.");
-        frame->m_queryEditor->SetValue("SELECT 1");
+        gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue("SELECT 1");
         ASSERT_TRUE(Quit());
         EXPECT_EQ(log.m_errors, "");
     }
@@ -175,7 +178,7 @@ TEST(Place, AFileThatCannotServeIsAFreshStartWithoutADialog) {
     fs::create_directory(ini);
     {
         LogRecorder log;
-        gui::MainWindow()->m_queryEditor->SetValue("SELECT 2");
+        gui::Find<QueryEditor>(*gui::MainWindow(), ID_QUERY_EDITOR)->SetValue("SELECT 2");
         ASSERT_TRUE(Quit());
         EXPECT_EQ(log.m_errors, "");
     }

@@ -28,7 +28,7 @@ class QueryEditorPage : public testing::Test {
     void SetUp() override {
         m_frame = gui::MainWindow();
         ASSERT_NE(m_frame, nullptr);
-        m_editor = m_frame->m_queryEditor;
+        m_editor = gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR);
         wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook)->SetSelection(1);
         ASSERT_TRUE(gui::PumpUntil([&] { return m_editor->IsShownOnScreen(); }));
         if (m_editor->AutoCompActive()) m_editor->AutoCompCancel();
@@ -57,7 +57,9 @@ class QueryEditorPage : public testing::Test {
 
     void Run() { gui::SendMenu(ID_RUN_QUERY_MENU); }
 
-    wxString ResultText() const { return m_frame->m_resultPane->ToText(); }
+    wxString ResultText() const {
+        return gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE)->ToText();
+    }
 
     // The part of a screenshot of the editor that shows bytes [from, to) of one line.
     wxImage ShotOf(const wxImage& shot, int from, int to) {
@@ -274,7 +276,7 @@ TEST_F(QueryEditorPage, AFailedRunMarksTheErrorInTheText) {
         m_editor->SetValue(c.text);
         gui::SendMenu(ID_RUN_QUERY_MENU);
         EXPECT_EQ(m_editor->IndicatorValueAt(QueryEditor::kErrorIndicator, c.from), 1)
-            << m_frame->m_resultPane->ToText();
+            << gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE)->ToText();
         EXPECT_EQ(m_editor->IndicatorValueAt(QueryEditor::kErrorIndicator, c.from - 2), 0);
     }
     m_editor->SetValue("SELECT name FROM things");
@@ -290,22 +292,22 @@ TEST_F(QueryEditorPage, F5WithASelectionRunsOnlyTheSelection) {
     sim.Char(WXK_END, wxMOD_SHIFT);
     ASSERT_TRUE(
         gui::PumpUntil([&] { return m_editor->GetSelectedText() == "SELECT 'part' AS what"; }));
-    m_frame->m_resultPane->SetPage("");
+    gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE)->SetPage("");
     sim.Char(WXK_F5);
     ASSERT_TRUE(gui::PumpUntil([&] { return !ResultText().empty(); }));
     EXPECT_TRUE(ResultText().StartsWith("Only the selected text was run.")) << ResultText();
     EXPECT_FALSE(ResultText().Contains("all")) << ResultText();
-    EXPECT_EQ(m_frame->m_queryResult.Cell(1, 0), "part");
-    EXPECT_EQ(m_frame->m_queryResult.m_rowCount, 2);
+    EXPECT_EQ(m_frame->QueryResult().Cell(1, 0), "part");
+    EXPECT_EQ(m_frame->QueryResult().m_rowCount, 2);
     // Without a selection, the whole text, and no such line.
     m_editor->GotoPos(0);
-    m_frame->m_resultPane->SetPage("");
+    gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE)->SetPage("");
     sim.Char(WXK_F5);
     ASSERT_TRUE(gui::PumpUntil([&] { return !ResultText().empty(); }));
     EXPECT_FALSE(ResultText().Contains("selected")) << ResultText();
     // Each result has its own table; the judged one is the last.
     EXPECT_TRUE(ResultText().Contains("all")) << ResultText();
-    EXPECT_EQ(m_frame->m_queryResult.Cell(1, 0), "part");
+    EXPECT_EQ(m_frame->QueryResult().Cell(1, 0), "part");
     EXPECT_EQ(m_editor->History().Entries().back(), "SELECT 'all';\nSELECT 'part' AS what");
 }
 
@@ -346,7 +348,7 @@ Orbitra* RestartMainWindow() {
     old->Destroy();
     EXPECT_TRUE(gui::PumpUntil([&] {
         return wxTopLevelWindows.size() == 1 && fresh->IsShownOnScreen() &&
-               fresh->m_queryEditor->GetSize().y > 0;
+               gui::Find<QueryEditor>(*fresh, ID_QUERY_EDITOR)->GetSize().y > 0;
     }));
     return fresh;
 }

@@ -99,7 +99,8 @@ TEST(QueryFiles, TypedFullPathIsTheFileUsedAndTheDialogsAreAsShown) {
     std::ofstream(elsewhere / "typed.txt") << "SELECT 'Ångström ★'\nFROM stars";
     std::ofstream(work / "typed.txt") << "SELECT 'wrong file'";
 
-    frame->m_queryEditor->SetValue(wxString::FromUTF8("SELECT 'saved ★'"));
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)
+        ->SetValue(wxString::FromUTF8("SELECT 'saved ★'"));
     Shown save;
     {
         gui::ModalRecorder recorder(TypePath((elsewhere / "victim.txt").string(), &save));
@@ -122,7 +123,8 @@ TEST(QueryFiles, TypedFullPathIsTheFileUsedAndTheDialogsAreAsShown) {
         ASSERT_FALSE(recorder.m_seen.empty());
         EXPECT_EQ(recorder.m_seen[0].title, "Load query");
     }
-    EXPECT_EQ(frame->m_queryEditor->GetValue().utf8_string(), "SELECT 'Ångström ★'\nFROM stars");
+    EXPECT_EQ(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue().utf8_string(),
+              "SELECT 'Ångström ★'\nFROM stars");
     EXPECT_EQ(load.offered, "query.txt");
     EXPECT_EQ(load.wildcard, "txt files (*.txt)|*.txt");
     EXPECT_FALSE(load.overwritePrompt);
@@ -132,7 +134,7 @@ TEST(QueryFiles, TypedFullPathIsTheFileUsedAndTheDialogsAreAsShown) {
 
 TEST(QueryFiles, MenuItemsReachTheSameCommands) {
     Orbitra* frame = gui::MainWindow();
-    frame->m_queryEditor->SetValue("SELECT 2");
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue("SELECT 2");
     const fs::path file = fs::path(gui::WorkDir()) / "menu.txt";
     Shown shown;
     {
@@ -140,22 +142,22 @@ TEST(QueryFiles, MenuItemsReachTheSameCommands) {
         gui::SendMenu(ID_SAVE_QUERY_MENU);
     }
     EXPECT_EQ(Bytes(file), "SELECT 2");
-    frame->m_queryEditor->SetValue("");
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue("");
     {
         gui::ModalRecorder recorder(TypePath(file.string(), &shown));
         gui::SendMenu(ID_LOAD_QUERY_MENU);
     }
-    EXPECT_EQ(frame->m_queryEditor->GetValue(), "SELECT 2");
+    EXPECT_EQ(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue(), "SELECT 2");
 }
 
 TEST(QueryFiles, CancelTouchesNothing) {
     Orbitra* frame = gui::MainWindow();
-    frame->m_queryEditor->SetValue("unchanged");
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue("unchanged");
     gui::ModalRecorder recorder([](wxDialog*) { return static_cast<int>(wxID_CANCEL); });
     gui::PressButton(ID_LOAD_BUTTON);
     gui::PressButton(ID_SAVE_BUTTON);
     EXPECT_EQ(recorder.m_seen.size(), 2u);
-    EXPECT_EQ(frame->m_queryEditor->GetValue(), "unchanged");
+    EXPECT_EQ(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue(), "unchanged");
     EXPECT_FALSE(fs::exists(fs::path(gui::WorkDir()) / "query.txt"));
 }
 
@@ -164,7 +166,7 @@ TEST(QueryFiles, FailuresAreReportedByNameAndTheEditorKept) {
     const fs::path pipe = fs::path(gui::WorkDir()) / "pipe.txt";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     const fs::path big = fs::path(gui::WorkDir()) / "big.txt";
-    frame->m_queryEditor->SetValue(wxString(5000, 'x'));
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue(wxString(5000, 'x'));
     Shown shown;
     {
         // A load of a FIFO is refused at once instead of waiting for a writer.
@@ -182,7 +184,7 @@ TEST(QueryFiles, FailuresAreReportedByNameAndTheEditorKept) {
                                                             big.string() + "\":\nFile too large"});
     }
     EXPECT_FALSE(fs::exists(big));
-    EXPECT_EQ(frame->m_queryEditor->GetValue(), wxString(5000, 'x'));
+    EXPECT_EQ(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue(), wxString(5000, 'x'));
     fs::remove(pipe);
 }
 
@@ -193,14 +195,15 @@ TEST(QueryFiles, NonUtf8FileLoadsAsLatin1) {
     Shown shown;
     gui::ModalRecorder recorder(TypePath(file.string(), &shown));
     gui::PressButton(ID_LOAD_BUTTON);
-    EXPECT_EQ(frame->m_queryEditor->GetValue().utf8_string(), "SELECT 'café'");
+    EXPECT_EQ(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue().utf8_string(),
+              "SELECT 'café'");
 }
 
 // What a Load replaced is one Ctrl+Z away, even after a file of 5 MB and a
 // key typed into it.
 TEST(QueryFiles, UndoAfterALargeLoadAndAKeyGivesBackTheTextBefore) {
     Orbitra* frame = gui::MainWindow();
-    QueryEditor* editor = frame->m_queryEditor;
+    QueryEditor* editor = gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR);
     const fs::path file = fs::path(gui::WorkDir()) / "large.txt";
     std::string large;
     while (large.size() < (5u << 20)) large += "SELECT name FROM stars WHERE starid = 12345;\n";
@@ -296,7 +299,7 @@ TEST(QueryFiles, SaveWhereNoNewFileCanBeMadeWritesInPlaceAndSaysSo) {
                         "immutable flag is needed, which this file system or these rights "
                         "do not give)";
     const fs::path file = folder / "q.txt";
-    frame->m_queryEditor->SetValue("SELECT 'new'");
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue("SELECT 'new'");
     {
         // Over an existing file the toolkit's own dialog asks first, in a
         // window of its own that no wx hook sees: that question is turned off

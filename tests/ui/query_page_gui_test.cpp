@@ -35,19 +35,24 @@ class QueryPage : public testing::Test {
         ASSERT_NE(m_frame, nullptr);
         auto* notebook = wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook);
         notebook->SetSelection(1);
-        m_frame->m_resultPane->SetPage("");
-        ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->m_queryEditor->IsShownOnScreen(); }));
+        gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE)->SetPage("");
+        ASSERT_TRUE(gui::PumpUntil(
+            [&] { return gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->IsShownOnScreen(); }));
     }
 
     // The text the result pane renders.
-    wxString ResultText() const { return m_frame->m_resultPane->ToText(); }
+    wxString ResultText() const {
+        return gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE)->ToText();
+    }
 
     // Puts the pointer and the keyboard focus on `window`.
     void FocusOn(wxWindow* window) { ASSERT_TRUE(gui::PointAndFocus(window)); }
 
     // Moves the pointer onto the "Run Query" button.
     void PointAtRunButton() {
-        const wxPoint target = m_frame->m_runButton->GetScreenRect().GetPosition() + wxPoint(5, 5);
+        const wxPoint target =
+            gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->GetScreenRect().GetPosition() +
+            wxPoint(5, 5);
         wxUIActionSimulator sim;
         sim.MouseMove(target);
         ASSERT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == target; }));
@@ -59,23 +64,26 @@ class QueryPage : public testing::Test {
 }  // namespace
 
 TEST_F(QueryPage, F5TypedInTheEditorRunsItsText) {
-    m_frame->m_queryEditor->Clear();
-    FocusOn(m_frame->m_queryEditor);
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->Clear();
+    FocusOn(gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR));
     wxUIActionSimulator sim;
     sim.Text("SELECT 6*7 AS answer");
-    EXPECT_TRUE(gui::PumpUntil(
-        [&] { return m_frame->m_queryEditor->GetValue() == "SELECT 6*7 AS answer"; }));
-    EXPECT_EQ(m_frame->m_queryEditor->GetValue(), "SELECT 6*7 AS answer");
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        return gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->GetValue() ==
+               "SELECT 6*7 AS answer";
+    }));
+    EXPECT_EQ(gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->GetValue(),
+              "SELECT 6*7 AS answer");
     sim.Char(WXK_F5);
     ASSERT_TRUE(gui::PumpUntil([&] { return ResultText().Contains("42"); }));
     EXPECT_TRUE(ResultText().Contains("answer"));
-    EXPECT_EQ(m_frame->m_queryResult.Cell(1, 0), "42");
+    EXPECT_EQ(m_frame->QueryResult().Cell(1, 0), "42");
 }
 
 // Real keys: what select-all and a key, or a canned statement, take away,
 // Ctrl+Z gives back, and Ctrl+Shift+Z takes again.
 TEST_F(QueryPage, CtrlZGivesBackTheTextAndCtrlShiftZTakesItAgain) {
-    QueryEditor* editor = m_frame->m_queryEditor;
+    QueryEditor* editor = gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR);
     editor->Clear();
     FocusOn(editor);
     wxUIActionSimulator sim;
@@ -101,37 +109,38 @@ TEST_F(QueryPage, CtrlZGivesBackTheTextAndCtrlShiftZTakesItAgain) {
 }
 
 TEST_F(QueryPage, ButtonClickAndMenuItemRunTheQuery) {
-    m_frame->m_queryEditor->SetValue("SELECT 'by button'");
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue("SELECT 'by button'");
     PointAtRunButton();
     wxUIActionSimulator sim;
     sim.MouseClick();
     ASSERT_TRUE(gui::PumpUntil([&] { return ResultText().Contains("by button"); }));
 
-    m_frame->m_queryEditor->SetValue("SELECT 'by menu'");
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue("SELECT 'by menu'");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_TRUE(ResultText().Contains("by menu"));
 }
 
 TEST_F(QueryPage, ErrorsShowInRedAndButtonsComeBack) {
     for (const char* sql : {"SELECT <", "SELECT * FROM no_such_table", "ROLLBACK"}) {
-        m_frame->m_queryEditor->SetValue(sql);
+        gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(sql);
         gui::SendMenu(ID_RUN_QUERY_MENU);
         EXPECT_FALSE(ResultText().empty()) << sql;
-        EXPECT_EQ(m_frame->m_queryResult.m_rowCount, 0) << sql;
-        EXPECT_TRUE(m_frame->m_loadButton->IsEnabled());
-        EXPECT_TRUE(m_frame->m_saveButton->IsEnabled());
-        EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
+        EXPECT_EQ(m_frame->QueryResult().m_rowCount, 0) << sql;
+        EXPECT_TRUE(gui::Find<wxButton>(*m_frame, ID_LOAD_BUTTON)->IsEnabled());
+        EXPECT_TRUE(gui::Find<wxButton>(*m_frame, ID_SAVE_BUTTON)->IsEnabled());
+        EXPECT_TRUE(gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->IsEnabled());
     }
-    m_frame->m_queryEditor->SetValue("SELECT <");
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue("SELECT <");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_TRUE(ResultText().StartsWith("near \"<\": syntax error\n")) << ResultText();
 }
 
 TEST_F(QueryPage, UnicodeTravelsBothWays) {
-    m_frame->m_queryEditor->SetValue(wxString::FromUTF8("SELECT 'Ångström ★' AS \"größe\""));
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)
+        ->SetValue(wxString::FromUTF8("SELECT 'Ångström ★' AS \"größe\""));
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    EXPECT_EQ(m_frame->m_queryResult.Cell(1, 0), "Ångström ★");
-    EXPECT_EQ(m_frame->m_queryResult.Cell(0, 0), "größe");
+    EXPECT_EQ(m_frame->QueryResult().Cell(1, 0), "Ångström ★");
+    EXPECT_EQ(m_frame->QueryResult().Cell(0, 0), "größe");
     EXPECT_TRUE(ResultText().Contains(wxString::FromUTF8("Ångström ★")));
 }
 
@@ -157,27 +166,28 @@ TEST_F(QueryPage, LargeResultsAreShownTruncated) {
         {"SELECT x'41004243'", 2, 1, ""},
     };
     for (const auto& c : cases) {
-        m_frame->m_queryEditor->SetValue(c.sql);
+        gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(c.sql);
         gui::SendMenu(ID_RUN_QUERY_MENU);
-        EXPECT_EQ(m_frame->m_queryResult.m_rowCount, c.rowCount) << c.sql;
-        EXPECT_EQ(m_frame->m_queryResult.m_columnCount, c.columnCount) << c.sql;
+        EXPECT_EQ(m_frame->QueryResult().m_rowCount, c.rowCount) << c.sql;
+        EXPECT_EQ(m_frame->QueryResult().m_columnCount, c.columnCount) << c.sql;
         EXPECT_TRUE(ResultText().Contains(c.tail)) << c.sql;
-        EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
+        EXPECT_TRUE(gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->IsEnabled());
     }
 }
 
 // A result longer than the pane has a scrollbar on screen, not an overlay
 // that shows only while the pointer moves over it; a short one has none.
 TEST_F(QueryPage, ALongResultShowsItsScrollbar) {
-    wxHtmlWindow* pane = m_frame->m_resultPane;
+    wxHtmlWindow* pane = gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE);
     EXPECT_FALSE(HasOverlayScrollbars(pane));
-    m_frame->m_queryEditor->SetValue("SELECT 1");
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue("SELECT 1");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     gui::Pump(100);
     const int shortWidth = pane->GetClientSize().x;
-    m_frame->m_queryEditor->SetValue(
-        "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<100) "
-        "SELECT n FROM c");
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)
+        ->SetValue(
+            "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<100) "
+            "SELECT n FROM c");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     // The bar takes its room from the page.
     EXPECT_TRUE(gui::PumpUntil([&] { return pane->GetClientSize().x < shortWidth - 4; }))
@@ -185,7 +195,7 @@ TEST_F(QueryPage, ALongResultShowsItsScrollbar) {
 }
 
 TEST_F(QueryPage, EmptyEditorRunsNothing) {
-    m_frame->m_queryEditor->SetValue("");
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue("");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_EQ(ResultText(), "Query ok - no rows returned");
 }
@@ -226,19 +236,19 @@ TEST_F(QueryPage, ANewResultStartsAtTheTopLeft) {
          "SELECT n AS other, printf('%0200d', n) AS long_text FROM c",
          "other"},
     };
-    wxHtmlWindow* pane = m_frame->m_resultPane;
+    wxHtmlWindow* pane = gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.next);
-        m_frame->m_queryEditor->SetValue(wideAndLong);
+        gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(wideAndLong);
         gui::SendMenu(ID_RUN_QUERY_MENU);
-        ASSERT_EQ(m_frame->m_queryResult.m_rowCount, 301);
+        ASSERT_EQ(m_frame->QueryResult().m_rowCount, 301);
         pane->Scroll(1000, 1000);
         ASSERT_TRUE(gui::PumpUntil([&] {
             const wxPoint start = pane->GetViewStart();
             return start.x > 0 && start.y > 0 && !HeaderShownAtTopLeft(pane);
         }));
 
-        m_frame->m_queryEditor->SetValue(c.next);
+        gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(c.next);
         gui::SendMenu(ID_RUN_QUERY_MENU);
         EXPECT_EQ(pane->GetViewStart(), wxPoint(0, 0));
         // Already on the screen when the run returns, before anything else
@@ -251,28 +261,33 @@ TEST_F(QueryPage, ANewResultStartsAtTheTopLeft) {
 TEST_F(QueryPage, ResizingKeepsTheSashAndSharesTheHeight) {
     auto* splitter = wxDynamicCast(m_frame->FindWindow(ID_SPLITTER), wxSplitterWindow);
     const wxSize before = m_frame->GetSize();
-    const int resultHeight = m_frame->m_resultPane->GetSize().y;
-    const int editorHeight = m_frame->m_queryEditor->GetSize().y;
-    const int buttonY = m_frame->m_runButton->GetSize().y;
+    const int resultHeight = gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE)->GetSize().y;
+    const int editorHeight = gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->GetSize().y;
+    const int buttonY = gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->GetSize().y;
     const wxSize larger(before.x + 200, before.y + 200);
     m_frame->SetSize(larger);
     ASSERT_TRUE(gui::PumpUntil([&] {
-        return m_frame->GetSize() == larger && m_frame->m_resultPane->GetSize().y > resultHeight &&
-               m_frame->m_queryEditor->GetSize().y > editorHeight;
+        return m_frame->GetSize() == larger &&
+               gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE)->GetSize().y > resultHeight &&
+               gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->GetSize().y > editorHeight;
     }));
     EXPECT_EQ(splitter->GetSashPosition(), 500);
-    const int resultGrowth = m_frame->m_resultPane->GetSize().y - resultHeight;
-    const int editorGrowth = m_frame->m_queryEditor->GetSize().y - editorHeight;
+    const int resultGrowth =
+        gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE)->GetSize().y - resultHeight;
+    const int editorGrowth =
+        gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->GetSize().y - editorHeight;
     // All 200 new pixels go to the two, shared equally.
     EXPECT_NEAR(resultGrowth + editorGrowth, 200, 2);
     EXPECT_NEAR(resultGrowth, editorGrowth, 1);
-    EXPECT_EQ(m_frame->m_runButton->GetSize().y, buttonY);
+    EXPECT_EQ(gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->GetSize().y, buttonY);
     // The buttons stay right-aligned in the page.
-    const wxWindow* page = m_frame->m_runButton->GetParent();
-    EXPECT_NEAR(m_frame->m_runButton->GetRect().GetRight(), page->GetClientSize().x - 12, 6);
+    const wxWindow* page = gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->GetParent();
+    EXPECT_NEAR(gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->GetRect().GetRight(),
+                page->GetClientSize().x - 12, 6);
     m_frame->SetSize(before);
     EXPECT_TRUE(gui::PumpUntil([&] {
-        return m_frame->GetSize() == before && m_frame->m_resultPane->GetSize().y == resultHeight;
+        return m_frame->GetSize() == before &&
+               gui::Find<wxHtmlWindow>(*m_frame, ID_RESULT_PANE)->GetSize().y == resultHeight;
     }));
 }
 
@@ -286,14 +301,14 @@ TEST_F(QueryPage, CellsThatAreNotUtf8StillShow) {
         {"SELECT randomblob(8) AS noise", "noise"},
     };
     for (const auto& c : cases) {
-        m_frame->m_queryEditor->SetValue(c.sql);
+        gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(c.sql);
         gui::SendMenu(ID_RUN_QUERY_MENU);
         EXPECT_TRUE(ResultText().Contains(wxString::FromUTF8(c.shown))) << c.sql;
     }
     // The stored cell keeps the engine's byte for the chapter checks.
-    m_frame->m_queryEditor->SetValue(cases[0].sql);
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(cases[0].sql);
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    EXPECT_EQ(m_frame->m_queryResult.Cell(1, 1), "\xFF");
+    EXPECT_EQ(m_frame->QueryResult().Cell(1, 1), "\xFF");
     EXPECT_TRUE(ResultText().Contains("ok"));
 }
 
@@ -318,9 +333,10 @@ void CountRunsInClicks(Orbitra* frame) {
         sqlite3_exec(wxGetApp().Connection(), "DROP TABLE IF EXISTS clicks; CREATE TABLE clicks(n)",
                      nullptr, nullptr, nullptr),
         SQLITE_OK);
-    frame->m_queryEditor->SetValue(
-        "INSERT INTO clicks SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
-        "SELECT x+1 FROM c WHERE x<1000) SELECT x FROM c WHERE probe())");
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)
+        ->SetValue(
+            "INSERT INTO clicks SELECT count(*) FROM (WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+            "SELECT x+1 FROM c WHERE x<1000) SELECT x FROM c WHERE probe())");
 }
 
 // Holds the run at probe()'s first call until Release(); touches nothing of
@@ -344,7 +360,8 @@ class HeldRun {
 // live and its page says so.
 bool RunShownAsGoingOn(Orbitra* frame) {
     return gui::PumpUntil([&] {
-        return frame->RunInProgress() && frame->m_resultPane->ToText().Contains("running");
+        return frame->RunInProgress() &&
+               gui::Find<wxHtmlWindow>(*frame, ID_RESULT_PANE)->ToText().Contains("running");
     });
 }
 
@@ -359,17 +376,18 @@ constexpr const char* kEndlessText =
 // A real Esc key (pressed and let go) ends the run within a tenth of a
 // second, wherever the focus is; meanwhile the window is live.
 TEST_F(QueryPage, EscStopsARunWithinATenthOfASecond) {
-    m_frame->m_queryEditor->SetValue(kEndlessText);
-    FocusOn(m_frame->m_queryEditor);
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(kEndlessText);
+    FocusOn(gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR));
     wxUIActionSimulator sim;
     sim.Char(WXK_F5);
     ASSERT_TRUE(RunShownAsGoingOn(m_frame));
     EXPECT_TRUE(ResultText().Contains("Esc"));
     EXPECT_FALSE(wxIsBusy());
-    EXPECT_FALSE(m_frame->m_runButton->IsEnabled());
+    EXPECT_FALSE(gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->IsEnabled());
     // The galaxy goes on turning on its last scene.
-    const long frames = m_frame->m_gfxPanel->FramesDrawn();
-    EXPECT_TRUE(gui::PumpUntil([&] { return m_frame->m_gfxPanel->FramesDrawn() >= frames + 3; }));
+    const long frames = gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->FramesDrawn();
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] { return gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->FramesDrawn() >= frames + 3; }));
     EXPECT_TRUE(m_frame->RunInProgress());
 
     const auto pressed = std::chrono::steady_clock::now();
@@ -385,16 +403,16 @@ TEST_F(QueryPage, EscStopsARunWithinATenthOfASecond) {
     EXPECT_LE(took.count(), 100) << "Esc took " << took.count() << " ms";
     EXPECT_TRUE(ResultText().StartsWith("interrupted\nThe query was stopped with Esc.\n"))
         << ResultText();
-    EXPECT_EQ(m_frame->m_queryEditor->GetValue(), kEndlessText);
-    EXPECT_TRUE(m_frame->m_loadButton->IsEnabled());
-    EXPECT_TRUE(m_frame->m_saveButton->IsEnabled());
-    EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
-    EXPECT_TRUE(m_frame->m_checkButton->IsEnabled());
+    EXPECT_EQ(gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->GetValue(), kEndlessText);
+    EXPECT_TRUE(gui::Find<wxButton>(*m_frame, ID_LOAD_BUTTON)->IsEnabled());
+    EXPECT_TRUE(gui::Find<wxButton>(*m_frame, ID_SAVE_BUTTON)->IsEnabled());
+    EXPECT_TRUE(gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->IsEnabled());
+    EXPECT_TRUE(gui::Find<wxButton>(*m_frame, ID_CHECK_BUTTON)->IsEnabled());
 }
 
 // Esc held down, as a learner who waits for the run to end does.
 TEST_F(QueryPage, EscHeldDownStopsARun) {
-    m_frame->m_queryEditor->SetValue(kEndlessText);
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(kEndlessText);
     gui::StartMenu(ID_RUN_QUERY_MENU);
     ASSERT_TRUE(RunShownAsGoingOn(m_frame));
     wxUIActionSimulator sim;
@@ -439,7 +457,7 @@ TEST_F(QueryPage, CommandsGivenDuringARunAreRefused) {
     ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->RunInProgress(); }));
     gui::Pump(100);
     EXPECT_EQ(CountOf("SELECT count(*) FROM clicks"), 1);
-    EXPECT_TRUE(m_frame->m_runButton->IsEnabled());
+    EXPECT_TRUE(gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->IsEnabled());
     EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(ID_REGENERATE_25K));
     // Input after the run works again.
     sim.MouseClick();
@@ -453,15 +471,17 @@ TEST_F(QueryPage, TheViewReadsNothingDuringARun) {
     HeldRun held;
     gui::StartMenu(ID_RUN_QUERY_MENU);
     ASSERT_TRUE(RunShownAsGoingOn(m_frame));
-    const int stars = m_frame->m_gfxPanel->GetStarCount();
-    m_frame->m_gfxPanel->InvalidateScene();
-    const long frames = m_frame->m_gfxPanel->FramesDrawn();
-    EXPECT_TRUE(gui::PumpUntil([&] { return m_frame->m_gfxPanel->FramesDrawn() >= frames + 3; }));
-    EXPECT_EQ(m_frame->m_gfxPanel->m_starVertices, nullptr);
+    const int stars = gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->GetStarCount();
+    gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->InvalidateScene();
+    const long frames = gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->FramesDrawn();
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] { return gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->FramesDrawn() >= frames + 3; }));
+    EXPECT_EQ(gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->m_starVertices, nullptr);
     held.Release();
     ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->RunInProgress(); }));
-    EXPECT_TRUE(gui::PumpUntil([&] { return m_frame->m_gfxPanel->m_starVertices != nullptr; }));
-    EXPECT_EQ(m_frame->m_gfxPanel->GetStarCount(), stars);
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] { return gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->m_starVertices != nullptr; }));
+    EXPECT_EQ(gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->GetStarCount(), stars);
 }
 
 // ---------------------------------------------------------------------------
@@ -482,7 +502,7 @@ void OpenGalaxy(int stars) {
     const std::string galaxy = std::string(view_test::kSchema) + view_test::InsertStars(stars) +
                                "INSERT INTO hilight VALUES (1);";
     ASSERT_EQ(sqlite3_exec(db, galaxy.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    GfxPanel* view = gui::MainWindow()->m_gfxPanel;
+    GfxPanel* view = gui::Find<GfxPanel>(*gui::MainWindow(), ID_GFX_PANEL);
     view->InvalidateScene();
     ASSERT_TRUE(gui::PumpUntil([=] { return view->m_starVertices && view->m_selectedStar == 1; }));
 }
@@ -495,10 +515,11 @@ TEST_F(QueryPage, TheViewReloadsAfterAFailedText) {
     for (const char* sql : {"DELETE FROM hilight; SELEC 1",
                             "DELETE FROM hilight; INSERT INTO hilight VALUES (1),(1)"}) {
         OpenGalaxy(50);
-        m_frame->m_queryEditor->SetValue(sql);
+        gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(sql);
         gui::SendMenu(ID_RUN_QUERY_MENU);
         EXPECT_TRUE(gui::PumpUntil([&] {
-            return m_frame->m_gfxPanel->m_starVertices && m_frame->m_gfxPanel->m_selectedStar == 0;
+            return gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->m_starVertices &&
+                   gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->m_selectedStar == 0;
         })) << sql;
     }
 }
@@ -506,9 +527,9 @@ TEST_F(QueryPage, TheViewReloadsAfterAFailedText) {
 TEST_F(QueryPage, TheViewDrawsTheStarsWithoutHilight) {
     for (const char* sql : {"DROP TABLE hilight", "ALTER TABLE hilight RENAME TO hilight_backup"}) {
         OpenGalaxy(200);
-        m_frame->m_queryEditor->SetValue(sql);
+        gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(sql);
         gui::SendMenu(ID_RUN_QUERY_MENU);
-        GfxPanel* view = m_frame->m_gfxPanel;
+        GfxPanel* view = gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL);
         ASSERT_TRUE(gui::PumpUntil([&] {
             return view->m_starVertices && view->m_selectedStar == 0;
         })) << sql;
@@ -522,12 +543,13 @@ TEST_F(QueryPage, TheViewDrawsTheStarsWithoutHilight) {
 // painting and the menus keep working.
 TEST_F(QueryPage, ARunawayStarsViewKeepsTheLastSky) {
     OpenGalaxy(50);
-    m_frame->m_queryEditor->SetValue(
-        "ALTER TABLE stars RENAME TO stars_backup; CREATE VIEW stars AS WITH RECURSIVE c(i) AS "
-        "(SELECT 1 UNION ALL SELECT i+1 FROM c WHERE i<30000000) SELECT i AS starid, 0.0 AS x, "
-        "0.0 AS y, 0.0 AS z, 0 AS class, 0.1 AS intensity FROM c");
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)
+        ->SetValue(
+            "ALTER TABLE stars RENAME TO stars_backup; CREATE VIEW stars AS WITH RECURSIVE c(i) AS "
+            "(SELECT 1 UNION ALL SELECT i+1 FROM c WHERE i<30000000) SELECT i AS starid, 0.0 AS x, "
+            "0.0 AS y, 0.0 AS z, 0 AS class, 0.1 AS intensity FROM c");
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    GfxPanel* view = m_frame->m_gfxPanel;
+    GfxPanel* view = gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL);
     ASSERT_TRUE(gui::PumpUntil([&] { return view->m_starVertices != nullptr; }, 30000));
     EXPECT_TRUE(view->LastLoadIncomplete());
     EXPECT_EQ(view->GetStarCount(), 50);
@@ -536,7 +558,8 @@ TEST_F(QueryPage, ARunawayStarsViewKeepsTheLastSky) {
     EXPECT_TRUE(gui::PumpUntil([&] { return ResultText().Contains("could not read the stars"); }))
         << ResultText();
     // The window still answers: the next text runs and shows.
-    m_frame->m_queryEditor->SetValue("DROP VIEW stars; ALTER TABLE stars_backup RENAME TO stars");
+    gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)
+        ->SetValue("DROP VIEW stars; ALTER TABLE stars_backup RENAME TO stars");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_TRUE(ResultText().StartsWith("Query ok - no rows returned\n")) << ResultText();
     EXPECT_TRUE(gui::PumpUntil([&] { return view->m_starVertices && view->m_loadedStars == 50; }));

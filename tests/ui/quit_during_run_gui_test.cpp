@@ -19,9 +19,10 @@ TEST(QuitDuringRun, StopsTheRunThenCloses) {
         if (event.GetEventObject() == frame) destroyed = true;
         event.Skip();
     });
-    frame->m_queryEditor->SetValue(
-        "WITH RECURSIVE t(n,s) AS (SELECT 1, hex(zeroblob(1500000)) UNION ALL "
-        "SELECT n+1, s||'y' FROM t) SELECT count(*) FROM t");
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)
+        ->SetValue(
+            "WITH RECURSIVE t(n,s) AS (SELECT 1, hex(zeroblob(1500000)) UNION ALL "
+            "SELECT n+1, s||'y' FROM t) SELECT count(*) FROM t");
     gui::StartMenu(ID_RUN_QUERY_MENU);
     ASSERT_TRUE(gui::PumpUntil([&] { return frame->RunInProgress(); }));
     sqlite3* db = wxGetApp().Connection();

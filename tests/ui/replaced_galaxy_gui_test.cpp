@@ -28,9 +28,9 @@ const std::string& GalaxyPath() {
 // Runs `sql` with the window's own menu command; returns the page's text.
 wxString RunQueryText(const char* sql) {
     Orbitra* frame = gui::MainWindow();
-    frame->m_queryEditor->SetValue(sql);
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue(sql);
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    return frame->m_resultPane->ToText();
+    return gui::Find<wxHtmlWindow>(*frame, ID_RESULT_PANE)->ToText();
 }
 
 }  // namespace
@@ -44,7 +44,8 @@ TEST(ReplacedGalaxy, QueryRunsOnTheFileNowAtItsName) {
                   "(select 1 union all select i + 1 from n where i < 10) insert into stars select "
                   "i, 'old star', 0.1 * i, 0.1, 0, 1, 0.5 from n");
     EXPECT_FALSE(RunQueryText("select count(*) from stars").Contains("replaced"));
-    ASSERT_TRUE(gui::PumpUntil([frame] { return frame->m_gfxPanel->GetStarCount() == 10; }));
+    ASSERT_TRUE(gui::PumpUntil(
+        [frame] { return gui::Find<GfxPanel>(*frame, ID_GFX_PANEL)->GetStarCount() == 10; }));
 
     // The tool builds its galaxy beside the old one and renames it over.
     const support::CommandResult generated =
@@ -58,11 +59,12 @@ TEST(ReplacedGalaxy, QueryRunsOnTheFileNowAtItsName) {
     EXPECT_TRUE(page.StartsWith(
         "orbitra.db was replaced by another program; the galaxy now in it was opened."))
         << page;
-    ASSERT_EQ(frame->m_queryResult.m_rowCount, 2) << page;
-    EXPECT_EQ(frame->m_queryResult.Cell(1, 0), "my work");
-    EXPECT_EQ(frame->m_queryResult.Cell(1, 1), "1000");
+    ASSERT_EQ(frame->QueryResult().m_rowCount, 2) << page;
+    EXPECT_EQ(frame->QueryResult().Cell(1, 0), "my work");
+    EXPECT_EQ(frame->QueryResult().Cell(1, 1), "1000");
     EXPECT_NE(wxGetApp().Connection(), before);
-    EXPECT_TRUE(gui::PumpUntil([frame] { return frame->m_gfxPanel->GetStarCount() == 1000; }));
+    EXPECT_TRUE(gui::PumpUntil(
+        [frame] { return gui::Find<GfxPanel>(*frame, ID_GFX_PANEL)->GetStarCount() == 1000; }));
     // The learner's work is in the file, for any other program to read.
     EXPECT_EQ(support::RunCommand("sqlite3 " + GalaxyPath() +
                                   " \"select name from stars where starid = 7\"")
@@ -71,7 +73,7 @@ TEST(ReplacedGalaxy, QueryRunsOnTheFileNowAtItsName) {
 
     // The next run finds the file it has open in place and says nothing.
     EXPECT_FALSE(RunQueryText("select 'settled'").Contains("orbitra.db"));
-    EXPECT_EQ(frame->m_queryResult.Cell(1, 0), "settled");
+    EXPECT_EQ(frame->QueryResult().Cell(1, 0), "settled");
 }
 
 TEST(ReplacedGalaxy, NoFileAtItsNameKeepsTheOpenGalaxy) {
@@ -85,7 +87,7 @@ TEST(ReplacedGalaxy, NoFileAtItsNameKeepsTheOpenGalaxy) {
         page.StartsWith("orbitra.db was removed or moved by another program; Orbitra goes "
                         "on with the galaxy it had open."))
         << page;
-    EXPECT_EQ(gui::MainWindow()->m_queryResult.Cell(1, 0), "the open galaxy");
+    EXPECT_EQ(gui::MainWindow()->QueryResult().Cell(1, 0), "the open galaxy");
     EXPECT_EQ(wxGetApp().Connection(), before);
     EXPECT_FALSE(fs::exists(GalaxyPath())) << "an empty galaxy was made at the name";
 }

@@ -96,7 +96,7 @@ class Workbench : public testing::Test {
     }
     void TearDown() override {
         guru::BackToReading();
-        Window().m_queryEditor->SetValue("");
+        gui::Find<QueryEditor>(Window(), ID_QUERY_EDITOR)->SetValue("");
     }
 };
 
@@ -123,10 +123,10 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 Outcome Seen() {
     Orbitra& frame = Window();
     return Outcome{guru::GuruEntry(),
-                   frame.m_checkButton->GetLabel().utf8_string(),
-                   frame.m_chapterList->GetSelection(),
-                   guru::ShowsFace(frame.m_faceHappy),
-                   guru::ShowsFace(frame.m_faceSad),
+                   gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel().utf8_string(),
+                   gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(),
+                   guru::ShowsFace(frame.FaceHappy()),
+                   guru::ShowsFace(frame.FaceSad()),
                    StripButton()->GetLabel().utf8_string()};
 }
 
@@ -187,7 +187,8 @@ TEST_F(Workbench, StripButtonJudgesAsTheGurusButtonDoes) {
         ShowPage(1);
         guru::RunSql(c.sql);
         Click(StripButton());
-        ASSERT_TRUE(gui::PumpUntil([&] { return !frame.m_chapterList->IsEnabled(); }));
+        ASSERT_TRUE(gui::PumpUntil(
+            [&] { return !gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled(); }));
         const Outcome byStrip = Seen();
         EXPECT_EQ(byStrip, byGuru);
         EXPECT_EQ(byStrip.verdictPage, c.page);
@@ -196,21 +197,25 @@ TEST_F(Workbench, StripButtonJudgesAsTheGurusButtonDoes) {
         EXPECT_EQ(byStrip.happy, c.passed);
         EXPECT_EQ(byStrip.sad, !c.passed);
         // The strip has the verdict too: its face and the page's headline.
-        EXPECT_TRUE(c.passed ? StripShows(frame.m_faceHappy, frame.m_faceSad)
-                             : StripShows(frame.m_faceSad, frame.m_faceHappy));
+        EXPECT_TRUE(c.passed ? StripShows(frame.FaceHappy(), frame.FaceSad())
+                             : StripShows(frame.FaceSad(), frame.FaceHappy()));
         const std::string headline =
-            c.headline ? c.headline : frame.m_guruPane->GetOpenedPageTitle().utf8_string();
+            c.headline
+                ? c.headline
+                : gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->GetOpenedPageTitle().utf8_string();
         EXPECT_FALSE(headline.empty());
         EXPECT_EQ(StripWords().rfind(headline + " The Guru's answer", 0), 0u) << StripWords();
 
         // And the strip's button leads back to reading, as the Guru's does.
         Click(StripButton());
-        ASSERT_TRUE(gui::PumpUntil([&] { return frame.m_chapterList->IsEnabled(); }));
-        EXPECT_EQ(frame.m_checkButton->GetLabel(), "Ok, I'm done..");
+        ASSERT_TRUE(gui::PumpUntil(
+            [&] { return gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled(); }));
+        EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), "Ok, I'm done..");
         EXPECT_EQ(StripButton()->GetLabel(), "Ok, I'm done..");
-        EXPECT_TRUE(guru::ShowsFace(frame.m_faceNormal));
+        EXPECT_TRUE(guru::ShowsFace(frame.FaceNormal()));
         EXPECT_FALSE(Control<wxStaticBitmap>(ID_TASK_FACE)->IsShown());
-        EXPECT_EQ(guru::GuruEntry(), guru::OpenedEntry(frame.m_guruPane));
+        EXPECT_EQ(guru::GuruEntry(),
+                  guru::OpenedEntry(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)));
     }
 }
 
@@ -221,12 +226,13 @@ TEST_F(Workbench, StripLinksOpenTheGuruPage) {
     ClickLink(StripText(), "guru:task");
     EXPECT_TRUE(gui::PumpUntil([&] { return Notebook()->GetSelection() == 0; }));
     EXPECT_EQ(guru::GuruEntry(), "guru02.htm");
-    EXPECT_EQ(frame.m_guruPane->GetOpenedAnchor(), "task");
+    EXPECT_EQ(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->GetOpenedAnchor(), "task");
 
     ShowPage(1);
     guru::RunSql("SELECT 2");
     Click(StripButton());
-    ASSERT_TRUE(gui::PumpUntil([&] { return !frame.m_chapterList->IsEnabled(); }));
+    ASSERT_TRUE(
+        gui::PumpUntil([&] { return !gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled(); }));
     ClickLink(StripText(), "guru:verdict");
     EXPECT_TRUE(gui::PumpUntil([&] { return Notebook()->GetSelection() == 0; }));
     EXPECT_EQ(guru::GuruEntry(), "guru02no.htm");
@@ -235,23 +241,23 @@ TEST_F(Workbench, StripLinksOpenTheGuruPage) {
 TEST_F(Workbench, FoldingTheStripGivesItsRoomToResultAndEditor) {
     Orbitra& frame = Window();
     ShowPage(1);
-    const int result = frame.m_resultPane->GetSize().y;
-    const int editor = frame.m_queryEditor->GetSize().y;
+    const int result = gui::Find<wxHtmlWindow>(frame, ID_RESULT_PANE)->GetSize().y;
+    const int editor = gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->GetSize().y;
     const int text = StripText()->GetSize().y;
     ASSERT_GT(text, 0);
     Click(Window().FindWindow(ID_TASK_FOLD));
     ASSERT_TRUE(gui::PumpUntil([&] { return !StripText()->IsShown(); }));
     gui::Pump(100);
-    const int grown =
-        frame.m_resultPane->GetSize().y - result + frame.m_queryEditor->GetSize().y - editor;
+    const int grown = gui::Find<wxHtmlWindow>(frame, ID_RESULT_PANE)->GetSize().y - result +
+                      gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->GetSize().y - editor;
     EXPECT_GE(grown, text);
     // The button stays, and still judges.
     EXPECT_TRUE(StripButton()->IsShownOnScreen());
     Click(Window().FindWindow(ID_TASK_FOLD));
     ASSERT_TRUE(gui::PumpUntil([&] { return StripText()->IsShownOnScreen(); }));
     gui::Pump(100);
-    EXPECT_EQ(frame.m_resultPane->GetSize().y, result);
-    EXPECT_EQ(frame.m_queryEditor->GetSize().y, editor);
+    EXPECT_EQ(gui::Find<wxHtmlWindow>(frame, ID_RESULT_PANE)->GetSize().y, result);
+    EXPECT_EQ(gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->GetSize().y, editor);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,8 +312,8 @@ TEST_F(Workbench, SchemaPageFollowsCreateAndDrop) {
               (std::vector<std::string>{"id INTEGER PRIMARY KEY", "what\"s up TEXT NOT NULL"}));
 
     // A double-click puts the name, ready to type, at the editor's caret.
-    frame.m_queryEditor->SetValue("SELECT  FROM t");
-    frame.m_queryEditor->SetInsertionPoint(7);
+    gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->SetValue("SELECT  FROM t");
+    gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->SetInsertionPoint(7);
     const wxTreeItemId column = Child(book, "what\"s up");
     Tree()->ScrollTo(column);
     gui::Pump(50);
@@ -315,12 +321,13 @@ TEST_F(Workbench, SchemaPageFollowsCreateAndDrop) {
     ASSERT_TRUE(Tree()->GetBoundingRect(column, rect, true));
     ClickAt(wxRect(Tree()->ClientToScreen(rect.GetPosition()), rect.GetSize()), true);
     EXPECT_TRUE(gui::PumpUntil([&] { return Notebook()->GetSelection() == 1; }));
-    EXPECT_EQ(frame.m_queryEditor->GetValue(), "SELECT \"what\"\"s up\" FROM t");
+    EXPECT_EQ(gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->GetValue(),
+              "SELECT \"what\"\"s up\" FROM t");
 
     // The table dropped while the page shows it, its columns open.
     ShowPage(3);
     Tree()->Expand(Child(Group("Tables"), "log book"));
-    frame.m_queryEditor->SetValue("DROP TABLE \"log book\"");
+    gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->SetValue("DROP TABLE \"log book\"");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     // What the end of every run asks for.
     frame.RefreshSchema();

@@ -51,7 +51,7 @@ std::uint32_t GetTickCount() {
 
 namespace {
 
-GfxPanel* Panel() { return gui::MainWindow()->m_gfxPanel; }
+GfxPanel* Panel() { return gui::Find<GfxPanel>(*gui::MainWindow(), ID_GFX_PANEL); }
 
 // The harness opened the database before the tests run, so a generated galaxy
 // is swapped in under the application's connection.
@@ -71,7 +71,7 @@ void OpenFreshGalaxy() {
 // Runs `sql` as the learner does: editor text and the Run menu command.
 void RunQuery(const char* sql) {
     Orbitra* frame = gui::MainWindow();
-    frame->m_queryEditor->SetValue(sql);
+    gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetValue(sql);
     gui::SendMenu(ID_RUN_QUERY_MENU);
 }
 

@@ -15,12 +15,13 @@
 
 #include "app/orbitra_app.h"
 #include "tests/harness/gui_harness.h"
+#include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
 
 namespace {
 
-GfxPanel* Panel() { return gui::MainWindow()->m_gfxPanel; }
+GfxPanel* Panel() { return gui::Find<GfxPanel>(*gui::MainWindow(), ID_GFX_PANEL); }
 
 // A star at the galaxy's centre and one on its own axis, white (class 0 at
 // intensity 1): the spin about that axis moves neither. With the eye at

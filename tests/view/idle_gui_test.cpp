@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/harness/gui_harness.h"
+#include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-GfxPanel* Panel() { return gui::MainWindow()->m_gfxPanel; }
+GfxPanel* Panel() { return gui::Find<GfxPanel>(*gui::MainWindow(), ID_GFX_PANEL); }
 
 // What a window manager tells the program when the user minimises or
 // restores it. Desktops that keep a minimised window mapped (for its
