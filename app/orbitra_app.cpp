@@ -4,7 +4,9 @@
 #include <wx/image.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "app/platform.h"
 #include "galaxy/engine_setup.h"
@@ -12,11 +14,36 @@
 #include "galaxy/galaxy_file.h"
 #include "orbitra_version.h"
 #include "ui/main_window.h"
+#include "view/gfx_panel.h"
 
 wxIMPLEMENT_CLASS(OrbitraApp, wxApp);
 
 wxBEGIN_EVENT_TABLE(OrbitraApp, wxApp)
 wxEND_EVENT_TABLE()
+
+namespace {
+
+// For bench/app/start_to_galaxy.py only: with ORBITRA_FIRST_FRAME_EXIT set,
+// the moment the first galaxy frame has been swapped is printed to stderr on
+// CLOCK_MONOTONIC and the process ends there, without tearing anything down.
+void ReportFirstGalaxyFrame(wxWindow* frame) {
+    auto* gfx = dynamic_cast<GfxPanel*>(wxWindow::FindWindowByName("GLCanvas", frame));
+    if (!gfx) return;
+    gfx->Bind(wxEVT_PAINT, [gfx](wxPaintEvent& event) {
+        event.Skip();  // the panel's own paint draws the frame, then this runs
+        gfx->CallAfter([gfx] {
+            if (gfx->FramesDrawn() == 0) return;
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::fprintf(stderr, "first-galaxy-frame %ld.%09ld\n", static_cast<long>(now.tv_sec),
+                         now.tv_nsec);
+            std::fflush(stderr);
+            std::_Exit(0);
+        });
+    });
+}
+
+}  // namespace
 
 OrbitraApp::OrbitraApp() {
     SetUpEngineForOneThread();
@@ -44,6 +71,7 @@ bool OrbitraApp::OnInit() {
     Orbitra* frame =
         new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra " ORBITRA_VERSION), wxDefaultPosition,
                     wxSize(800, 600), kMainWindowStyle, WindowAccess());
+    if (std::getenv("ORBITRA_FIRST_FRAME_EXIT")) ReportFirstGalaxyFrame(frame);
     frame->Show(true);
     return true;
 }
