@@ -26,26 +26,18 @@ namespace {
 // For bench/app/start_to_galaxy.py only: with ORBITRA_FIRST_FRAME_EXIT set,
 // the moment the first galaxy frame has been swapped is printed to stderr on
 // CLOCK_MONOTONIC and the process ends there, without tearing anything down.
-void ReportFirstGalaxyFrame(wxWindow* frame) {
-    auto* gfx = dynamic_cast<GfxPanel*>(wxWindow::FindWindowByName("GLCanvas", frame));
-    if (!gfx) return;
-    gfx->Bind(wxEVT_PAINT, [gfx](wxPaintEvent& event) {
-        event.Skip();  // the panel's own paint draws the frame, then this runs
-        gfx->CallAfter([gfx] {
-            if (gfx->FramesDrawn() == 0) return;
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            std::fprintf(stderr, "first-galaxy-frame %ld.%09ld\n", static_cast<long>(now.tv_sec),
-                         now.tv_nsec);
-            std::fflush(stderr);
-            std::_Exit(0);
-        });
-    });
+void ReportFirstGalaxyFrame() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "first-galaxy-frame %ld.%09ld\n", static_cast<long>(now.tv_sec),
+                 now.tv_nsec);
+    std::fflush(stderr);
+    std::_Exit(0);
 }
 
 }  // namespace
 
-OrbitraApp::OrbitraApp() {
+OrbitraApp::OrbitraApp() : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_EXIT") != nullptr) {
     SetUpEngineForOneThread();
     // What a regeneration killed midway (by this program or orbitra-gen) left.
     RemoveGalaxyLeftovers(kGalaxyFile);
@@ -56,6 +48,17 @@ OrbitraApp::OrbitraApp() {
         ShowStartupError("Error", "Can't open orbitra.db!");
         m_db.reset();
         std::exit(-1);
+    }
+}
+
+// Every handler runs through here; the galaxy's paint handler has swapped the
+// frame when it returns.
+void OrbitraApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
+                                  wxEvent& event) const {
+    wxApp::CallEventHandler(handler, functor, event);
+    if (m_reportFirstFrame && event.GetEventType() == wxEVT_PAINT) {
+        const auto* gfx = dynamic_cast<const GfxPanel*>(handler);
+        if (gfx && gfx->FramesDrawn() > 0) ReportFirstGalaxyFrame();
     }
 }
 
@@ -71,7 +74,6 @@ bool OrbitraApp::OnInit() {
     Orbitra* frame =
         new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra " ORBITRA_VERSION), wxDefaultPosition,
                     wxSize(800, 600), kMainWindowStyle, WindowAccess());
-    if (std::getenv("ORBITRA_FIRST_FRAME_EXIT")) ReportFirstGalaxyFrame(frame);
     frame->Show(true);
     return true;
 }
