@@ -121,7 +121,6 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
         if (icon.IsOk()) SetIcon(icon);
     }
     StartGuide();
-    ShowArchivePage(m_referencePane, kIndexPage);
     RestorePlace();
     return true;
 }
@@ -218,6 +217,16 @@ void Orbitra::BuildControls() {
     notebook->AddPage(guruPage, wxGetTranslation("Guru"), false);
     notebook->AddPage(queryPage, wxGetTranslation("SQL Query"), false);
     notebook->AddPage(m_referencePane, wxGetTranslation("Reference"), false);
+    // The Reference page is laid out when its tab is first chosen: measuring
+    // its words would cost every start tens of milliseconds for a page not shown.
+    notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
+                   [this, notebook, loaded = false](wxBookCtrlEvent& event) mutable {
+                       if (!loaded && notebook->GetCurrentPage() == m_referencePane) {
+                           loaded = true;
+                           ShowArchivePage(m_referencePane, kIndexPage);
+                       }
+                       event.Skip();
+                   });
     BuildSchemaPage(notebook);
 
     const int minGalaxy = FromDIP(kMinGalaxyWidth);

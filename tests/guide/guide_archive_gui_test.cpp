@@ -67,12 +67,14 @@ TEST_F(SecondWindow, WithoutTheArchive) {
     ASSERT_NE(m_frame, nullptr);
     EXPECT_FALSE(m_frame->m_faceNormal.IsOk());
     EXPECT_TRUE(guru::ShowsNoFace(*m_frame));
+    guru::ChooseReferenceTab(*m_frame);
     for (wxHtmlWindow* pane : {m_frame->m_guruPane, m_frame->m_referencePane}) {
         const std::string text = Text(pane);
         EXPECT_NE(text.find("orbitra.dat was not found in the directory " + gui::WorkDir()),
                   std::string::npos)
             << text;
     }
+    guru::ChooseTab(*m_frame, 0);
     gui::SaveShot(gui::WindowShot(m_frame), "guide_without_archive");
 
     // The check button still works through its two states.
@@ -111,6 +113,7 @@ TEST_F(SecondWindow, WithEntriesMissing) {
     EXPECT_TRUE(guru::ShowsFace(m_frame->m_faceNormal, *m_frame));
     EXPECT_FALSE(m_frame->m_faceHappy.IsOk());
     EXPECT_FALSE(m_frame->m_faceSad.IsOk());
+    guru::ChooseReferenceTab(*m_frame);
     EXPECT_EQ(guru::OpenedEntry(m_frame->m_referencePane), "index.htm");
     const std::string text = Text(m_frame->m_guruPane);
     EXPECT_NE(text.find("guru01.htm was not found in the guide archive orbitra.dat in the "

@@ -59,7 +59,11 @@ TEST_F(GuruPage, StartsReadingTheFirstChapter) {
     EXPECT_TRUE(frame.m_chapterList->IsEnabled());
     EXPECT_EQ(frame.m_checkButton->GetLabel(), kDone);
     EXPECT_EQ(guru::GuruEntry(), "guru01.htm");
+    // The Reference page waits for its tab.
+    EXPECT_EQ(guru::OpenedEntry(frame.m_referencePane), "");
+    guru::ChooseReferenceTab(frame);
     EXPECT_EQ(guru::OpenedEntry(frame.m_referencePane), "index.htm");
+    guru::ChooseTab(frame, 0);
     // The three faces come from the archive, each its own picture.
     for (const wxImage* face : {&frame.m_faceNormal, &frame.m_faceHappy, &frame.m_faceSad}) {
         ASSERT_TRUE(face->IsOk());
