@@ -14,7 +14,6 @@
 #include "galaxy/galaxy_file.h"
 #include "orbitra_version.h"
 #include "ui/main_window.h"
-#include "view/gfx_panel.h"
 
 wxIMPLEMENT_CLASS(OrbitraApp, wxApp);
 
@@ -57,8 +56,12 @@ void OrbitraApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor
                                   wxEvent& event) const {
     wxApp::CallEventHandler(handler, functor, event);
     if (m_reportFirstFrame && event.GetEventType() == wxEVT_PAINT) {
-        const auto* gfx = dynamic_cast<const GfxPanel*>(handler);
-        if (gfx && gfx->FramesDrawn() > 0) ReportFirstGalaxyFrame();
+        // The galaxy's canvas is the one window of that name.
+        const auto* window = dynamic_cast<const wxWindow*>(handler);
+        if (window && window->GetName() == "GLCanvas" && window->GetClientSize().x > 0 &&
+            window->GetClientSize().y > 0) {
+            ReportFirstGalaxyFrame();
+        }
     }
 }
 
