@@ -23,10 +23,14 @@ class OrbitraApp : public wxApp {
     DatabaseConnection TakeConnection();
     // The main window's way to the connection, through this application.
     DatabaseAccess WindowAccess();
+    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
+                          wxEvent& event) const override;
 
   private:
     // Regeneration replaces it; read it afresh at every use.
     DatabaseConnection m_db;
+    // ORBITRA_FIRST_FRAME_EXIT: the start benchmark's report (see the .cpp).
+    const bool m_reportFirstFrame;
 
     wxDECLARE_CLASS(OrbitraApp);
     wxDECLARE_EVENT_TABLE();

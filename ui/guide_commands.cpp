@@ -34,9 +34,8 @@ void Orbitra::StartGuide() {
         ShowFace(m_faceNormal);
     }
     for (const Chapter& chapter : kChapters) m_chapterList->Append(chapter.entry);
+    // The place read next chooses the chapter and lays its page out, once.
     m_chapterList->SetSelection(0);
-    wxCommandEvent first;
-    OnChapterChosen(first);
 }
 
 void Orbitra::ShowFace(const wxImage& face) {

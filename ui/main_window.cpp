@@ -119,7 +119,6 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
         if (icon.IsOk()) SetIcon(icon);
     }
     StartGuide();
-    ShowArchivePage(m_referencePane, kIndexPage);
     RestorePlace();
     return true;
 }
@@ -237,6 +236,17 @@ wxWindow* Orbitra::BuildQueryPage(wxWindow* notebook) {
 wxWindow* Orbitra::BuildReferencePage(wxWindow* notebook) {
     m_referencePane = new wxHtmlWindow(notebook, ID_REFERENCE_PANE, wxDefaultPosition,
                                        wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER);
+    // The Reference page is laid out when its tab is first chosen: measuring
+    // its words would cost every start tens of milliseconds for a page not shown.
+    auto* book = static_cast<wxNotebook*>(notebook);
+    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED,
+               [this, book, loaded = false](wxBookCtrlEvent& event) mutable {
+                   if (!loaded && book->GetCurrentPage() == m_referencePane) {
+                       loaded = true;
+                       ShowArchivePage(m_referencePane, kIndexPage);
+                   }
+                   event.Skip();
+               });
     return m_referencePane;
 }
 

@@ -67,6 +67,7 @@ TEST_F(SecondWindow, WithoutTheArchive) {
     ASSERT_NE(m_frame, nullptr);
     EXPECT_FALSE(m_frame->FaceNormal().IsOk());
     EXPECT_TRUE(guru::ShowsNoFace(*m_frame));
+    guru::ChooseReferenceTab(*m_frame);
     for (wxHtmlWindow* pane : {gui::Find<wxHtmlWindow>(*m_frame, ID_GURU_PANE),
                                gui::Find<wxHtmlWindow>(*m_frame, ID_REFERENCE_PANE)}) {
         const std::string text = Text(pane);
@@ -74,6 +75,7 @@ TEST_F(SecondWindow, WithoutTheArchive) {
                   std::string::npos)
             << text;
     }
+    guru::ChooseTab(*m_frame, 0);
     gui::SaveShot(gui::WindowShot(m_frame), "guide_without_archive");
 
     // The check button still works through its two states.
@@ -114,6 +116,7 @@ TEST_F(SecondWindow, WithEntriesMissing) {
     EXPECT_TRUE(guru::ShowsFace(m_frame->FaceNormal(), *m_frame));
     EXPECT_FALSE(m_frame->FaceHappy().IsOk());
     EXPECT_FALSE(m_frame->FaceSad().IsOk());
+    guru::ChooseReferenceTab(*m_frame);
     EXPECT_EQ(guru::OpenedEntry(gui::Find<wxHtmlWindow>(*m_frame, ID_REFERENCE_PANE)), "index.htm");
     const std::string text = Text(gui::Find<wxHtmlWindow>(*m_frame, ID_GURU_PANE));
     EXPECT_NE(text.find("guru01.htm was not found in the guide archive orbitra.dat in the "

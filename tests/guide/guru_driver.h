@@ -9,6 +9,7 @@
 #include <wx/choice.h>
 #include <wx/filesys.h>
 #include <wx/html/htmlwin.h>
+#include <wx/notebook.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
@@ -28,6 +29,15 @@
 namespace guru {
 
 inline Orbitra& Window() { return *gui::MainWindow(); }
+
+// Brings a tab up as a click on it does (0 Guru, 2 Reference); the Reference
+// page is laid out only then.
+inline void ChooseTab(Orbitra& frame, int tab) {
+    auto* notebook = wxDynamicCast(frame.FindWindow(ID_NOTEBOOK), wxNotebook);
+    ASSERT_NE(notebook, nullptr);
+    notebook->SetSelection(tab);
+}
+inline void ChooseReferenceTab(Orbitra& frame) { ChooseTab(frame, 2); }
 
 inline void Send(wxWindow* control, wxEventType type, int selection = 0) {
     wxCommandEvent event(type, control->GetId());

@@ -61,7 +61,11 @@ TEST_F(GuruPage, StartsReadingTheFirstChapter) {
     EXPECT_TRUE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
     EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kDone);
     EXPECT_EQ(guru::GuruEntry(), "guru01.htm");
+    // The Reference page waits for its tab.
+    EXPECT_EQ(guru::OpenedEntry(gui::Find<wxHtmlWindow>(frame, ID_REFERENCE_PANE)), "");
+    guru::ChooseReferenceTab(frame);
     EXPECT_EQ(guru::OpenedEntry(gui::Find<wxHtmlWindow>(frame, ID_REFERENCE_PANE)), "index.htm");
+    guru::ChooseTab(frame, 0);
     // The three faces come from the archive, each its own picture.
     for (const wxImage* face : {&frame.FaceNormal(), &frame.FaceHappy(), &frame.FaceSad()}) {
         ASSERT_TRUE(face->IsOk());
