@@ -41,8 +41,8 @@ std::string WithoutTime(const std::string& page) {
         } else {
             while (end < page.size() && page[end] >= '0' && page[end] <= '9') ++end;
         }
-        const bool time = at > 0 && (page[at - 1] == 'R' || page[at - 1] == 'r') &&
-                          end > number && page.compare(end, 4, " ms.") == 0;
+        const bool time = at > 0 && (page[at - 1] == 'R' || page[at - 1] == 'r') && end > number &&
+                          page.compare(end, 4, " ms.") == 0;
         out.append(page, from, (time ? number : end) - from);
         if (time) out += "#";
         from = end;
