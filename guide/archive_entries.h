@@ -69,9 +69,11 @@ inline constexpr const char* kGuru04NoStars = "guru04nostars.htm";
 inline constexpr const char* kGuru05NoStars = "guru05nostars.htm";
 inline constexpr const char* kGuru06NoStars = "guru06nostars.htm";
 inline constexpr const char* kGuru07NoStars = "guru07nostars.htm";
-inline constexpr const char* kNoResults = "guru_noresults.htm";
+// A chapter 3 query that gave back no rows.
+inline constexpr const char* kGuru03NoResults = "guru03noresults.htm";
 inline constexpr const char* kNotRight = "guru_notright.htm";
-inline constexpr const char* kWrongColumns = "guru_wrongcolumns.htm";
+// Chapter 4 without its four columns, no row at all included.
+inline constexpr const char* kGuru04WrongColumns = "guru04wrongcolumns.htm";
 inline constexpr const char* kTooFewStars = "guru_toofewstars.htm";
 // Chapters 10 to 20.
 inline constexpr const char* kGuru10Ok = "guru10ok.htm";
@@ -135,22 +137,30 @@ inline constexpr const char* kNothingRun = "guru_notrun.htm";
 inline constexpr const char* kRunFailed = "guru_runfailed.htm";
 
 inline constexpr const char* kVerdictPages[] = {
-    kGuru01Ok,      kGuru02Ok,      kGuru02No,      kGuru03Ok,      kGuru03No1,    kGuru04Ok,
-    kGuru04No2,     kGuru04No3,     kGuru04No4,     kGuru05Ok,      kGuru05No,     kGuru06Ok,
-    kGuru06No1,     kGuru06No2,     kGuru06No3,     kGuru06No4,     kGuru07Ok,     kGuru07No,
-    kGuru08Ok,      kGuru08No1,     kGuru08No2,     kGuru08No3,     kGuru09Ok,     kGuru03NoStars,
-    kGuru04NoStars, kGuru05NoStars, kGuru06NoStars, kGuru07NoStars, kNoResults,    kNotRight,
-    kWrongColumns,  kTooFewStars,   kGuru10Ok,      kGuru10No1,     kGuru10No2,    kGuru10No3,
-    kGuru11Ok,      kGuru11No1,     kGuru11No2,     kGuru11No3,     kGuru12Ok,     kGuru12No1,
-    kGuru12No2,     kGuru12No3,     kGuru13Ok,      kGuru13No1,     kGuru13No2,    kGuru13No3,
-    kGuru14Ok,      kGuru14No1,     kGuru14No2,     kGuru14No3,     kGuru15Ok,     kGuru15No1,
-    kGuru15No2,     kGuru15No3,     kGuru15No4,     kGuru15No5,     kGuru16Ok,     kGuru16No1,
-    kGuru16No2,     kGuru16No3,     kGuru17Ok,      kGuru17No1,     kGuru17No2,    kGuru17No3,
-    kGuru18Ok,      kGuru18No1,     kGuru18No2,     kGuru18No3,     kGuru19Ok,     kGuru19No1,
-    kGuru19No2,     kGuru20Ok,      kGuru20No1,     kNot25k,        kTrialRefused, kTrialRolledBack,
-    kGuru04No1,     kGuru04No5,     kGuru07No2,     kGuru07No3,     kGuru08No4,    kGuru09No1,
-    kGuru11No4,     kTrialSetting,  kNothingRun,    kRunFailed,     kGuru15No6,    kGuru03No2,
-    kGuru07No4,     kGuru14No4,     kGuru02No2,
+    kGuru01Ok,        kGuru02Ok,        kGuru02No,           kGuru03Ok,
+    kGuru03No1,       kGuru04Ok,        kGuru04No2,          kGuru04No3,
+    kGuru04No4,       kGuru05Ok,        kGuru05No,           kGuru06Ok,
+    kGuru06No1,       kGuru06No2,       kGuru06No3,          kGuru06No4,
+    kGuru07Ok,        kGuru07No,        kGuru08Ok,           kGuru08No1,
+    kGuru08No2,       kGuru08No3,       kGuru09Ok,           kGuru03NoStars,
+    kGuru04NoStars,   kGuru05NoStars,   kGuru06NoStars,      kGuru07NoStars,
+    kGuru03NoResults, kNotRight,        kGuru04WrongColumns, kTooFewStars,
+    kGuru10Ok,        kGuru10No1,       kGuru10No2,          kGuru10No3,
+    kGuru11Ok,        kGuru11No1,       kGuru11No2,          kGuru11No3,
+    kGuru12Ok,        kGuru12No1,       kGuru12No2,          kGuru12No3,
+    kGuru13Ok,        kGuru13No1,       kGuru13No2,          kGuru13No3,
+    kGuru14Ok,        kGuru14No1,       kGuru14No2,          kGuru14No3,
+    kGuru15Ok,        kGuru15No1,       kGuru15No2,          kGuru15No3,
+    kGuru15No4,       kGuru15No5,       kGuru16Ok,           kGuru16No1,
+    kGuru16No2,       kGuru16No3,       kGuru17Ok,           kGuru17No1,
+    kGuru17No2,       kGuru17No3,       kGuru18Ok,           kGuru18No1,
+    kGuru18No2,       kGuru18No3,       kGuru19Ok,           kGuru19No1,
+    kGuru19No2,       kGuru20Ok,        kGuru20No1,          kNot25k,
+    kTrialRefused,    kTrialRolledBack, kGuru04No1,          kGuru04No5,
+    kGuru07No2,       kGuru07No3,       kGuru08No4,          kGuru09No1,
+    kGuru11No4,       kTrialSetting,    kNothingRun,         kRunFailed,
+    kGuru15No6,       kGuru03No2,       kGuru07No4,          kGuru14No4,
+    kGuru02No2,
 };
 
 // Every entry above: what the archive must hold.
@@ -163,7 +173,7 @@ inline constexpr const char* kArchiveEntries[] = {
     kGuru06Ok,         kGuru06No1,        kGuru06No2,        kGuru06No3,        kGuru06No4,
     kGuru07Ok,         kGuru07No,         kGuru08Ok,         kGuru08No1,        kGuru08No2,
     kGuru08No3,        kGuru09Ok,         kGuru03NoStars,    kGuru04NoStars,    kGuru05NoStars,
-    kGuru06NoStars,    kGuru07NoStars,    kNoResults,        kNotRight,         kWrongColumns,
+    kGuru06NoStars,    kGuru07NoStars,    kGuru03NoResults,  kNotRight,         kGuru04WrongColumns,
     kTooFewStars,      kChapterPages[9],  kChapterPages[10], kChapterPages[11], kChapterPages[12],
     kChapterPages[13], kChapterPages[14], kChapterPages[15], kChapterPages[16], kChapterPages[17],
     kChapterPages[18], kChapterPages[19], kGuru10Ok,         kGuru10No1,        kGuru10No2,

@@ -218,7 +218,7 @@ class Judgement {
     Verdict SelectFrom() {
         if (m_user.m_columnCount >= 4) return Fail(kGuru03No1);
         if (NoStars()) return Fail(kGuru03NoStars);
-        if (m_user.m_rowCount == 0) return Fail(kNoResults);
+        if (m_user.m_rowCount == 0) return Fail(kGuru03NoResults);
         if (!HeaderIs(m_user, {"x", "y", "z"})) return Fail(kNotRight);
         // Every star: the result holds as many rows as there are stars, or
         // as many as the table keeps.
@@ -232,10 +232,10 @@ class Judgement {
     // it is now, each once, sorted by y.
     Verdict WhereOrderBy() {
         if (m_user.m_columnCount != 4 || !HeaderIs(m_user, {"starid", "x", "y", "z"})) {
-            return Fail(kWrongColumns);
+            // A result without rows names no columns, so it lands here too.
+            return Fail(kGuru04WrongColumns);
         }
         if (NoStars()) return Fail(kGuru04NoStars);
-        if (m_user.m_rowCount == 0) return Fail(kNoResults);
         if (ColumnMin(m_user, 1) < 0.0f) return Fail(kGuru04No2);
         if (ColumnMax(m_user, 0) > 100.0f) return Fail(kGuru04No3);
         Check(kChapter4Stars);
