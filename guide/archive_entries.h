@@ -93,6 +93,7 @@ inline constexpr const char* kGuru13Ok = "guru13ok.htm";
 inline constexpr const char* kGuru13No1 = "guru13no1.htm";
 inline constexpr const char* kGuru13No2 = "guru13no2.htm";
 inline constexpr const char* kGuru13No3 = "guru13no3.htm";
+inline constexpr const char* kGuru13No4 = "guru13no4.htm";
 inline constexpr const char* kGuru14Ok = "guru14ok.htm";
 inline constexpr const char* kGuru14No1 = "guru14no1.htm";
 inline constexpr const char* kGuru14No2 = "guru14no2.htm";
@@ -160,7 +161,7 @@ inline constexpr const char* kVerdictPages[] = {
     kGuru07No2,       kGuru07No3,       kGuru08No4,          kGuru09No1,
     kGuru11No4,       kTrialSetting,    kNothingRun,         kRunFailed,
     kGuru15No6,       kGuru03No2,       kGuru07No4,          kGuru14No4,
-    kGuru02No2,
+    kGuru02No2,       kGuru13No4,
 };
 
 // Every entry above: what the archive must hold.
@@ -188,5 +189,5 @@ inline constexpr const char* kArchiveEntries[] = {
     kNot25k,           kTrialRefused,     kTrialRolledBack,  kGuru04No1,        kGuru04No5,
     kGuru07No2,        kGuru07No3,        kGuru08No4,        kGuru09No1,        kGuru11No4,
     kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,        kGuru03No2,
-    kGuru07No4,        kGuru14No4,        kGuru02No2,
+    kGuru07No4,        kGuru14No4,        kGuru02No2,        kGuru13No4,
 };

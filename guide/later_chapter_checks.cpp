@@ -93,21 +93,28 @@ std::string FirstWord(const std::string& statement) {
 // Whether a learner's text can run again inside a trial's savepoint and be
 // taken back: no statement of it ends or opens a transaction (a COMMIT
 // would keep the trial's rows), changes a setting or another database.
-bool RunsAgainSafely(const std::string& text) {
-    static const char* const kRefused[] = {"BEGIN",   "COMMIT", "END",    "ROLLBACK", "SAVEPOINT",
-                                           "RELEASE", "PRAGMA", "ATTACH", "DETACH",   "VACUUM"};
-    const auto refused = [](const std::string& statement) {
-        const std::string word = FirstWord(statement);
-        return std::find(std::begin(kRefused), std::end(kRefused), word) != std::end(kRefused);
-    };
+// The statements of a text, each with its semicolon; the last may lack one.
+std::vector<std::string> Statements(const std::string& text) {
+    std::vector<std::string> statements;
     std::string statement;
     for (const char c : text) {
         statement += c;
         if (c != ';' || !sqlite3_complete(statement.c_str())) continue;
-        if (refused(statement)) return false;
+        statements.push_back(statement);
         statement.clear();
     }
-    return !refused(statement);
+    statements.push_back(statement);
+    return statements;
+}
+
+bool RunsAgainSafely(const std::string& text) {
+    static const char* const kRefused[] = {"BEGIN",   "COMMIT", "END",    "ROLLBACK", "SAVEPOINT",
+                                           "RELEASE", "PRAGMA", "ATTACH", "DETACH",   "VACUUM"};
+    const std::vector<std::string> statements = Statements(text);
+    return std::none_of(statements.begin(), statements.end(), [](const std::string& statement) {
+        const std::string word = FirstWord(statement);
+        return std::find(std::begin(kRefused), std::end(kRefused), word) != std::end(kRefused);
+    });
 }
 
 class LaterJudgement {
@@ -277,7 +284,44 @@ class LaterJudgement {
             HighlightedOutside(kBrightClass0) != 0 || MissingFromHighlights(kBrightClass0) != 0) {
             return Fail(kGuru13No3);
         }
-        return Pass(kGuru13Ok);
+        return FromTheView();
+    }
+
+    // The task asks for the highlights to be read from the view, not from a
+    // copy of its WHERE: on trial, the view leaves out one bright star of
+    // class 0, and the learner's last text, run again, must leave it out too.
+    // The statements of the text that create or drop something are not run
+    // again, so that a text making the view as well keeps the trial's view.
+    Verdict FromTheView() {
+        if (!m_lastRun.ran || m_lastRun.failed || !RunsAgainSafely(m_lastRun.sql)) {
+            return Fail(kGuru13No4);
+        }
+        if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
+            return BarredTrial(bar);
+        }
+        const std::string left =
+            std::to_string(Count("SELECT MIN(starid) FROM (" + std::string(kBrightClass0) + ")"));
+        const std::string changed = std::string(kBrightClass0) + " AND starid <> " + left;
+        m_trial.Try("DROP VIEW main.bright");
+        m_trial.Try(
+            "CREATE VIEW main.bright AS SELECT * FROM main.stars WHERE intensity > 0.18 "
+            "AND starid <> " +
+            left);
+        // Where the galaxy refuses the change, the way cannot be seen: the
+        // highlights decide.
+        bool fromTheView = Count("SELECT COUNT(*) FROM main.bright WHERE starid = " + left) != 0;
+        if (!fromTheView) {
+            m_trial.Try("DELETE FROM main.hilight");
+            for (const std::string& statement : Statements(m_lastRun.sql)) {
+                const std::string word = FirstWord(statement);
+                if (!word.empty() && word != "CREATE" && word != "DROP") m_trial.Try(statement);
+            }
+            fromTheView = HighlightedOutside(changed.c_str()) == 0 &&
+                          MissingFromHighlights(changed.c_str()) == 0;
+        }
+        m_trial.End();
+        if (m_trial.LostTheLearnersTransaction()) return RolledBack();
+        return fromTheView ? Pass(kGuru13Ok) : Fail(kGuru13No4);
     }
 
     // The expedition table holds each of the brightest stars once.

@@ -58,9 +58,10 @@ constexpr const char* kCh12Answer = CH12_FIRST_TEN
     "WHERE s.starid IN (SELECT starid FROM hilight)";
 #define CH13_HIGHLIGHT \
     "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0"
-constexpr const char* kCh13Answer =
-    "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
-    "INSERT INTO hilight SELECT starid FROM bright WHERE class = 0";
+#define CH13_VIEW                                                       \
+    "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;" \
+    "INSERT INTO hilight SELECT starid FROM bright WHERE class = 0"
+constexpr const char* kCh13Answer = CH13_VIEW;
 #define CH14_FILL                                                                                 \
     "INSERT INTO expedition (starid, note) SELECT starid, 'bright' FROM stars WHERE intensity > " \
     "0.195;"
@@ -209,6 +210,17 @@ const JudgeCase kLaterCases[] = {
      "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.19;"
      "CREATE TEMP VIEW bright AS SELECT * FROM main.stars WHERE intensity > 0.18;" CH13_HIGHLIGHT,
      false, kGuru13No2, false, "DROP VIEW temp.bright"},
+    // The view's condition copied into the INSERT: right today, but not
+    // read from the view.
+    {"Ch13TypedInFilter", 12,
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;" CH13_HIGHLIGHT, false,
+     kGuru13No4, false},
+    {"Ch13LookedAfterwards", 12, CH13_VIEW "; SELECT * FROM hilight", true, kGuru13Ok, false},
+    {"Ch13ViewMadeAgain", 12,
+     "DROP VIEW IF EXISTS bright; CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > "
+     "0.18; DELETE FROM hilight; INSERT INTO hilight (starid) SELECT starid FROM bright WHERE "
+     "class = 0",
+     true, kGuru13Ok, false},
     {"Ch13WrongClass", 12,
      "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
      "INSERT INTO hilight SELECT starid FROM bright WHERE class = 1",
@@ -512,20 +524,27 @@ TEST_F(LaterJudgeCases, TrialRowsAreRolledBack) {
     }
 }
 
-// Chapter 11 runs the learner's last text again on a changed galaxy, inside
-// a savepoint, in or out of the learner's transaction: the tables and the
-// transaction stay as they were. A text that would end the transaction (and
-// with it keep the trial's rows) is not run again.
+// Chapters 11 and 13 run the learner's last text again on a changed galaxy,
+// inside a savepoint, in or out of the learner's transaction: the tables and
+// the transaction stay as they were. A text that would end the transaction
+// (and with it keep the trial's rows) is not run again. Only the last text
+// runs again: a SELECT run on its own after the INSERT highlights nothing.
 TEST_F(LaterJudgeCases, Ch11RunsTheLastTextAgainAndTakesItBack) {
     const struct {
+        int chapter;
         const char* before;  // a run of its own before the last one
         const char* lastText;
         const char* page;
     } runs[] = {
-        {"", CH11_ANSWER, kGuru11Ok},
-        {"BEGIN", CH11_ANSWER, kGuru11Ok},
-        {"BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; COMMIT", kGuru11No4},
-        {"BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; /* done */ end", kGuru11No4},
+        {10, "", CH11_ANSWER, kGuru11Ok},
+        {10, "BEGIN", CH11_ANSWER, kGuru11Ok},
+        {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; COMMIT", kGuru11No4},
+        {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; /* done */ end", kGuru11No4},
+        {12, "BEGIN", CH13_VIEW, kGuru13Ok},
+        {12, "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", CH13_HIGHLIGHT,
+         kGuru13No4},
+        {12, "BEGIN;" CH13_VIEW, "SELECT * FROM hilight", kGuru13No4},
+        {12, "BEGIN", CH13_VIEW "; COMMIT", kGuru13No4},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(std::string(run.before) + " / " + run.lastText);
@@ -538,7 +557,7 @@ TEST_F(LaterJudgeCases, Ch11RunsTheLastTextAgainAndTakesItBack) {
         const int autocommit = sqlite3_get_autocommit(m_db);
         const std::string before = Dump(m_db);
         const Verdict verdict = JudgeExercise(
-            10, m_user, last, m_check,
+            run.chapter, m_user, last, m_check,
             [this](const char* sql, ResultTable& into) { RunCheckQuery(m_db, sql, into); });
         EXPECT_EQ(Name(verdict.page), run.page);
         EXPECT_EQ(sqlite3_get_autocommit(m_db), autocommit);
