@@ -61,6 +61,10 @@ const wxHtmlCell* FindLink(const wxHtmlCell* cell, const wxString& href) {
 }
 
 void ClickLink(wxHtmlWindow* pane, const wxString& href) {
+    // Found where the pane has drawn it: a page still being laid out (a slow
+    // build, a loaded machine) moves its links.
+    ASSERT_TRUE(gui::PumpUntil([&] { return pane->IsShownOnScreen(); }));
+    gui::Repainted(pane);
     const wxHtmlCell* cell = FindLink(pane->GetInternalRepresentation(), href);
     ASSERT_NE(cell, nullptr) << href;
     const wxPoint at = pane->CalcScrolledPosition(cell->GetAbsPos());
