@@ -133,6 +133,8 @@ class Orbitra : public wxFrame {
     void SetRunControlsEnabled(bool enabled);
     void SetLongRunControlsEnabled(bool enabled);
     bool m_longRunControlsOff = false;
+    // The seconds the "running" page shows.
+    long long m_runningSecondsShown = -1;
     void ShowRunningPage();
     void OnRunTick(wxTimerEvent& event);
     void FinishRun();

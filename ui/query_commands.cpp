@@ -161,6 +161,7 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
         FinishRun();
     } else {
         SetLongRunControlsEnabled(false);
+        m_runningSecondsShown = -1;
         ShowRunningPage();
         m_runTimer.Start(kRunTickMilliseconds);
     }
@@ -169,6 +170,9 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
 
 void Orbitra::ShowRunningPage() {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_run->Elapsed()).count();
+    // Laid out again only when the seconds it shows have moved on.
+    if (seconds == m_runningSecondsShown) return;
+    m_runningSecondsShown = seconds;
     m_resultPane->SetPage(RunningPage(seconds));
 }
 
@@ -180,10 +184,7 @@ void Orbitra::OnRunTick(wxTimerEvent&) {
     // Held down as the learner waits: the key's state, not only its events.
     if (wxGetKeyState(WXK_ESCAPE)) m_run->Stop();
     if (!m_run->Done()) {
-        const auto elapsed = m_run->Elapsed();
-        // The seconds shown move once a second.
-        if (elapsed % std::chrono::seconds(1) < std::chrono::milliseconds(kRunTickMilliseconds))
-            ShowRunningPage();
+        ShowRunningPage();
         return;
     }
     m_runTimer.Stop();

@@ -477,6 +477,19 @@ TEST_F(QueryPage, CommandsGivenDuringARunAreRefused) {
     EXPECT_TRUE(gui::PumpUntil([] { return CountOf("SELECT count(*) FROM clicks") == 2; }));
 }
 
+// The page of a run that goes on says for how long it has run.
+TEST_F(QueryPage, TheRunningPageCountsTheSeconds) {
+    ASSERT_NO_FATAL_FAILURE(CountRunsInClicks(m_frame));
+    HeldRun held;
+    gui::StartMenu(ID_RUN_QUERY_MENU);
+    ASSERT_TRUE(RunShownAsGoingOn(m_frame));
+    EXPECT_TRUE(ResultText().Contains("(0 s so far)")) << ResultText();
+    EXPECT_TRUE(gui::PumpUntil([&] { return ResultText().Contains("(2 s so far)"); }, 4000))
+        << ResultText();
+    held.Release();
+    ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->RunInProgress(); }));
+}
+
 // An invalidated scene waits for the run's end rather than reading the
 // connection the run holds.
 TEST_F(QueryPage, TheViewReadsNothingDuringARun) {
