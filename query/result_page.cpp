@@ -104,13 +104,6 @@ std::string BuildErrorPage(const char* error) {
     return page;
 }
 
-std::string BuildStoppedPage(const char* error) {
-    std::string page = BuildErrorPage(error);
-    page.insert(page.size() - std::string("</body></html>").size(),
-                std::string("<br>") + kStoppedNotice);
-    return page;
-}
-
 std::string RowsLeftOutNotice(int rowsShown) {
     return "Only the first " + std::to_string(rowsShown) +
            " rows are shown: the others hold too much text for one page.";

@@ -35,8 +35,6 @@ std::string CutValuesNotice(int count);
 
 // The engine's error text in red; `error` may be null.
 std::string BuildErrorPage(const char* error);
-// The error page of a query stopped by the learner, with kStoppedNotice.
-std::string BuildStoppedPage(const char* error);
 // The stored rows as a banded table, followed by the table's notice and, when
 // `statementsSkipped`, kStatementsSkippedNotice.
 std::string BuildTablePage(const ResultTable& table, bool statementsSkipped = false);
