@@ -213,10 +213,11 @@ wxWindow* Orbitra::BuildQueryPage(wxWindow* notebook) {
                                            wxDefaultPosition, wxDefaultSize, 0);
     queryColumn->Add(editorCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_queryEditor = new QueryEditor(queryPage, ID_QUERY_EDITOR, kQueryHistoryFile);
-    m_queryEditor->RefreshSchemaWords(m_database.current());
-    // Never while a run has the connection on its own thread.
+    // Read when completion is first asked for, not at start; never while a
+    // run has the connection on its own thread.
     m_queryEditor->SetSchemaSource(
         [this]() -> sqlite3* { return RunInProgress() ? nullptr : m_database.current(); });
+    m_queryEditor->SchemaChanged();
     queryColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     queryColumn->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);
