@@ -5,7 +5,7 @@
 #include <string>
 
 #include "guide/archive_entries.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 #include "guide/check_trial.h"
 #include "guide/column_readers.h"
 #include "guide/verdicts.h"
@@ -21,23 +21,6 @@ constexpr const char* kShadowingTempObjects =
     "lower(name) IN ('stars', 'hilight', 'planets', 'moons', 'bright', 'expedition', "
     "'sightings')) OR (type = 'trigger' AND lower(tbl_name) IN ('stars', 'hilight', "
     "'planets', 'moons', 'expedition', 'sightings')) ORDER BY type, name";
-
-// The chapters judged on the learner's last result rather than on the
-// tables: 2, 3, 4, 5, 10, 12 and 17.
-bool JudgedOnResult(int index) {
-    switch (index) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 9:
-        case 11:
-        case 16:
-            return true;
-        default:
-            return false;
-    }
-}
 
 // One line for each TEMP object that a learner's query meets where a
 // check reads the table of orbitra.db.
@@ -64,54 +47,6 @@ std::string ShadowNote(ResultTable& check, const CheckQuery& runCheck) {
         note += " Drop it with <tt>DROP " + upper + " temp." + name + "</tt>.</font></p>";
     }
     return note;
-}
-
-// The judge of chapter `index`; null for an entry without an exercise.
-ChapterJudgeFunction JudgeOf(int index) {
-    switch (index) {
-        case 0:
-            return JudgeWelcome;
-        case 1:
-            return JudgeSelect;
-        case 2:
-            return JudgeSelectFrom;
-        case 3:
-            return JudgeWhereOrderBy;
-        case 4:
-            return JudgeAggregates;
-        case 5:
-            return JudgeInsertValues;
-        case 6:
-            return JudgeInsertSelect;
-        case 7:
-            return JudgeTransactions;
-        case 8:
-            return JudgeUpdate;
-        case 9:
-            return JudgeDistinctJoin;
-        case 10:
-            return JudgeSubquery;
-        case 11:
-            return JudgeLeftJoin;
-        case 12:
-            return JudgeView;
-        case 13:
-            return JudgeCreateTable;
-        case 14:
-            return JudgeConstraints;
-        case 15:
-            return JudgeAlterTable;
-        case 16:
-            return JudgeGroupBy;
-        case 17:
-            return JudgeSetOperations;
-        case 18:
-            return JudgeTrigger;
-        case 19:
-            return JudgeIndex;
-        default:
-            return nullptr;
-    }
 }
 
 // The learner's last run, where the chapter judges its result: a failed one
@@ -144,11 +79,13 @@ LastRun RecordRun(sqlite3* db, const std::string& sql, const QueryOutcome& outco
 
 Verdict JudgeExercise(int index, const ResultTable& user, const LastRun& lastRun,
                       ResultTable& check, const CheckQuery& runCheck) {
+    // No selection, or an entry past the list, has nothing to judge.
+    if (index < 0 || index >= kChapterCount) return Verdict{};
+    const Chapter& chapter = kChapters[index];
     Verdict verdict;
-    if (JudgedOnResult(index)) verdict = JudgeRun(lastRun);
-    const ChapterJudgeFunction judge = JudgeOf(index);
-    if (verdict.page == nullptr && judge != nullptr) {
-        verdict = judge(JudgeInput{user, lastRun, check, runCheck});
+    if (chapter.judgedOnResult) verdict = JudgeRun(lastRun);
+    if (verdict.page == nullptr && chapter.judge != nullptr) {
+        verdict = chapter.judge(JudgeInput{user, lastRun, check, runCheck});
     }
     if (verdict.page != nullptr) verdict.note += ShadowNote(check, runCheck);
     return verdict;

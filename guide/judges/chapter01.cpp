@@ -1,6 +1,6 @@
 // Chapter 1. Welcome: the Guru greets the learner, and the button moves on.
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Chapter 2. SELECT without a table: the seconds of a day, worked out.
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 #include "guide/column_readers.h"
 #include "guide/learner_text.h"
 

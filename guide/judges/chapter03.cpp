@@ -1,6 +1,6 @@
 // Chapter 3. SELECT .. FROM: the x, y and z of every star.
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Chapter 5. Aggregates: the sum of y/x over every star.
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 #include "guide/column_readers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Chapter 6. INSERT INTO .. VALUES: five stars of class 7 highlighted.
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 #include "guide/column_readers.h"
 
 namespace {

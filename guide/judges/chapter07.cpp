@@ -1,6 +1,6 @@
 // Chapter 7. INSERT INTO .. SELECT: the stars from 10000 to 11000 highlighted.
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 #include "guide/column_readers.h"
 
 namespace {

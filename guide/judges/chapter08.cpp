@@ -1,6 +1,6 @@
 // Chapter 8. Transactions: the stars below 10000 deleted inside an open transaction.
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 #include "guide/column_readers.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Chapter 9. UPDATE: the band of stars from 10001 to 14999 flattened.
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 #include "guide/column_readers.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 #include "guide/column_readers.h"
 
 namespace {

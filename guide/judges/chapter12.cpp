@@ -1,6 +1,6 @@
 // Chapter 12. LEFT JOIN: the highlighted stars with their planets, or none.
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Chapter 14. CREATE TABLE: the expedition to the brightest stars.
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 
 namespace {
 

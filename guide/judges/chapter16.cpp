@@ -1,6 +1,6 @@
 // Chapter 16. ALTER TABLE: the expedition counts the planets of each star.
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "guide/chapter_judge.h"
-#include "guide/chapter_judges.h"
+#include "guide/chapters.h"
 
 namespace {
 
