@@ -14,6 +14,7 @@ foreach(var ENTRIES SOURCE STAGE LIST)
   endif()
 endforeach()
 
+get_filename_component(SOURCE ${SOURCE} ABSOLUTE)
 set(marker "<!--#solution-->\n")
 file(STRINGS ${ENTRIES} rows)
 file(MAKE_DIRECTORY ${STAGE})
