@@ -61,6 +61,15 @@ foreach(source ${sources})
   endif()
 endforeach()
 
+# A page staged before that the table no longer names is not packed; it goes
+# too, so that nothing reads it as a page of the archive.
+file(GLOB leftovers RELATIVE ${STAGE} ${STAGE}/*.htm)
+foreach(leftover ${leftovers})
+  if(NOT leftover IN_LIST named)
+    file(REMOVE ${STAGE}/${leftover})
+  endif()
+endforeach()
+
 if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "The guide's pages do not match the chapter table:\n  ${text}")
