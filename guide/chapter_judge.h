@@ -4,6 +4,7 @@
 // small class on this base with one method that gives the verdict.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "guide/archive_entries.h"

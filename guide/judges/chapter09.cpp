@@ -22,9 +22,7 @@ constexpr const char* kBandThickness =
 // galaxy shrunk would. Both hold when the band's z was scaled by about 0.56
 // or less (the task asks for 0.5).
 constexpr double kGeneratedBand = 0.0308;
-
 constexpr double kGeneratedRatio = 1.378;
-
 constexpr double kFlatEnough = 0.56;
 
 class Chapter09 : public ChapterJudge {
