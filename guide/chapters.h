@@ -1,40 +1,269 @@
-// The chapter list of the guide.
+// The chapters of the guide, one row each: the entry of the chapter list,
+// the chapter's page, its judge and the verdict pages the judge may give.
+// The chapter list, the dispatch of the judgement and the entries the
+// archive must hold (kArchiveEntries, which the archive's build reads
+// through orbitra_archive_entries) all come from this table.
+//
+// A new chapter: its page names and judge declared here and a row below, its
+// judge in guide/judges/, its pages in assets/ (a fail page takes the
+// chapter's worked solution from assets/solutions/ where it says
+// <!--#solution-->), its cases in the tests.
 #pragma once
 
+#include <array>
+#include <initializer_list>
+
 #include "guide/archive_entries.h"
+#include "guide/chapter_judge.h"
+
+// The verdict pages of each chapter: a name ending in "ok.htm" goes with a
+// pass, any other with a fail.
+// Chapter 1.
+inline constexpr const char* kGuru01Ok = "guru01ok.htm";
+// Chapter 2.
+inline constexpr const char* kGuru02Ok = "guru02ok.htm";
+inline constexpr const char* kGuru02No = "guru02no.htm";
+inline constexpr const char* kGuru02No2 = "guru02no2.htm";
+// Chapter 3.
+inline constexpr const char* kGuru03Ok = "guru03ok.htm";
+inline constexpr const char* kGuru03No1 = "guru03no1.htm";
+inline constexpr const char* kGuru03No2 = "guru03no2.htm";
+// A query that gave back no rows.
+inline constexpr const char* kGuru03NoResults = "guru03noresults.htm";
+// An empty galaxy, one page for each chapter that reads the stars.
+inline constexpr const char* kGuru03NoStars = "guru03nostars.htm";
+// Chapter 4.
+inline constexpr const char* kGuru04Ok = "guru04ok.htm";
+inline constexpr const char* kGuru04No1 = "guru04no1.htm";
+inline constexpr const char* kGuru04No2 = "guru04no2.htm";
+inline constexpr const char* kGuru04No3 = "guru04no3.htm";
+inline constexpr const char* kGuru04No4 = "guru04no4.htm";
+inline constexpr const char* kGuru04No5 = "guru04no5.htm";
+inline constexpr const char* kGuru04NoStars = "guru04nostars.htm";
+// Without its four columns, no row at all included.
+inline constexpr const char* kGuru04WrongColumns = "guru04wrongcolumns.htm";
+// Chapter 5.
+inline constexpr const char* kGuru05Ok = "guru05ok.htm";
+inline constexpr const char* kGuru05No = "guru05no.htm";
+inline constexpr const char* kGuru05NoStars = "guru05nostars.htm";
+// Chapter 6.
+inline constexpr const char* kGuru06Ok = "guru06ok.htm";
+inline constexpr const char* kGuru06No1 = "guru06no1.htm";
+inline constexpr const char* kGuru06No2 = "guru06no2.htm";
+inline constexpr const char* kGuru06No3 = "guru06no3.htm";
+inline constexpr const char* kGuru06No4 = "guru06no4.htm";
+inline constexpr const char* kGuru06NoStars = "guru06nostars.htm";
+// Chapter 7.
+inline constexpr const char* kGuru07Ok = "guru07ok.htm";
+inline constexpr const char* kGuru07No = "guru07no.htm";
+inline constexpr const char* kGuru07No2 = "guru07no2.htm";
+inline constexpr const char* kGuru07No3 = "guru07no3.htm";
+inline constexpr const char* kGuru07No4 = "guru07no4.htm";
+inline constexpr const char* kGuru07NoStars = "guru07nostars.htm";
+// Chapter 8.
+inline constexpr const char* kGuru08Ok = "guru08ok.htm";
+inline constexpr const char* kGuru08No1 = "guru08no1.htm";
+inline constexpr const char* kGuru08No2 = "guru08no2.htm";
+inline constexpr const char* kGuru08No3 = "guru08no3.htm";
+inline constexpr const char* kGuru08No4 = "guru08no4.htm";
+// Chapter 9.
+inline constexpr const char* kGuru09Ok = "guru09ok.htm";
+inline constexpr const char* kGuru09No1 = "guru09no1.htm";
+// Chapter 10.
+inline constexpr const char* kGuru10Ok = "guru10ok.htm";
+inline constexpr const char* kGuru10No1 = "guru10no1.htm";
+inline constexpr const char* kGuru10No2 = "guru10no2.htm";
+inline constexpr const char* kGuru10No3 = "guru10no3.htm";
+// Chapter 11.
+inline constexpr const char* kGuru11Ok = "guru11ok.htm";
+inline constexpr const char* kGuru11No1 = "guru11no1.htm";
+inline constexpr const char* kGuru11No2 = "guru11no2.htm";
+inline constexpr const char* kGuru11No3 = "guru11no3.htm";
+inline constexpr const char* kGuru11No4 = "guru11no4.htm";
+// Chapter 12.
+inline constexpr const char* kGuru12Ok = "guru12ok.htm";
+inline constexpr const char* kGuru12No1 = "guru12no1.htm";
+inline constexpr const char* kGuru12No2 = "guru12no2.htm";
+inline constexpr const char* kGuru12No3 = "guru12no3.htm";
+// Chapter 13.
+inline constexpr const char* kGuru13Ok = "guru13ok.htm";
+inline constexpr const char* kGuru13No1 = "guru13no1.htm";
+inline constexpr const char* kGuru13No2 = "guru13no2.htm";
+inline constexpr const char* kGuru13No3 = "guru13no3.htm";
+inline constexpr const char* kGuru13No4 = "guru13no4.htm";
+// Chapter 14.
+inline constexpr const char* kGuru14Ok = "guru14ok.htm";
+inline constexpr const char* kGuru14No1 = "guru14no1.htm";
+inline constexpr const char* kGuru14No2 = "guru14no2.htm";
+inline constexpr const char* kGuru14No3 = "guru14no3.htm";
+inline constexpr const char* kGuru14No4 = "guru14no4.htm";
+// Chapter 15.
+inline constexpr const char* kGuru15Ok = "guru15ok.htm";
+inline constexpr const char* kGuru15No1 = "guru15no1.htm";
+inline constexpr const char* kGuru15No2 = "guru15no2.htm";
+inline constexpr const char* kGuru15No3 = "guru15no3.htm";
+inline constexpr const char* kGuru15No4 = "guru15no4.htm";
+inline constexpr const char* kGuru15No5 = "guru15no5.htm";
+inline constexpr const char* kGuru15No6 = "guru15no6.htm";
+// Chapter 16.
+inline constexpr const char* kGuru16Ok = "guru16ok.htm";
+inline constexpr const char* kGuru16No1 = "guru16no1.htm";
+inline constexpr const char* kGuru16No2 = "guru16no2.htm";
+inline constexpr const char* kGuru16No3 = "guru16no3.htm";
+// Chapter 17.
+inline constexpr const char* kGuru17Ok = "guru17ok.htm";
+inline constexpr const char* kGuru17No1 = "guru17no1.htm";
+inline constexpr const char* kGuru17No2 = "guru17no2.htm";
+inline constexpr const char* kGuru17No3 = "guru17no3.htm";
+// Chapter 18.
+inline constexpr const char* kGuru18Ok = "guru18ok.htm";
+inline constexpr const char* kGuru18No1 = "guru18no1.htm";
+inline constexpr const char* kGuru18No2 = "guru18no2.htm";
+inline constexpr const char* kGuru18No3 = "guru18no3.htm";
+// Chapter 19.
+inline constexpr const char* kGuru19Ok = "guru19ok.htm";
+inline constexpr const char* kGuru19No1 = "guru19no1.htm";
+inline constexpr const char* kGuru19No2 = "guru19no2.htm";
+// Chapter 20.
+inline constexpr const char* kGuru20Ok = "guru20ok.htm";
+inline constexpr const char* kGuru20No1 = "guru20no1.htm";
+
+// The judges, one file each in guide/judges/.
+Verdict JudgeWelcome(const JudgeInput& input);
+Verdict JudgeSelect(const JudgeInput& input);
+Verdict JudgeSelectFrom(const JudgeInput& input);
+Verdict JudgeWhereOrderBy(const JudgeInput& input);
+Verdict JudgeAggregates(const JudgeInput& input);
+Verdict JudgeInsertValues(const JudgeInput& input);
+Verdict JudgeInsertSelect(const JudgeInput& input);
+Verdict JudgeTransactions(const JudgeInput& input);
+Verdict JudgeUpdate(const JudgeInput& input);
+Verdict JudgeDistinctJoin(const JudgeInput& input);
+Verdict JudgeSubquery(const JudgeInput& input);
+Verdict JudgeLeftJoin(const JudgeInput& input);
+Verdict JudgeView(const JudgeInput& input);
+Verdict JudgeCreateTable(const JudgeInput& input);
+Verdict JudgeConstraints(const JudgeInput& input);
+Verdict JudgeAlterTable(const JudgeInput& input);
+Verdict JudgeGroupBy(const JudgeInput& input);
+Verdict JudgeSetOperations(const JudgeInput& input);
+Verdict JudgeTrigger(const JudgeInput& input);
+Verdict JudgeIndex(const JudgeInput& input);
 
 struct Chapter {
     // Text of the chapter list's entry.
     const char* entry;
     // Archive entry of the chapter's page.
     const char* page;
+    // Gives the verdict on the exercise; null for an entry without one,
+    // which passes without a page and without a check query.
+    ChapterJudgeFunction judge;
+    // Judged on the learner's last result rather than on the tables: a
+    // failed run, or none since the chapter was chosen, is said first.
+    bool judgedOnResult;
+    // Every page the judge may give.
+    std::initializer_list<const char*> verdicts;
 };
 
-inline constexpr int kChapterCount = 21;
-
-inline constexpr Chapter kChapters[kChapterCount] = {
-    {"1. Welcome..", kChapterPages[0]},
-    {"2. SELECT ..", kChapterPages[1]},
-    {"3. SELECT .. FROM ..", kChapterPages[2]},
-    {"4. SELECT .. FROM .. WHERE .. ORDER BY .. DESC", kChapterPages[3]},
-    {"5. MAX(), MIN(), COUNT(), AVG(), SUM(), NULL", kChapterPages[4]},
-    {"6. INSERT INTO .. VALUES ..", kChapterPages[5]},
-    {"7. INSERT INTO .. SELECT ..", kChapterPages[6]},
-    {"8. Transactions, DELETE FROM .. WHERE ..", kChapterPages[7]},
-    {"9. UPDATE .. SET .. WHERE ..", kChapterPages[8]},
-    {"10. SELECT FROM table1, table2.., DISTINCT", kChapterPages[9]},
-    {"11. SELECT .. FROM (SELECT .. FROM ..)", kChapterPages[10]},
-    {"12. SELECT FROM .. JOIN ..", kChapterPages[11]},
-    {"13. CREATE VIEW, DROP VIEW", kChapterPages[12]},
-    {"14. CREATE TABLE, DROP TABLE", kChapterPages[13]},
-    {"15. Constraints", kChapterPages[14]},
-    {"16. ALTER TABLE", kChapterPages[15]},
-    {"17. SELECT .. GROUP BY .. HAVING ..", kChapterPages[16]},
-    {"18. UNION, UNION ALL, INTERSECT, EXCEPT", kChapterPages[17]},
-    {"19. Triggers", kChapterPages[18]},
-    {"20. Indexes", kChapterPages[19]},
-    {"That's all for now", kEndPage},
+inline constexpr Chapter kChapters[] = {
+    {"1. Welcome..", "guru01.htm", JudgeWelcome, false, {kGuru01Ok}},
+    {"2. SELECT ..", "guru02.htm", JudgeSelect, true, {kGuru02Ok, kGuru02No, kGuru02No2}},
+    {"3. SELECT .. FROM ..",
+     "guru03.htm",
+     JudgeSelectFrom,
+     true,
+     {kGuru03Ok, kGuru03No1, kGuru03No2, kGuru03NoResults, kGuru03NoStars, kNotRight}},
+    {"4. SELECT .. FROM .. WHERE .. ORDER BY .. DESC",
+     "guru04.htm",
+     JudgeWhereOrderBy,
+     true,
+     {kGuru04Ok, kGuru04No1, kGuru04No2, kGuru04No3, kGuru04No4, kGuru04No5, kGuru04NoStars,
+      kGuru04WrongColumns}},
+    {"5. MAX(), MIN(), COUNT(), AVG(), SUM(), NULL",
+     "guru05.htm",
+     JudgeAggregates,
+     true,
+     {kGuru05Ok, kGuru05No, kGuru05NoStars}},
+    {"6. INSERT INTO .. VALUES ..",
+     "guru06.htm",
+     JudgeInsertValues,
+     false,
+     {kGuru06Ok, kGuru06No1, kGuru06No2, kGuru06No3, kGuru06No4, kGuru06NoStars}},
+    {"7. INSERT INTO .. SELECT ..",
+     "guru07.htm",
+     JudgeInsertSelect,
+     false,
+     {kGuru07Ok, kGuru07No, kGuru07No2, kGuru07No3, kGuru07No4, kGuru07NoStars}},
+    {"8. Transactions, DELETE FROM .. WHERE ..",
+     "guru08.htm",
+     JudgeTransactions,
+     false,
+     {kGuru08Ok, kGuru08No1, kGuru08No2, kGuru08No3, kGuru08No4, kTrialSetting}},
+    {"9. UPDATE .. SET .. WHERE ..",
+     "guru09.htm",
+     JudgeUpdate,
+     false,
+     {kGuru09Ok, kGuru09No1, kTooFewStars}},
+    {"10. SELECT FROM table1, table2.., DISTINCT",
+     "guru10.htm",
+     JudgeDistinctJoin,
+     true,
+     {kGuru10Ok, kGuru10No1, kGuru10No2, kGuru10No3, kNot25k}},
+    {"11. SELECT .. FROM (SELECT .. FROM ..)",
+     "guru11.htm",
+     JudgeSubquery,
+     false,
+     {kGuru11Ok, kGuru11No1, kGuru11No2, kGuru11No3, kGuru11No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
+    {"12. SELECT FROM .. JOIN ..",
+     "guru12.htm",
+     JudgeLeftJoin,
+     true,
+     {kGuru12Ok, kGuru12No1, kGuru12No2, kGuru12No3, kNot25k}},
+    {"13. CREATE VIEW, DROP VIEW",
+     "guru13.htm",
+     JudgeView,
+     false,
+     {kGuru13Ok, kGuru13No1, kGuru13No2, kGuru13No3, kGuru13No4, kTrialRefused, kTrialSetting,
+      kTrialRolledBack}},
+    {"14. CREATE TABLE, DROP TABLE",
+     "guru14.htm",
+     JudgeCreateTable,
+     false,
+     {kGuru14Ok, kGuru14No1, kGuru14No2, kGuru14No3, kGuru14No4, kNot25k}},
+    {"15. Constraints",
+     "guru15.htm",
+     JudgeConstraints,
+     false,
+     {kGuru15Ok, kGuru15No1, kGuru15No2, kGuru15No3, kGuru15No4, kGuru15No5, kGuru15No6, kNot25k,
+      kTrialRefused, kTrialSetting, kTrialRolledBack}},
+    {"16. ALTER TABLE",
+     "guru16.htm",
+     JudgeAlterTable,
+     false,
+     {kGuru16Ok, kGuru16No1, kGuru16No2, kGuru16No3, kNot25k}},
+    {"17. SELECT .. GROUP BY .. HAVING ..",
+     "guru17.htm",
+     JudgeGroupBy,
+     true,
+     {kGuru17Ok, kGuru17No1, kGuru17No2, kGuru17No3, kNot25k}},
+    {"18. UNION, UNION ALL, INTERSECT, EXCEPT",
+     "guru18.htm",
+     JudgeSetOperations,
+     false,
+     {kGuru18Ok, kGuru18No1, kGuru18No2, kGuru18No3, kNot25k}},
+    {"19. Triggers",
+     "guru19.htm",
+     JudgeTrigger,
+     false,
+     {kGuru19Ok, kGuru19No1, kGuru19No2, kTrialRefused, kTrialSetting, kTrialRolledBack}},
+    {"20. Indexes", "guru20.htm", JudgeIndex, false, {kGuru20Ok, kGuru20No1}},
+    {"That's all for now", kEndPage, nullptr, false, {}},
 };
+
+inline constexpr int kChapterCount = sizeof kChapters / sizeof kChapters[0];
+// The chapters with a page of their own; the last entry shows the end page.
+inline constexpr int kPagedChapters = kChapterCount - 1;
 
 // The page that the chapter list shows for a selection (-1 for none).
 inline const char* ChapterPage(int selection) {
@@ -46,3 +275,53 @@ inline int NextChapter(int selection) {
     const int next = selection + 1;
     return next < kChapterCount ? next : -1;
 }
+
+namespace chapter_table {
+
+// Names gathered once each, in the order first met.
+struct EntryList {
+    static constexpr int kCapacity = 256;
+    const char* names[kCapacity] = {};
+    int count = 0;
+
+    constexpr void Add(const char* name) {
+        for (int i = 0; i < count; ++i) {
+            const char* a = names[i];
+            const char* b = name;
+            while (*a != '\0' && *a == *b) {
+                ++a;
+                ++b;
+            }
+            if (*a == *b) return;
+        }
+        names[count++] = name;
+    }
+};
+
+constexpr EntryList CollectArchiveEntries() {
+    EntryList list;
+    for (const char* entry : {kIndexPage, kFaceNormal, kFaceHappy, kFaceSad}) list.Add(entry);
+    for (const Chapter& chapter : kChapters) {
+        list.Add(chapter.page);
+        if (chapter.judgedOnResult) {
+            list.Add(kNothingRun);
+            list.Add(kRunFailed);
+        }
+        for (const char* verdict : chapter.verdicts) list.Add(verdict);
+    }
+    return list;
+}
+
+inline constexpr EntryList kCollected = CollectArchiveEntries();
+
+}  // namespace chapter_table
+
+// Every entry the program opens by name: the Reference page, the faces, the
+// chapter pages and every verdict page, each once. What the archive must hold.
+inline constexpr std::array<const char*, chapter_table::kCollected.count> kArchiveEntries = [] {
+    std::array<const char*, chapter_table::kCollected.count> entries{};
+    for (int i = 0; i < chapter_table::kCollected.count; ++i) {
+        entries[i] = chapter_table::kCollected.names[i];
+    }
+    return entries;
+}();

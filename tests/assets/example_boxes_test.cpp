@@ -47,8 +47,10 @@ TEST(ExampleBoxes, EveryPageKeepsItsMarkedBoxes) {
     }
     ASSERT_GT(listed.size(), 10u) << "example_boxes.txt missing or short";
 
+    // The pages as the archive holds them: a fail page's worked solution is
+    // put in when the pages are staged.
     std::map<std::string, int> found;
-    for (const auto& entry : fs::directory_iterator(source / "assets")) {
+    for (const auto& entry : fs::directory_iterator(fs::path(ORBITRA_STAGED_PAGES))) {
         if (entry.path().extension() != ".htm") continue;
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);

@@ -14,6 +14,7 @@
 #include "galaxy/galaxy_build.h"
 #include "guide/archive_entries.h"
 #include "guide/chapter_checks.h"
+#include "guide/chapters.h"
 #include "query/query_runner.h"
 #include "tests/assets/archive_reader.h"
 #include "tests/assets/page_markup.h"
@@ -141,7 +142,8 @@ TEST_F(ReferenceExamples, PagesCountWhatAFreshGalaxyHolds) {
 // Every chapter page names its two task boxes alike: the short one under
 // the heading "Your task", the one its link leads to "The full task".
 TEST(ChapterPages, TaskBoxesHaveOneNameThroughout) {
-    for (const char* entry : kChapterPages) {
+    for (int index = 0; index < kPagedChapters; ++index) {
+        const char* entry = kChapters[index].page;
         SCOPED_TRACE(entry);
         const std::string page = Page(entry);
         const size_t full = page.find("<a name=\"task\">");

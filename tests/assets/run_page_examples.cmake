@@ -2,9 +2,15 @@
 # galaxy with the sqlite3 shell, page by page and box by box in the order
 # the learner meets them, and fails when any box gives an error. A page that
 # tells a learner to run something that the engine rejects is a broken page.
-#   cmake -DGEN=orbitra-gen -DSQLITE3=sqlite3 -DBOXES=page_example_boxes -DPAGES="a.htm;b.htm"
+#   cmake -DGEN=orbitra-gen -DSQLITE3=sqlite3 -DBOXES=page_example_boxes -DPAGE_DIR=dir
 #         -DWORK=dir -P run_page_examples.cmake
+# PAGE_DIR holds the pages as staged for the archive; -DPAGES="a.htm;b.htm"
+# names pages one by one instead.
 cmake_minimum_required(VERSION 3.18)
+if(DEFINED PAGE_DIR AND NOT DEFINED PAGES)
+  file(GLOB PAGES ${PAGE_DIR}/*.htm)
+  list(SORT PAGES)
+endif()
 foreach(var GEN SQLITE3 BOXES PAGES WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "run_page_examples.cmake needs -D${var}=...")

@@ -512,9 +512,9 @@ TEST(GuruPane, EveryChapterShowsItsTaskOnTheFirstScreen) {
     Notebook()->SetSelection(0);
     guru::BackToReading();
     for (int index = 0; index < kPagedChapters; ++index) {
-        SCOPED_TRACE(kChapterPages[index]);
+        SCOPED_TRACE(kChapters[index].page);
         guru::Choose(index);
-        ASSERT_EQ(guru::GuruEntry(), kChapterPages[index]);
+        ASSERT_EQ(guru::GuruEntry(), kChapters[index].page);
         // As above: the pane draws the page it has laid out.
         EXPECT_TRUE(gui::Repainted(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)));
         ClickLink("#task", true);

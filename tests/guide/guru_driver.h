@@ -20,6 +20,7 @@
 
 #include "app/orbitra_app.h"
 #include "guide/archive_entries.h"
+#include "guide/chapters.h"
 #include "tests/assets/page_markup.h"
 #include "tests/harness/gui_harness.h"
 #include "ui/ids.h"

@@ -13,6 +13,7 @@
 
 #include "guide/archive_entries.h"
 #include "guide/chapter_checks.h"
+#include "guide/chapters.h"
 #include "query/query_runner.h"
 #include "tests/support/test_support.h"
 
@@ -88,6 +89,14 @@ inline void ChapterJudging::ExpectVerdict(const JudgeCase& c) {
         const auto named = [&](const char* entry) { return Name(entry) == verdict.page; };
         EXPECT_NE(std::find_if(std::begin(kArchiveEntries), std::end(kArchiveEntries), named),
                   std::end(kArchiveEntries));
+        // The chapter's row lists every page its judge gives; a run that
+        // failed, or none, is said on every chapter judged on its result.
+        const Chapter& row = kChapters[c.chapter];
+        const bool listed =
+            std::find_if(row.verdicts.begin(), row.verdicts.end(), named) != row.verdicts.end();
+        const bool ofTheRun = Name(verdict.page) == kNothingRun || Name(verdict.page) == kRunFailed;
+        EXPECT_TRUE(listed || (row.judgedOnResult && ofTheRun))
+            << verdict.page << " is not among the pages of the row of " << row.entry;
     } else {
         EXPECT_EQ(m_checkQueries, 0);
     }

@@ -1,0 +1,40 @@
+// Chapter 10. A join with DISTINCT: the classes of the stars with big planets.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "guide/chapter_judge.h"
+#include "guide/chapters.h"
+#include "guide/column_readers.h"
+
+namespace {
+
+// The answers the learner's own results are held against. Each is worked out
+// on the learner's database as it is now, so that earlier changes (deleted
+// stars, say) change the answer and the learner's query alike.
+constexpr const char* kBigPlanetClasses =
+    "SELECT DISTINCT s.class FROM main.stars s JOIN main.planets p ON p.starid = s.starid "
+    "WHERE p.radius > 99.99";
+
+bool HasDuplicateRows(const ResultTable& table) {
+    const std::vector<std::string> rows = SortedRows(table);
+    return std::adjacent_find(rows.begin(), rows.end()) != rows.end();
+}
+
+class Chapter10 : public ChapterJudge {
+  public:
+    using ChapterJudge::ChapterJudge;
+
+    Verdict DistinctJoin() {
+        if (!HasPlanets()) return Fail(kNot25k);
+        if (m_user.m_rowCount == 0) return Fail(kGuru10No3);
+        if (m_user.m_columnCount != 1) return Fail(kGuru10No1);
+        if (HasDuplicateRows(m_user)) return Fail(kGuru10No2);
+        if (UserHasRowsOf(kBigPlanetClasses)) return Pass(kGuru10Ok);
+        return Fail(kGuru10No3);
+    }
+};
+
+}  // namespace
+
+Verdict JudgeDistinctJoin(const JudgeInput& input) { return Chapter10(input).DistinctJoin(); }

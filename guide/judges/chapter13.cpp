@@ -1,0 +1,71 @@
+// Chapter 13. CREATE VIEW: the bright stars, and the highlights read from them.
+#include <string>
+
+#include "guide/chapter_judge.h"
+#include "guide/chapters.h"
+#include "guide/learner_text.h"
+
+namespace {
+
+constexpr const char* kBrightStars = "SELECT starid FROM main.stars WHERE intensity > 0.18";
+
+constexpr const char* kBrightClass0 =
+    "SELECT starid FROM main.stars WHERE intensity > 0.18 AND class = 0";
+
+class Chapter13 : public ChapterJudge {
+  public:
+    using ChapterJudge::ChapterJudge;
+
+    Verdict View() {
+        if (Exists("view", "bright") <= 0) return Fail(kGuru13No1);
+        if (Difference("main.bright", kBrightStars) != 0 || !EachStarOnce("main.bright")) {
+            return Fail(kGuru13No2);
+        }
+        if (Count("SELECT COUNT(*) FROM main.hilight") <= 0 ||
+            HighlightedOutside(kBrightClass0) != 0 || MissingFromHighlights(kBrightClass0) != 0) {
+            return Fail(kGuru13No3);
+        }
+        return FromTheView();
+    }
+
+    // The task asks for the highlights to be read from the view, not from a
+    // copy of its WHERE: on trial, the view leaves out one bright star of
+    // class 0, and the learner's last text, run again, must leave it out too.
+    // The statements of the text that create or drop something are not run
+    // again, so that a text making the view as well keeps the trial's view.
+    Verdict FromTheView() {
+        if (!m_lastRun.ran || m_lastRun.failed || !RunsAgainSafely(m_lastRun.sql)) {
+            return Fail(kGuru13No4);
+        }
+        if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
+            return BarredTrial(bar);
+        }
+        const std::string left =
+            std::to_string(Count("SELECT MIN(starid) FROM (" + std::string(kBrightClass0) + ")"));
+        const std::string changed = std::string(kBrightClass0) + " AND starid <> " + left;
+        m_trial.Try("DROP VIEW main.bright");
+        m_trial.Try(
+            "CREATE VIEW main.bright AS SELECT * FROM main.stars WHERE intensity > 0.18 "
+            "AND starid <> " +
+            left);
+        // Where the galaxy refuses the change, the way cannot be seen: the
+        // highlights decide.
+        bool fromTheView = Count("SELECT COUNT(*) FROM main.bright WHERE starid = " + left) != 0;
+        if (!fromTheView) {
+            m_trial.Try("DELETE FROM main.hilight");
+            for (const std::string& statement : Statements(m_lastRun.sql)) {
+                const std::string word = FirstWord(statement);
+                if (!word.empty() && word != "CREATE" && word != "DROP") m_trial.Try(statement);
+            }
+            fromTheView = HighlightedOutside(changed.c_str()) == 0 &&
+                          MissingFromHighlights(changed.c_str()) == 0;
+        }
+        m_trial.End();
+        if (m_trial.LostTheLearnersTransaction()) return RolledBack();
+        return fromTheView ? Pass(kGuru13Ok) : Fail(kGuru13No4);
+    }
+};
+
+}  // namespace
+
+Verdict JudgeView(const JudgeInput& input) { return Chapter13(input).View(); }

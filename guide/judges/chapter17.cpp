@@ -1,0 +1,31 @@
+// Chapter 17. GROUP BY .. HAVING: the classes with more than 1800 stars.
+#include <string>
+
+#include "guide/chapter_judge.h"
+#include "guide/chapters.h"
+
+namespace {
+
+constexpr const char* kPopularClasses =
+    "SELECT class, COUNT(*) FROM main.stars GROUP BY class HAVING COUNT(*) > 1800";
+
+constexpr const char* kAllClasses = "SELECT class, COUNT(*) FROM main.stars GROUP BY class";
+
+class Chapter17 : public ChapterJudge {
+  public:
+    using ChapterJudge::ChapterJudge;
+
+    Verdict GroupBy() {
+        if (Count("SELECT COUNT(*) FROM (" + std::string(kPopularClasses) + ")") <= 0) {
+            return Fail(kNot25k);
+        }
+        if (m_user.m_columnCount != 2) return Fail(kGuru17No2);
+        if (UserHasRowsOf(kPopularClasses)) return Pass(kGuru17Ok);
+        if (UserHasRowsOf(kAllClasses)) return Fail(kGuru17No1);
+        return Fail(kGuru17No3);
+    }
+};
+
+}  // namespace
+
+Verdict JudgeGroupBy(const JudgeInput& input) { return Chapter17(input).GroupBy(); }

@@ -1,0 +1,85 @@
+# The staging of the guide's pages (assets/stage_pages.cmake) on a small tree
+# of its own: a chapter's fail page gets the worked solution where it asks for
+# it and keeps every other byte; a page the table names but the tree lacks, a
+# page the table does not name, a marker without a fragment and a fragment
+# that is missing each fail the staging; and a page staged before that the
+# table no longer names is cleared.
+#   cmake -DSTAGER=assets/stage_pages.cmake -DWORK=dir -P stage_pages_test.cmake
+cmake_minimum_required(VERSION 3.21)
+foreach(var STAGER WORK)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "stage_pages_test.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(failures)
+
+# Stages `entries` (the table's lines) from the tree in WORK/src; sets
+# `staged_rc` and `staged_err` in the caller.
+function(stage entries)
+  file(WRITE ${WORK}/entries.txt "${entries}")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -DENTRIES=${WORK}/entries.txt -DSOURCE=${WORK}/src
+            -DSTAGE=${WORK}/stage -DLIST=${WORK}/packed.txt -P ${STAGER}
+    RESULT_VARIABLE rc
+    ERROR_VARIABLE err)
+  set(staged_rc ${rc} PARENT_SCOPE)
+  set(staged_err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_failure what entries said)
+  stage("${entries}")
+  if(staged_rc EQUAL 0)
+    list(APPEND failures "${what}: the staging passed")
+  elseif(NOT staged_err MATCHES "${said}")
+    list(APPEND failures "${what}: it failed without saying \"${said}\": ${staged_err}")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/src/solutions ${WORK}/stage)
+# A semicolon and a bracket too: the staging must not read the page as a list.
+set(head "<html><body>\n<a name=\"solution\"></a><h4>A worked solution</h4>\n")
+set(tail "<p>Why; [it] works.</p>\n</body>\n</html>\n")
+set(solution "<table class=\"example\"><tr><td><tt>SELECT 1;</tt></td></tr></table>\n")
+file(WRITE ${WORK}/src/ch01no1.htm "${head}<!--#solution-->\n${tail}")
+file(WRITE ${WORK}/src/ch01.htm "<html><body><p>The chapter; no marker.</p></body></html>")
+file(WRITE ${WORK}/src/solutions/ch01.htm "${solution}")
+file(WRITE ${WORK}/stage/gone.htm "staged by an older table")
+set(table "ch01.htm\nch01no1.htm solutions/ch01.htm\nface.jpg\n")
+
+stage("${table}")
+if(NOT staged_rc EQUAL 0)
+  list(APPEND failures "a good tree: the staging failed: ${staged_err}")
+else()
+  file(READ ${WORK}/stage/ch01no1.htm page)
+  if(NOT page STREQUAL "${head}${solution}${tail}")
+    list(APPEND failures "the fail page is not its text with the solution put in:\n${page}")
+  endif()
+  file(READ ${WORK}/stage/ch01.htm page)
+  if(NOT page STREQUAL "<html><body><p>The chapter; no marker.</p></body></html>")
+    list(APPEND failures "the chapter page is not copied as it is:\n${page}")
+  endif()
+  file(READ ${WORK}/packed.txt packed)
+  if(NOT packed STREQUAL "ch01.htm\nch01no1.htm\nface.jpg\n")
+    list(APPEND failures "the list to pack is not the table's names:\n${packed}")
+  endif()
+  if(EXISTS ${WORK}/stage/gone.htm)
+    list(APPEND failures "a page the table no longer names is still staged")
+  endif()
+endif()
+
+expect_failure("a page named but missing" "${table}ch02.htm\n" "ch02.htm: named by the chapter table")
+file(WRITE ${WORK}/src/stray.htm "<html></html>")
+expect_failure("a page no row names" "${table}" "stray.htm: in .*no row of the chapter table")
+file(REMOVE ${WORK}/src/stray.htm)
+expect_failure("a marker without a fragment" "ch01.htm\nch01no1.htm\n" "ch01no1.htm: a worked solution is asked for")
+expect_failure("a fragment that is missing" "ch01.htm\nch01no1.htm solutions/ch09.htm\n"
+               "solutions/ch09.htm is missing")
+
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
+message(STATUS "the staging puts the solution in and refuses a tree off the table")
