@@ -3,6 +3,7 @@
 // first idle event.
 #pragma once
 
+#include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
@@ -56,6 +57,26 @@ bool PumpUntil(Predicate done, int timeoutMs = 5000) {
         Pump(20);
     }
     return done();
+}
+
+// Does `input` (real pointer or key events, which go through the X server)
+// and processes events until `window` has handled an event of `type`;
+// whether it did within `timeoutMs`.
+template <typename Event, typename Input>
+bool Handled(wxWindow* window, const wxEventTypeTag<Event>& type, Input input,
+             int timeoutMs = 5000) {
+    bool seen = false;
+    const auto see = [&](Event& event) {
+        seen = true;
+        event.Skip();
+    };
+    window->Bind(type, see);
+    input();
+    // The handler bound here runs before the window's own: done() is asked
+    // only once the event is processed.
+    const bool done = PumpUntil([&] { return seen; }, timeoutMs);
+    window->Unbind(type, see);
+    return done;
 }
 
 // The main window's menu command `id`, as choosing the item sends it; a run

@@ -106,23 +106,6 @@ void WaitForPaints(int paints = 4) {
         << "the view painted " << counter.m_paints << " of " << paints << " frames";
 }
 
-// Does `input` (pointer moves and buttons through the X server) and waits
-// until the view has handled the mouse event of `type` it ends with; whether
-// it did.
-template <typename Input>
-bool ViewHandled(const wxEventTypeTag<wxMouseEvent>& type, Input input) {
-    bool seen = false;
-    const auto see = [&](wxMouseEvent& event) {
-        seen = true;
-        event.Skip();
-    };
-    Panel()->Bind(type, see);
-    input();
-    const bool handled = gui::PumpUntil([&] { return seen; });
-    Panel()->Unbind(type, see);
-    return handled;
-}
-
 // Waits until the view has loaded its scene and shown a few frames of it.
 void WaitForFrames() {
     ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
@@ -310,8 +293,8 @@ TEST_F(GalaxyView, DragSwingsTheCamera) {
     WaitForPaints();
     const wxImage stillLater = PanelShot("view_before_drag_later");
     // Motion without a button is no drag.
-    ASSERT_TRUE(
-        ViewHandled(wxEVT_MOTION, [&] { sim.MouseMove(screen.GetPosition() + wxPoint(20, 20)); }));
+    ASSERT_TRUE(gui::Handled(Panel(), wxEVT_MOTION,
+                             [&] { sim.MouseMove(screen.GetPosition() + wxPoint(20, 20)); }));
     EXPECT_EQ(Panel()->m_eyeX, 0.0f);
     EXPECT_EQ(Panel()->m_eyeY, 0.0f);
 
@@ -339,7 +322,7 @@ TEST_F(GalaxyView, DragSwingsTheCamera) {
     sim.MouseMove(centre + wxPoint(5, 5));
     sim.MouseMove(centre);
     gui::PumpUntil([] { return std::abs(Panel()->m_eyeX) < 0.05; });
-    ASSERT_TRUE(ViewHandled(wxEVT_LEFT_UP, [&] { sim.MouseUp(wxMOUSE_BTN_LEFT); }));
+    ASSERT_TRUE(gui::Handled(Panel(), wxEVT_LEFT_UP, [&] { sim.MouseUp(wxMOUSE_BTN_LEFT); }));
     EXPECT_NEAR(Panel()->m_eyeX, 0.0f, 0.05);
     EXPECT_NEAR(Panel()->m_eyeY, 0.0f, 0.05);
 }
