@@ -1,6 +1,7 @@
 #include "tests/harness/gui_harness.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -225,6 +226,23 @@ bool Repainted(wxWindow* window, int timeoutMs) {
     window->Unbind(wxEVT_PAINT, seen);
     // This handler runs before the window's own: one more round of events
     // lets the paint finish and go out to the X server.
+    wxTheApp->Yield(true);
+    return done;
+}
+
+bool Drawn(wxWindow* control, int timeoutMs) {
+    GtkWidget* widget = control->GetHandle();
+    bool drawn = false;
+    const auto seen = +[](GtkWidget*, cairo_t*, gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return FALSE;
+    };
+    // After the widget's own handler: it has drawn when this one runs.
+    const gulong id = g_signal_connect_after(widget, "draw", G_CALLBACK(seen), &drawn);
+    gtk_widget_queue_draw(widget);
+    const bool done = PumpUntil([&] { return drawn; }, timeoutMs);
+    g_signal_handler_disconnect(widget, id);
+    // The frame goes out to the X server when the draw cycle ends.
     wxTheApp->Yield(true);
     return done;
 }

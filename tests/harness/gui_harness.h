@@ -99,6 +99,10 @@ const std::string& WorkDir();
 // run; whether it did within `timeoutMs`.
 bool Repainted(wxWindow* window, int timeoutMs = 2000);
 
+// The same for a native control of the toolkit (a gauge), which gets no
+// paint event: whether its own widget drew again within `timeoutMs`.
+bool Drawn(wxWindow* control, int timeoutMs = 2000);
+
 // Everything on the screen now, read back from the X server by the test's
 // own process.
 wxImage ScreenShot();

@@ -60,7 +60,7 @@ Orbitra* Start() {
     frame->Show(true);
     wxTheApp->SetTopWindow(frame);
     gui::PumpUntil([&] { return frame->IsShownOnScreen(); });
-    gui::Pump(100);
+    EXPECT_TRUE(gui::Repainted(frame)) << "the new window was not painted";
     return frame;
 }
 

@@ -182,7 +182,10 @@ TEST_F(QueryPage, ALongResultShowsItsScrollbar) {
     EXPECT_FALSE(HasOverlayScrollbars(pane));
     gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue("SELECT 1");
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    gui::Pump(100);
+    // A short result has no bar: the pane's client area is as wide as the
+    // pane, but for its border.
+    EXPECT_TRUE(gui::PumpUntil([&] { return pane->GetClientSize().x >= pane->GetSize().x - 4; }))
+        << pane->GetClientSize().x << " of " << pane->GetSize().x;
     const int shortWidth = pane->GetClientSize().x;
     gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)
         ->SetValue(
@@ -589,7 +592,8 @@ TEST_F(QueryPage, ARunawayStarsViewKeepsTheLastSky) {
     gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_TRUE(ResultText().StartsWith("Query ok - no rows returned\n")) << ResultText();
     EXPECT_TRUE(gui::PumpUntil([&] { return view->m_starVertices && view->m_loadedStars == 50; }));
-    // A load that reads the galaxy says nothing of the kind.
-    gui::Pump(100);
+    // A load that reads the galaxy says nothing of the kind, by the time the
+    // view has drawn it.
+    EXPECT_TRUE(gui::Repainted(view));
     EXPECT_FALSE(ResultText().Contains("could not read")) << ResultText();
 }

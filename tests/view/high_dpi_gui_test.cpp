@@ -61,9 +61,8 @@ void WaitForPaints() {
     Panel()->Bind(wxEVT_PAINT, count);
     EXPECT_TRUE(gui::PumpUntil([&] { return paints >= 4; }));
     Panel()->Unbind(wxEVT_PAINT, count);
-    // The last frame reaches the screen after its paint handler has returned,
-    // and nothing in the program tells when; the toolkit gets a moment.
-    gui::Pump(50);
+    // The last frame was swapped when its paint was over, and a shot reads
+    // the screen after everything the toolkit's connection sent before it.
 }
 
 // The canvas as the screen shows it, in device pixels: GTK places windows in
