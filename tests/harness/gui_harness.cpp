@@ -15,6 +15,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -83,12 +84,13 @@ class TestApp : public OrbitraApp {
     void OnFirstIdle(wxIdleEvent&) {
         Unbind(wxEVT_IDLE, &TestApp::OnFirstIdle, this);
         // The tests start on a window that is on the screen and laid out.
-        gui::PumpUntil([] {
+        const bool ready = gui::PumpUntil([] {
             const Orbitra* frame = gui::MainWindow();
             const wxWindow* editor = frame ? frame->FindWindow(ID_QUERY_EDITOR) : nullptr;
             return editor && frame->IsShownOnScreen() && editor->GetSize().y > 0;
         });
-        gui::Pump(100);
+        if (!ready || !gui::Repainted(gui::MainWindow()))
+            std::fprintf(stderr, "the main window was not shown and painted in time\n");
         m_result = RUN_ALL_TESTS();
         // The editor puts every selection into the display's PRIMARY
         // selection, whose data the toolkit's clipboard keeps until another

@@ -22,6 +22,9 @@ Db OpenMemory();
 // names the engine's message and the statement.
 void Exec(sqlite3* db, const std::string& sql);
 
+// Makes a table `t` of `rows` rows of one column n = 1..rows.
+void MakeCountingTable(sqlite3* db, int rows);
+
 // A fresh folder under the test's temporary directory, removed with all it
 // holds when the object goes.
 class TempDir {
