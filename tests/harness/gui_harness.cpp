@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -212,6 +213,38 @@ bool PointAndFocus(wxWindow* window) {
 }
 
 const std::string& WorkDir() { return WorkDirSlot(); }
+
+sqlite3* OpenNewDatabase(const std::string& name, const std::string& sql) {
+    wxGetApp().ReplaceConnection(nullptr);
+    const std::string file = WorkDir() + "/" + name;
+    std::remove(file.c_str());
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    wxGetApp().ReplaceConnection(db);
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+        ADD_FAILURE() << "cannot make " << file << ": " << (error ? error : "") << "\n" << sql;
+    sqlite3_free(error);
+    return db;
+}
+
+DestroyWatch::DestroyWatch(wxWindow* window) : m_window(window) {
+    m_window->Bind(wxEVT_DESTROY, &DestroyWatch::OnDestroy, this);
+}
+
+DestroyWatch::~DestroyWatch() {
+    if (!m_gone) m_window->Unbind(wxEVT_DESTROY, &DestroyWatch::OnDestroy, this);
+}
+
+void DestroyWatch::OnDestroy(wxWindowDestroyEvent& event) {
+    // Its children's destroy events pass here too.
+    if (event.GetEventObject() == m_window) m_gone = true;
+    event.Skip();
+}
 
 wxImage WindowShot(wxWindow* window) { return ScreenArea(window->GetScreenRect()); }
 

@@ -16,6 +16,7 @@
 
 class Orbitra;
 class wxStaticBitmap;
+struct sqlite3;
 
 namespace gui {
 
@@ -94,6 +95,26 @@ bool PointAndFocus(wxWindow* window);
 
 // The test's working directory (holds orbitra.db, orbitra.dat, orbitra.ico).
 const std::string& WorkDir();
+
+// Replaces the application's connection with one to the new database file
+// `name` in the working directory, made by `sql`; the connection, or null
+// (a test failure) when it cannot be made.
+sqlite3* OpenNewDatabase(const std::string& name, const std::string& sql);
+
+// Tells whether `window` is gone, by its own destroy event.
+class DestroyWatch {
+  public:
+    explicit DestroyWatch(wxWindow* window);
+    ~DestroyWatch();
+    DestroyWatch(const DestroyWatch&) = delete;
+    DestroyWatch& operator=(const DestroyWatch&) = delete;
+    bool Gone() const { return m_gone; }
+
+  private:
+    void OnDestroy(wxWindowDestroyEvent& event);
+    wxWindow* m_window;
+    bool m_gone = false;
+};
 
 // Asks `window` to repaint and processes events until its paint handler has
 // run; whether it did within `timeoutMs`.

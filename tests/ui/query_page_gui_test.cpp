@@ -522,15 +522,10 @@ namespace {
 // Replaces the application's connection with a new galaxy of `stars` stars,
 // star 1 highlighted, and waits until the view shows it.
 void OpenGalaxy(int stars) {
-    wxGetApp().ReplaceConnection(nullptr);
-    const std::string file = gui::WorkDir() + "/query_page.db";
-    std::remove(file.c_str());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    wxGetApp().ReplaceConnection(db);
-    const std::string galaxy = std::string(view_test::kSchema) + view_test::InsertStars(stars) +
-                               "INSERT INTO hilight VALUES (1);";
-    ASSERT_EQ(sqlite3_exec(db, galaxy.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_NE(gui::OpenNewDatabase("query_page.db", std::string(view_test::kSchema) +
+                                                        view_test::InsertStars(stars) +
+                                                        "INSERT INTO hilight VALUES (1);"),
+              nullptr);
     GfxPanel* view = gui::Find<GfxPanel>(*gui::MainWindow(), ID_GFX_PANEL);
     view->InvalidateScene();
     ASSERT_TRUE(gui::PumpUntil([=] { return view->m_starVertices && view->m_selectedStar == 1; }));

@@ -347,13 +347,7 @@ namespace {
 
 // Replaces the application's connection with a new database holding `sql`.
 void OpenFixtureGalaxy(const std::string& sql) {
-    wxGetApp().ReplaceConnection(nullptr);
-    const std::string file = gui::WorkDir() + "/fixture.db";
-    std::remove(file.c_str());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    wxGetApp().ReplaceConnection(db);
-    view_test::Exec(db, std::string(view_test::kSchema) + sql);
+    ASSERT_NE(gui::OpenNewDatabase("fixture.db", std::string(view_test::kSchema) + sql), nullptr);
     Panel()->m_eyeX = 0.0f;
     Panel()->m_eyeY = 0.0f;
     Panel()->InvalidateScene();

@@ -40,13 +40,7 @@ constexpr const char* kTwoStars =
     "INSERT INTO stars VALUES (2, 'axis', 0, 0, 0.25, 0, 1);";
 
 void OpenFixtureGalaxy() {
-    wxGetApp().ReplaceConnection(nullptr);
-    const std::string file = gui::WorkDir() + "/high_dpi.db";
-    std::remove(file.c_str());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    wxGetApp().ReplaceConnection(db);
-    ASSERT_EQ(sqlite3_exec(db, kTwoStars, nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_NE(gui::OpenNewDatabase("high_dpi.db", kTwoStars), nullptr);
     Panel()->InvalidateScene();
     ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
 }
