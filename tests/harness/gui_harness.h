@@ -116,6 +116,11 @@ class DestroyWatch {
     bool m_gone = false;
 };
 
+// Returns once all input sent so far (by this process, or by a program that
+// has ended) has reached the X server, come back as events and been handled,
+// with what the handlers posted: for input that is to change nothing.
+void InputSettled();
+
 // Asks `window` to repaint and processes events until its paint handler has
 // run; whether it did within `timeoutMs`.
 bool Repainted(wxWindow* window, int timeoutMs = 2000);

@@ -466,12 +466,15 @@ TEST_F(QueryPage, CommandsGivenDuringARunAreRefused) {
         EXPECT_FALSE(m_frame->FindWindow(id)->IsEnabled()) << id;
         gui::PressButton(id);
     }
-    gui::Pump(200);
+    gui::InputSettled();
     EXPECT_TRUE(dialogs.m_seen.empty());
     EXPECT_TRUE(m_frame->RunInProgress());
     held.Release();
     ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->RunInProgress(); }));
-    gui::Pump(100);
+    // A command kept back until now would start its run here: it is over
+    // before the count.
+    gui::InputSettled();
+    ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->RunInProgress(); }));
     EXPECT_EQ(CountOf("SELECT count(*) FROM clicks"), 1);
     EXPECT_TRUE(gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->IsEnabled());
     EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(ID_REGENERATE_25K));
