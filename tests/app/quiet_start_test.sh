@@ -10,13 +10,7 @@ set -u
 program=$1
 generator=$2
 run_dir=$3
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-for name in orbitra.dat orbitra.ico; do
-    cp "$run_dir/$name" "$work/" || exit 1
-done
-"$generator" 3 "$work/orbitra.db" >/dev/null || { echo "FAIL: no galaxy"; exit 1; }
+prepare_work "$run_dir" "$generator" || exit 1
 
 for name in orbitra.db.new-Killed orbitra.db.new-Killed-journal orbitra.db.new-Kill; do
     echo "left over" >"$work/$name"

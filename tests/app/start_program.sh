@@ -23,3 +23,18 @@ start_program() {
         sleep 1
     done
 }
+
+# prepare_work RUN_DIR GENERATOR makes `work`, a fresh working directory with
+# the program's archive and icon from RUN_DIR and a galaxy of a 1k sphere,
+# removed (and a started program ended) when the test exits; fails, saying
+# why, when any of it cannot be made.
+prepare_work() {
+    local run_dir=$1 generator=$2 name
+    work=$(mktemp -d)
+    pid=""
+    trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+    for name in orbitra.dat orbitra.ico; do
+        cp "$run_dir/$name" "$work/" || return 1
+    done
+    "$generator" 3 "$work/orbitra.db" >/dev/null || { echo "FAIL: no galaxy"; return 1; }
+}

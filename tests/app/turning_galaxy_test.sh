@@ -7,13 +7,7 @@ set -u
 program=$1
 generator=$2
 run_dir=$3
-work=$(mktemp -d)
-pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-for name in orbitra.dat orbitra.ico; do
-    cp "$run_dir/$name" "$work/" || exit 1
-done
-"$generator" 3 "$work/orbitra.db" >/dev/null || { echo "FAIL: no galaxy"; exit 1; }
+prepare_work "$run_dir" "$generator" || exit 1
 
 start_program "$work" "$program"
 [ -n "$window" ] || { echo "FAIL: no main window: $(cat "$work/err")"; exit 1; }
@@ -23,14 +17,20 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 area="$((WIDTH / 4))x$((HEIGHT / 2))+$((X + 10))+$((Y + HEIGHT / 4))"
 shot() { import -window root -crop "$area" +repage "$work/$1.png"; }
 
-# The first frames are drawn meanwhile.
-sleep 1
-shot before
+lit_pixels() { convert "$work/$1.png" -threshold 15% -format '%[fx:int(mean*w*h)]' info:; }
+
+# The first shot once the pane shows its stars, or after ten seconds.
+for _ in $(seq 50); do
+    shot before
+    lit=$(lit_pixels before)
+    [ "${lit:-0}" -gt 100 ] && break
+    sleep 0.2
+done
+# A second and a half of the program's own clock.
 sleep 1.5
 shot after
 kill -0 "$pid" 2>/dev/null || { echo "FAIL: the program ended by itself"; exit 1; }
 
-lit=$(convert "$work/before.png" -threshold 15% -format '%[fx:int(mean*w*h)]' info:)
 changed=$(compare -metric AE "$work/before.png" "$work/after.png" null: 2>&1)
 echo "lit pixels before: $lit; changed pixels: $changed"
 [ "${lit:-0}" -gt 100 ] || { echo "FAIL: the galaxy pane shows no stars"; exit 1; }

@@ -192,9 +192,8 @@ wxImage GaugeAt(int value) {
     dialog->m_gauge->SetValue(value);
     dialog->Show(true);
     EXPECT_TRUE(gui::PumpUntil([dialog] { return dialog->m_gauge->IsShownOnScreen(); }));
-    // The toolkit draws the bar after the gauge is shown, and nothing but the
-    // screen tells when; it gets a moment.
-    gui::Pump(200);
+    // The toolkit draws the bar after the gauge is shown.
+    EXPECT_TRUE(gui::Drawn(dialog->m_gauge)) << "the gauge was not drawn";
     const wxImage shot = gui::WindowShot(dialog->m_gauge);
     dialog->Destroy();
     EXPECT_TRUE(gui::PumpUntil([dialog] { return !wxTheApp->IsScheduledForDestruction(dialog); }));

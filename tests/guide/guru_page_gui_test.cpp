@@ -197,9 +197,8 @@ TEST_F(GuruPage, FailKeepsTheChapter) {
     EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kFailed);
     EXPECT_FALSE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 1);
-    // A shot kept for a person to look at; nothing tells when the pane has
-    // drawn, so the toolkit gets a moment.
-    gui::Pump(100);
+    // A shot kept for a person to look at, of the pane as now drawn.
+    EXPECT_TRUE(gui::Repainted(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)));
     gui::SaveShot(gui::WindowShot(gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->GetParent()),
                   "guru_failed");
 

@@ -26,14 +26,8 @@ using support::EndsWith;
 // planets of stars 6979, 13958 and 20937 (of class 4 and -3) are above radius
 // 99.99, those of star 2800 (class 1) just below it; the planets of stars with
 // an even starid have a moon each.
-constexpr const char* kLaterGalaxy =
-    "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name TEXT, x DOUBLE NOT NULL, "
-    "y DOUBLE NOT NULL, z DOUBLE NOT NULL, class INTEGER NOT NULL, intensity DOUBLE NOT NULL);"
-    "CREATE TABLE hilight (starid INTEGER UNIQUE);"
-    "CREATE TABLE planets (planetid INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
-    "orbitdistance DOUBLE NOT NULL, name TEXT, color INTEGER NOT NULL, radius INTEGER);"
-    "CREATE TABLE moons (moonid INTEGER PRIMARY KEY, planetid INTEGER NOT NULL, "
-    "orbitdistance DOUBLE NOT NULL, name TEXT, color INTEGER NOT NULL, radius INTEGER);"
+const std::string kLaterGalaxy =
+    std::string(support::kGalaxySchema) +
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25000) "
     "INSERT INTO stars SELECT i, 'S' || i, (i % 100) * 0.01, (i % 37) * 0.01, 0.1, "
     "CASE WHEN i % 4 = 0 THEN (i % 6) - 3 ELSE (i % 14) - 3 END, ((i % 44) + 1) / 225.0 FROM n;"
@@ -437,7 +431,7 @@ const JudgeCase kLaterCases[] = {
 
 class LaterJudgeCases : public judging::ChapterJudging {
   protected:
-    const char* Galaxy() const override { return kLaterGalaxy; }
+    const char* Galaxy() const override { return kLaterGalaxy.c_str(); }
 };
 
 TEST_P(LaterJudgeCases, GivesVerdict) { ExpectVerdict(GetParam()); }

@@ -1,6 +1,8 @@
 #include "tests/harness/gui_harness.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -14,6 +16,7 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -82,12 +85,13 @@ class TestApp : public OrbitraApp {
     void OnFirstIdle(wxIdleEvent&) {
         Unbind(wxEVT_IDLE, &TestApp::OnFirstIdle, this);
         // The tests start on a window that is on the screen and laid out.
-        gui::PumpUntil([] {
+        const bool ready = gui::PumpUntil([] {
             const Orbitra* frame = gui::MainWindow();
             const wxWindow* editor = frame ? frame->FindWindow(ID_QUERY_EDITOR) : nullptr;
             return editor && frame->IsShownOnScreen() && editor->GetSize().y > 0;
         });
-        gui::Pump(100);
+        if (!ready || !gui::Repainted(gui::MainWindow()))
+            std::fprintf(stderr, "the main window was not shown and painted in time\n");
         m_result = RUN_ALL_TESTS();
         // The editor puts every selection into the display's PRIMARY
         // selection, whose data the toolkit's clipboard keeps until another
@@ -210,6 +214,38 @@ bool PointAndFocus(wxWindow* window) {
 
 const std::string& WorkDir() { return WorkDirSlot(); }
 
+sqlite3* OpenNewDatabase(const std::string& name, const std::string& sql) {
+    wxGetApp().ReplaceConnection(nullptr);
+    const std::string file = WorkDir() + "/" + name;
+    std::remove(file.c_str());
+    sqlite3* db = nullptr;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    wxGetApp().ReplaceConnection(db);
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+        ADD_FAILURE() << "cannot make " << file << ": " << (error ? error : "") << "\n" << sql;
+    sqlite3_free(error);
+    return db;
+}
+
+DestroyWatch::DestroyWatch(wxWindow* window) : m_window(window) {
+    m_window->Bind(wxEVT_DESTROY, &DestroyWatch::OnDestroy, this);
+}
+
+DestroyWatch::~DestroyWatch() {
+    if (!m_gone) m_window->Unbind(wxEVT_DESTROY, &DestroyWatch::OnDestroy, this);
+}
+
+void DestroyWatch::OnDestroy(wxWindowDestroyEvent& event) {
+    // Its children's destroy events pass here too.
+    if (event.GetEventObject() == m_window) m_gone = true;
+    event.Skip();
+}
+
 wxImage WindowShot(wxWindow* window) { return ScreenArea(window->GetScreenRect()); }
 
 bool Repainted(wxWindow* window, int timeoutMs) {
@@ -225,6 +261,23 @@ bool Repainted(wxWindow* window, int timeoutMs) {
     window->Unbind(wxEVT_PAINT, seen);
     // This handler runs before the window's own: one more round of events
     // lets the paint finish and go out to the X server.
+    wxTheApp->Yield(true);
+    return done;
+}
+
+bool Drawn(wxWindow* control, int timeoutMs) {
+    GtkWidget* widget = control->GetHandle();
+    bool drawn = false;
+    const auto seen = +[](GtkWidget*, cairo_t*, gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return FALSE;
+    };
+    // After the widget's own handler: it has drawn when this one runs.
+    const gulong id = g_signal_connect_after(widget, "draw", G_CALLBACK(seen), &drawn);
+    gtk_widget_queue_draw(widget);
+    const bool done = PumpUntil([&] { return drawn; }, timeoutMs);
+    g_signal_handler_disconnect(widget, id);
+    // The frame goes out to the X server when the draw cycle ends.
     wxTheApp->Yield(true);
     return done;
 }

@@ -3,6 +3,7 @@
 // first idle event.
 #pragma once
 
+#include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
@@ -15,6 +16,7 @@
 
 class Orbitra;
 class wxStaticBitmap;
+struct sqlite3;
 
 namespace gui {
 
@@ -58,6 +60,26 @@ bool PumpUntil(Predicate done, int timeoutMs = 5000) {
     return done();
 }
 
+// Does `input` (real pointer or key events, which go through the X server)
+// and processes events until `window` has handled an event of `type`;
+// whether it did within `timeoutMs`.
+template <typename Event, typename Input>
+bool Handled(wxWindow* window, const wxEventTypeTag<Event>& type, Input input,
+             int timeoutMs = 5000) {
+    bool seen = false;
+    const auto see = [&](Event& event) {
+        seen = true;
+        event.Skip();
+    };
+    window->Bind(type, see);
+    input();
+    // The handler bound here runs before the window's own: done() is asked
+    // only once the event is processed.
+    const bool done = PumpUntil([&] { return seen; }, timeoutMs);
+    window->Unbind(type, see);
+    return done;
+}
+
 // The main window's menu command `id`, as choosing the item sends it; a run
 // of the learner's SQL that it starts is waited for.
 void SendMenu(int id);
@@ -74,9 +96,38 @@ bool PointAndFocus(wxWindow* window);
 // The test's working directory (holds orbitra.db, orbitra.dat, orbitra.ico).
 const std::string& WorkDir();
 
+// Replaces the application's connection with one to the new database file
+// `name` in the working directory, made by `sql`; the connection, or null
+// (a test failure) when it cannot be made.
+sqlite3* OpenNewDatabase(const std::string& name, const std::string& sql);
+
+// Tells whether `window` is gone, by its own destroy event.
+class DestroyWatch {
+  public:
+    explicit DestroyWatch(wxWindow* window);
+    ~DestroyWatch();
+    DestroyWatch(const DestroyWatch&) = delete;
+    DestroyWatch& operator=(const DestroyWatch&) = delete;
+    bool Gone() const { return m_gone; }
+
+  private:
+    void OnDestroy(wxWindowDestroyEvent& event);
+    wxWindow* m_window;
+    bool m_gone = false;
+};
+
+// Returns once all input sent so far (by this process, or by a program that
+// has ended) has reached the X server, come back as events and been handled,
+// with what the handlers posted: for input that is to change nothing.
+void InputSettled();
+
 // Asks `window` to repaint and processes events until its paint handler has
 // run; whether it did within `timeoutMs`.
 bool Repainted(wxWindow* window, int timeoutMs = 2000);
+
+// The same for a native control of the toolkit (a gauge), which gets no
+// paint event: whether its own widget drew again within `timeoutMs`.
+bool Drawn(wxWindow* control, int timeoutMs = 2000);
 
 // Everything on the screen now, read back from the X server by the test's
 // own process.

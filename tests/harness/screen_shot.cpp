@@ -1,5 +1,6 @@
 // The screenshot of the GUI harness, apart from the rest of it because the X
 // headers define names (None, Status, Bool) that clash with GoogleTest's.
+#include <wx/app.h>
 #include <wx/image.h>
 
 #include "tests/harness/gui_harness.h"
@@ -54,5 +55,14 @@ wxImage ScreenArea(const wxRect& wanted) {
 }
 
 wxImage ScreenShot() { return ScreenArea(wxRect()); }
+
+void InputSettled() {
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (gdk && GDK_IS_X11_DISPLAY(gdk)) XSync(gdk_x11_display_get_xdisplay(gdk), False);
+    // The events are queued now; a round of events handles them, the next
+    // what their handlers posted.
+    wxTheApp->Yield(true);
+    wxTheApp->Yield(true);
+}
 
 }  // namespace gui

@@ -14,14 +14,8 @@ namespace {
 
 using support::Db;
 using support::Exec;
+using support::MakeCountingTable;
 using support::OpenMemory;
-
-// A table t(n) of n = 1..rows.
-void MakeCountingTable(sqlite3* db, int rows) {
-    Exec(db, "CREATE TABLE t(n INTEGER)");
-    Exec(db, "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<" +
-                 std::to_string(rows) + ") INSERT INTO t SELECT n FROM c");
-}
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;

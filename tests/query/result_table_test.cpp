@@ -18,14 +18,8 @@ namespace {
 using support::Db;
 using support::EndsWith;
 using support::Exec;
+using support::MakeCountingTable;
 using support::OpenMemory;
-
-// A table `t` of `rows` rows of one column n = 1..rows.
-void MakeCountingTable(sqlite3* db, int rows) {
-    Exec(db, "CREATE TABLE t(n INTEGER)");
-    Exec(db, "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<" +
-                 std::to_string(rows) + ") INSERT INTO t SELECT n FROM c");
-}
 
 // `page` with the run's time, which varies, as "#".
 std::string WithoutTime(const std::string& page) {

@@ -29,6 +29,12 @@ void Exec(sqlite3* db, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << message << "\n" << sql;
 }
 
+void MakeCountingTable(sqlite3* db, int rows) {
+    Exec(db, "CREATE TABLE t(n INTEGER)");
+    Exec(db, "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<" +
+                 std::to_string(rows) + ") INSERT INTO t SELECT n FROM c");
+}
+
 TempDir::TempDir(const std::string& prefix) {
     std::string pattern = (fs::path(testing::TempDir()) / (prefix + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);

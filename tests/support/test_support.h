@@ -10,6 +10,17 @@
 
 namespace support {
 
+// The galaxy's four tables as the generator creates them, for fixtures that
+// fill them with stars of their own.
+inline constexpr const char* kGalaxySchema =
+    "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name TEXT, x DOUBLE NOT NULL, "
+    "y DOUBLE NOT NULL, z DOUBLE NOT NULL, class INTEGER NOT NULL, intensity DOUBLE NOT NULL);"
+    "CREATE TABLE hilight (starid INTEGER UNIQUE);"
+    "CREATE TABLE planets (planetid INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
+    "orbitdistance DOUBLE NOT NULL, name TEXT, color INTEGER NOT NULL, radius INTEGER);"
+    "CREATE TABLE moons (moonid INTEGER PRIMARY KEY, planetid INTEGER NOT NULL, "
+    "orbitdistance DOUBLE NOT NULL, name TEXT, color INTEGER NOT NULL, radius INTEGER);";
+
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
@@ -21,6 +32,9 @@ Db OpenMemory();
 // Runs `sql` (any number of statements); a failure is a test failure that
 // names the engine's message and the statement.
 void Exec(sqlite3* db, const std::string& sql);
+
+// Makes a table `t` of `rows` rows of one column n = 1..rows.
+void MakeCountingTable(sqlite3* db, int rows);
 
 // A fresh folder under the test's temporary directory, removed with all it
 // holds when the object goes.

@@ -9,6 +9,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/splitter.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -100,8 +101,9 @@ wxNotebook* Notebook() { return wxDynamicCast(gui::MainWindow()->FindWindow(1000
 
 void ShowPage(int page) {
     Notebook()->SetSelection(page);
-    gui::PumpUntil([&] { return Notebook()->GetCurrentPage()->IsShownOnScreen(); });
-    gui::Pump(100);
+    EXPECT_TRUE(gui::PumpUntil([&] { return Notebook()->GetCurrentPage()->IsShownOnScreen(); }))
+        << "page " << page << " did not show";
+    EXPECT_TRUE(gui::Repainted(Notebook()->GetCurrentPage())) << "page " << page << " not painted";
 }
 
 // The page's static text showing `label`.
@@ -255,7 +257,7 @@ TEST(MainWindow, QueryPageShowsGreyResultPaneCentredCaptionsAndButtonsInOrder) {
     EXPECT_EQ(pane->GetBackgroundColour().GetAsString(wxC2S_CSS_SYNTAX).utf8_string(),
               "rgb(192, 192, 192)");
     gui::PumpUntil([&] { return pane->IsShownOnScreen(); });
-    gui::Pump(200);
+    ASSERT_TRUE(gui::Repainted(pane)) << "the result pane was not painted";
     const wxImage shot = gui::WindowShot(pane);
     ASSERT_TRUE(shot.IsOk());
     const int cx = shot.GetWidth() / 2, cy = shot.GetHeight() / 2;
@@ -287,10 +289,12 @@ TEST(MainWindow, QueryPageShowsGreyResultPaneCentredCaptionsAndButtonsInOrder) {
 
     // Both captions stay centred in the page's column as it widens.
     const wxSize before = frame->GetSize();
+    const int pageBefore = page->GetClientSize().x;
     for (int grow : {0, 160}) {
         frame->SetSize(wxSize(before.x + grow, before.y));
-        gui::PumpUntil([&] { return page->GetClientSize().x > 0; });
-        gui::Pump(150);
+        // The sash stays: the notebook's side takes all of the new width.
+        EXPECT_TRUE(gui::PumpUntil([&] { return page->GetClientSize().x == pageBefore + grow; }))
+            << "the page is " << page->GetClientSize().x << " wide";
         const int columnCentre2 = page->GetClientSize().x;  // twice the centre
         for (const char* label : {"Query Result", "Query Editor"}) {
             SCOPED_TRACE(std::string(label) + " grown by " + std::to_string(grow));
@@ -301,7 +305,7 @@ TEST(MainWindow, QueryPageShowsGreyResultPaneCentredCaptionsAndButtonsInOrder) {
         }
     }
     frame->SetSize(before);
-    gui::Pump(100);
+    EXPECT_TRUE(gui::PumpUntil([&] { return page->GetClientSize().x == pageBefore; }));
 }
 
 TEST(MainWindow, GuruPageGivesSpareRoomToTheGuruPane) {
@@ -313,9 +317,10 @@ TEST(MainWindow, GuruPageGivesSpareRoomToTheGuruPane) {
     const wxRect pane = gui::Find<wxHtmlWindow>(*frame, ID_GURU_PANE)->GetRect();
     const wxRect button = gui::Find<wxButton>(*frame, ID_CHECK_BUTTON)->GetRect();
     frame->SetSize(wxSize(before.x + 120, before.y + 150));
-    gui::PumpUntil(
-        [&] { return gui::Find<wxHtmlWindow>(*frame, ID_GURU_PANE)->GetSize().y > pane.height; });
-    gui::Pump(100);
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        return gui::Find<wxHtmlWindow>(*frame, ID_GURU_PANE)->GetSize() ==
+               pane.GetSize() + wxSize(120, 150);
+    })) << "the window's new size did not reach the guru pane";
     EXPECT_EQ(gui::FacePicture(*frame)->GetSize(), wxSize(128, 128));
     const wxWindow* page = gui::FacePicture(*frame)->GetParent();
     // The face stays centred, the list and the pane widen, only the pane grows.
@@ -327,7 +332,9 @@ TEST(MainWindow, GuruPageGivesSpareRoomToTheGuruPane) {
     EXPECT_EQ(gui::Find<wxButton>(*frame, ID_CHECK_BUTTON)->GetSize(), button.GetSize());
     EXPECT_EQ(gui::FacePicture(*frame)->GetRect().y, face.y);
     frame->SetSize(before);
-    gui::Pump(100);
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        return gui::Find<wxHtmlWindow>(*frame, ID_GURU_PANE)->GetSize() == pane.GetSize();
+    }));
 }
 
 // ---------------------------------------------------------------------------
@@ -353,21 +360,41 @@ wxPoint SashOnScreen() {
         wxPoint(splitter->GetSashPosition() + 2, splitter->GetClientSize().y / 2));
 }
 
+// When the left button last went down on the sash.
+wxLongLong& LastPress() {
+    static wxLongLong when = 0;
+    return when;
+}
+
+// A press within the toolkit's double-click time of the one before, at about
+// the same place, makes a double click, which the splitter gets instead of
+// the press: a new press waits until it counts as one of its own.
+void WaitOutDoubleClick() {
+    const int doubleClick = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    const wxLongLong left =
+        LastPress() + (doubleClick > 0 ? doubleClick : 500) + 20 - wxGetLocalTimeMillis();
+    if (left > 0) gui::Pump(left.ToLong());
+}
+
 // Drags the sash with the left button, held on its middle, until its left
 // edge would be at `x` in the splitter; in small steps, as a hand does.
 void DragSashTo(int x) {
     wxUIActionSimulator sim;
     const wxPoint from = SashOnScreen();
     PointAt(sim, from);
-    sim.MouseDown();
-    gui::Pump(50);
+    WaitOutDoubleClick();
+    ASSERT_TRUE(gui::Handled(Splitter(), wxEVT_LEFT_DOWN, [&] { sim.MouseDown(); }));
+    LastPress() = wxGetLocalTimeMillis();
     const int distance = x - Splitter()->GetSashPosition();
     for (int step = 1; step <= 10; ++step) {
-        PointAt(sim, from + wxPoint(distance * step / 10, 0));
-        gui::Pump(20);
+        const wxPoint to = from + wxPoint(distance * step / 10, 0);
+        // A step the pointer does not move (the first pixels of a short
+        // drag) sends no motion.
+        if (to == wxGetMousePosition()) continue;
+        ASSERT_TRUE(gui::Handled(Splitter(), wxEVT_MOTION, [&] { PointAt(sim, to); }))
+            << "step " << step;
     }
-    sim.MouseUp();
-    gui::Pump(150);
+    ASSERT_TRUE(gui::Handled(Splitter(), wxEVT_LEFT_UP, [&] { sim.MouseUp(); }));
 }
 
 // Both panes are on the screen, side by side, and the splitter still split.
@@ -419,8 +446,9 @@ TEST(MainWindow, DoubleClickOnTheSashKeepsBothPanes) {
     ASSERT_EQ(Splitter()->GetSashPosition(), 500);
     wxUIActionSimulator sim;
     PointAt(sim, SashOnScreen());
-    sim.MouseDblClick();
-    gui::Pump(300);
+    WaitOutDoubleClick();
+    ASSERT_TRUE(gui::Handled(Splitter(), wxEVT_LEFT_DCLICK, [&] { sim.MouseDblClick(); }));
+    LastPress() = wxGetLocalTimeMillis();
     ExpectBothPanesShown(150, 280);
     EXPECT_EQ(Splitter()->GetSashPosition(), 500);
 }
@@ -462,8 +490,12 @@ TEST(MainWindow, ShrinkingAndGrowingTheWindowKeepsBothPanesAndTheSash) {
         ASSERT_EQ(Splitter()->GetSashPosition(), sash);
         StderrCapture printed;
         frame->SetSize(wxSize(60, 40));
-        EXPECT_TRUE(gui::PumpUntil([&] { return Splitter()->GetClientSize().x < 800; }));
-        gui::Pump(200);
+        // The window stops at the least size its panes take.
+        EXPECT_TRUE(gui::PumpUntil([&] {
+            return frame->GetClientSize() == wxSize(150 + 5 + 280, queryPageHeight) &&
+                   Splitter()->GetClientSize().x == 150 + 5 + 280;
+        })) << "the window is "
+            << frame->GetClientSize().x << "x" << frame->GetClientSize().y;
         EXPECT_EQ(frame->GetClientSize(), wxSize(150 + 5 + 280, queryPageHeight));
         EXPECT_EQ(Splitter()->GetSashPosition(), 150);
         ExpectBothPanesShown(150, 280);
@@ -473,8 +505,10 @@ TEST(MainWindow, ShrinkingAndGrowingTheWindowKeepsBothPanesAndTheSash) {
                         .Contains(gui::Find<wxButton>(*frame, ID_RUN_BUTTON)->GetRect()));
 
         frame->SetSize(before);
-        EXPECT_TRUE(gui::PumpUntil([&] { return Splitter()->GetClientSize().x == 800; }));
-        gui::Pump(100);
+        EXPECT_TRUE(gui::PumpUntil([&] {
+            return Splitter()->GetClientSize().x == 800 && Splitter()->GetSashPosition() == sash;
+        })) << "the sash is at "
+            << Splitter()->GetSashPosition();
         EXPECT_EQ(Splitter()->GetSashPosition(), sash);
         ExpectBothPanesShown(150, 280);
         const std::string complaints = printed.Text();

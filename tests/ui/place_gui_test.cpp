@@ -42,14 +42,9 @@ class LogRecorder : public wxLog {
 // Closes the main window as "&Quit" does; whether it went.
 bool Quit() {
     Orbitra* frame = gui::MainWindow();
-    bool destroyed = false;
-    frame->Bind(wxEVT_DESTROY, [&, frame](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame) destroyed = true;
-        event.Skip();
-    });
+    const gui::DestroyWatch closed(frame);
     gui::SendMenu(ID_QUIT);
-    gui::PumpUntil([&] { return destroyed; }, 2000);
-    return destroyed;
+    return gui::PumpUntil([&] { return closed.Gone(); }, 2000);
 }
 
 // A new main window, as the program's start builds it, on the same connection.
@@ -60,7 +55,7 @@ Orbitra* Start() {
     frame->Show(true);
     wxTheApp->SetTopWindow(frame);
     gui::PumpUntil([&] { return frame->IsShownOnScreen(); });
-    gui::Pump(100);
+    EXPECT_TRUE(gui::Repainted(frame)) << "the new window was not painted";
     return frame;
 }
 

@@ -71,9 +71,7 @@ class QueryEditorPage : public testing::Test {
     }
 
     wxImage EditorShot() {
-        m_editor->Refresh();
-        m_editor->Update();
-        gui::Pump(200);
+        EXPECT_TRUE(gui::Repainted(m_editor)) << "the editor was not painted";
         return gui::WindowShot(m_editor);
     }
 
@@ -140,8 +138,9 @@ TEST_F(QueryEditorPage, KindsOfWordsShowInColoursOfTheirOwn) {
 }
 
 TEST_F(QueryEditorPage, LineNumbersShowAndMatchingBracketsLightUp) {
-    m_editor->SetValue("SELECT 1");
-    gui::Pump(100);
+    // The margin is sized as the editor updates its view after the change.
+    EXPECT_TRUE(
+        gui::Handled(m_editor, wxEVT_STC_UPDATEUI, [&] { m_editor->SetValue("SELECT 1"); }));
     const int narrow = m_editor->GetMarginWidth(0);
     EXPECT_GT(narrow, 0);
     wxString lines;
@@ -194,7 +193,8 @@ TEST_F(QueryEditorPage, CompletionOffersTheColumnsOfATableJustCreated) {
     Run();
     m_editor->Clear();
     ASSERT_NO_FATAL_FAILURE(Type("SELECT expedition."));
-    gui::Pump(200);
+    // The '.' opens a list, if any, as the key that typed it is handled:
+    // there is none once the text has it.
     EXPECT_FALSE(m_editor->AutoCompActive());
 }
 

@@ -34,6 +34,77 @@ struct Shown {
     bool overwritePrompt = false;
 };
 
+// Waits for `what` to hold, as the dialog's own widgets show it; a wait that
+// times out fails the test by name. The dialog shows within a second or so;
+// the limit is for a loaded machine.
+template <typename Predicate>
+bool WaitFor(const char* what, const std::string& path, Predicate done) {
+    if (gui::PumpUntil(done, 15000)) return true;
+    ADD_FAILURE() << "the file dialog for " << path << ": timed out waiting for " << what;
+    return false;
+}
+
+// The text field of the file dialog `window` that has the keyboard focus and
+// is on the screen, with all of its text selected if `allSelected`; null
+// while there is none.
+GtkEntry* FocusedField(GtkWindow* window, bool allSelected) {
+    GtkWidget* focus = gtk_window_get_focus(window);
+    if (!focus || !GTK_IS_ENTRY(focus) || !gtk_widget_get_mapped(focus) ||
+        !gtk_widget_has_focus(focus))
+        return nullptr;
+    int start = 0, end = 0;
+    const bool selected = gtk_editable_get_selection_bounds(GTK_EDITABLE(focus), &start, &end);
+    if (allSelected &&
+        (!selected || start != 0 || end != gtk_entry_get_text_length(GTK_ENTRY(focus))))
+        return nullptr;
+    return GTK_ENTRY(focus);
+}
+
+// The file the chooser last reported as its selection ("selection-changed").
+void KeepSelection(GtkFileChooser* chooser, std::string* selected) {
+    gchar* name = gtk_file_chooser_get_filename(chooser);
+    *selected = name ? name : "";
+    g_free(name);
+}
+
+// Types `path` into the shown file dialog `files` and presses Enter, each key
+// once the dialog is ready for it; whether the dialog took the path and
+// closed. A wait that runs out fails the test.
+bool TypeInto(wxFileDialog* files, const std::string& path, bool save) {
+    GtkWindow* window = GTK_WINDOW(files->GetHandle());
+    if (!WaitFor("it to be on the screen", path, [&] { return files->IsShownOnScreen(); }))
+        return false;
+    // No window manager runs on the test's screen to give the new dialog the
+    // keyboard focus, as the learner's desktop does: it is asked for here.
+    gtk_window_present(window);
+    if (!WaitFor("it to have the keyboard focus", path,
+                 [&] { return gtk_window_is_active(window); }))
+        return false;
+    wxUIActionSimulator sim;
+    // A save dialog's name field has the focus: all of its text is selected
+    // to be typed over. A load dialog opens its location field.
+    sim.Char(save ? 'a' : 'l', wxMOD_CONTROL);
+    GtkEntry* field = nullptr;
+    if (!WaitFor(save ? "its name field's text to be selected" : "its location field to open", path,
+                 [&] { return (field = FocusedField(window, save)) != nullptr; }))
+        return false;
+    // The chooser reads a typed path some time after the last key, and until
+    // then takes Enter for nothing: Enter waits for its selection to be the
+    // path.
+    std::string selected;
+    const gulong watch =
+        g_signal_connect(window, "selection-changed", G_CALLBACK(KeepSelection), &selected);
+    sim.Text(path.c_str());
+    const bool typed =
+        WaitFor("the typed path to reach the field", path,
+                [&] { return path == gtk_entry_get_text(field); }) &&
+        WaitFor("the chooser to select the typed path", path, [&] { return selected == path; });
+    g_signal_handler_disconnect(window, watch);
+    if (!typed) return false;
+    sim.Char(WXK_RETURN);
+    return WaitFor("it to close on Enter", path, [files] { return !files->IsShown(); });
+}
+
 // Lets the real file dialog show and types `path` into it: into the name
 // field of a save dialog, into the location field (Ctrl+L) of a load dialog,
 // then Enter. Message boxes that follow are answered OK.
@@ -51,27 +122,7 @@ gui::ModalRecorder::Answer TypePath(const std::string& path, Shown* shown) {
         shown->overwritePrompt = files->HasFlag(wxFD_OVERWRITE_PROMPT);
         const bool save = files->HasFlag(wxFD_SAVE);
         wxTheApp->CallAfter([files, path, save] {
-            EXPECT_TRUE(gui::PumpUntil([files] { return files->IsShownOnScreen(); }));
-            // The dialog's fields are the toolkit's own widgets, which tell
-            // nothing of when they take keys: a moment for the dialog to take
-            // the focus, then one for the location field to open.
-            gui::Pump(300);
-            wxUIActionSimulator sim;
-            sim.Char(save ? 'a' : 'l', wxMOD_CONTROL);
-            gui::Pump(200);
-            sim.Text(path.c_str());
-            // The location field checks the typed path in the background
-            // and takes Enter only once it has.
-            bool closed = false;
-            for (int attempt = 0; attempt < 10 && !closed; ++attempt) {
-                gui::Pump(300);
-                sim.Char(WXK_RETURN);
-                closed = gui::PumpUntil([files] { return !files->IsShown(); }, 500);
-            }
-            if (!closed) {
-                ADD_FAILURE() << "the file dialog did not take the typed path " << path;
-                files->EndModal(wxID_CANCEL);
-            }
+            if (!TypeInto(files, path, save)) files->EndModal(wxID_CANCEL);
         });
         return static_cast<int>(wxID_NONE);
     };

@@ -182,7 +182,10 @@ TEST_F(QueryPage, ALongResultShowsItsScrollbar) {
     EXPECT_FALSE(HasOverlayScrollbars(pane));
     gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue("SELECT 1");
     gui::SendMenu(ID_RUN_QUERY_MENU);
-    gui::Pump(100);
+    // A short result has no bar: the pane's client area is as wide as the
+    // pane, but for its border.
+    EXPECT_TRUE(gui::PumpUntil([&] { return pane->GetClientSize().x >= pane->GetSize().x - 4; }))
+        << pane->GetClientSize().x << " of " << pane->GetSize().x;
     const int shortWidth = pane->GetClientSize().x;
     gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)
         ->SetValue(
@@ -463,12 +466,15 @@ TEST_F(QueryPage, CommandsGivenDuringARunAreRefused) {
         EXPECT_FALSE(m_frame->FindWindow(id)->IsEnabled()) << id;
         gui::PressButton(id);
     }
-    gui::Pump(200);
+    gui::InputSettled();
     EXPECT_TRUE(dialogs.m_seen.empty());
     EXPECT_TRUE(m_frame->RunInProgress());
     held.Release();
     ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->RunInProgress(); }));
-    gui::Pump(100);
+    // A command kept back until now would start its run here: it is over
+    // before the count.
+    gui::InputSettled();
+    ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->RunInProgress(); }));
     EXPECT_EQ(CountOf("SELECT count(*) FROM clicks"), 1);
     EXPECT_TRUE(gui::Find<wxButton>(*m_frame, ID_RUN_BUTTON)->IsEnabled());
     EXPECT_TRUE(m_frame->GetMenuBar()->IsEnabled(ID_REGENERATE_25K));
@@ -519,15 +525,10 @@ namespace {
 // Replaces the application's connection with a new galaxy of `stars` stars,
 // star 1 highlighted, and waits until the view shows it.
 void OpenGalaxy(int stars) {
-    wxGetApp().ReplaceConnection(nullptr);
-    const std::string file = gui::WorkDir() + "/query_page.db";
-    std::remove(file.c_str());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    wxGetApp().ReplaceConnection(db);
-    const std::string galaxy = std::string(view_test::kSchema) + view_test::InsertStars(stars) +
-                               "INSERT INTO hilight VALUES (1);";
-    ASSERT_EQ(sqlite3_exec(db, galaxy.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_NE(gui::OpenNewDatabase("query_page.db", std::string(view_test::kSchema) +
+                                                        view_test::InsertStars(stars) +
+                                                        "INSERT INTO hilight VALUES (1);"),
+              nullptr);
     GfxPanel* view = gui::Find<GfxPanel>(*gui::MainWindow(), ID_GFX_PANEL);
     view->InvalidateScene();
     ASSERT_TRUE(gui::PumpUntil([=] { return view->m_starVertices && view->m_selectedStar == 1; }));
@@ -589,7 +590,8 @@ TEST_F(QueryPage, ARunawayStarsViewKeepsTheLastSky) {
     gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_TRUE(ResultText().StartsWith("Query ok - no rows returned\n")) << ResultText();
     EXPECT_TRUE(gui::PumpUntil([&] { return view->m_starVertices && view->m_loadedStars == 50; }));
-    // A load that reads the galaxy says nothing of the kind.
-    gui::Pump(100);
+    // A load that reads the galaxy says nothing of the kind, by the time the
+    // view has drawn it.
+    EXPECT_TRUE(gui::Repainted(view));
     EXPECT_FALSE(ResultText().Contains("could not read")) << ResultText();
 }

@@ -14,11 +14,7 @@
 TEST(QuitDuringRun, StopsTheRunThenCloses) {
     Orbitra* frame = gui::MainWindow();
     ASSERT_NE(frame, nullptr);
-    bool destroyed = false;
-    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame) destroyed = true;
-        event.Skip();
-    });
+    const gui::DestroyWatch closed(frame);
     gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)
         ->SetValue(
             "WITH RECURSIVE t(n,s) AS (SELECT 1, hex(zeroblob(1500000)) UNION ALL "
@@ -29,6 +25,6 @@ TEST(QuitDuringRun, StopsTheRunThenCloses) {
     gui::SendMenu(ID_QUIT);
     // The close waited for the run: nothing runs on the connection any more.
     EXPECT_EQ(sqlite3_next_stmt(db, nullptr), nullptr);
-    EXPECT_TRUE(gui::PumpUntil([&] { return destroyed; }));
+    EXPECT_TRUE(gui::PumpUntil([&] { return closed.Gone(); }));
     EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);
 }

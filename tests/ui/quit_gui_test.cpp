@@ -9,13 +9,9 @@
 TEST(Quit, ClosesTheMainWindow) {
     Orbitra* frame = gui::MainWindow();
     ASSERT_NE(frame, nullptr);
-    bool destroyed = false;
-    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == frame) destroyed = true;
-        event.Skip();
-    });
+    const gui::DestroyWatch closed(frame);
     gui::SendMenu(ID_QUIT);
-    EXPECT_TRUE(gui::PumpUntil([&] { return destroyed; }));
+    EXPECT_TRUE(gui::PumpUntil([&] { return closed.Gone(); }));
     // No top-level window is left, so the event loop ends.
     EXPECT_EQ(wxTheApp->GetTopWindow(), nullptr);
 }

@@ -6,6 +6,7 @@
 #include <wx/statbmp.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <string>
 
@@ -21,7 +22,7 @@ wxNotebook* Notebook() { return wxDynamicCast(Window().FindWindow(ID_NOTEBOOK), 
 void ShowPage(int page) {
     Notebook()->SetSelection(page);
     ASSERT_TRUE(gui::PumpUntil([&] { return Notebook()->GetCurrentPage()->IsShownOnScreen(); }));
-    gui::Pump(50);
+    ASSERT_TRUE(gui::Repainted(Notebook()->GetCurrentPage())) << "page " << page << " not painted";
 }
 
 template <typename T>
@@ -39,12 +40,15 @@ void ClickAt(const wxRect& rect, bool twice = false) {
     const wxPoint centre = rect.GetPosition() + rect.GetSize() / 2;
     input.MouseMove(centre);
     ASSERT_TRUE(gui::PumpUntil([&] { return wxGetMousePosition() == centre; }));
+    // The click is over once the window under the pointer has handled its
+    // last button event.
+    wxWindow* under = wxFindWindowAtPoint(centre);
+    ASSERT_NE(under, nullptr) << "no window at " << centre.x << "," << centre.y;
     if (twice) {
-        input.MouseDblClick();
+        ASSERT_TRUE(gui::Handled(under, wxEVT_LEFT_DCLICK, [&] { input.MouseDblClick(); }));
     } else {
-        input.MouseClick();
+        ASSERT_TRUE(gui::Handled(under, wxEVT_LEFT_UP, [&] { input.MouseClick(); }));
     }
-    gui::Pump(50);
 }
 
 void Click(wxWindow* window) { ClickAt(window->GetScreenRect()); }
@@ -251,15 +255,18 @@ TEST_F(Workbench, FoldingTheStripGivesItsRoomToResultAndEditor) {
     ASSERT_GT(text, 0);
     Click(Window().FindWindow(ID_TASK_FOLD));
     ASSERT_TRUE(gui::PumpUntil([&] { return !StripText()->IsShown(); }));
-    gui::Pump(100);
-    const int grown = gui::Find<wxHtmlWindow>(frame, ID_RESULT_PANE)->GetSize().y - result +
-                      gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->GetSize().y - editor;
-    EXPECT_GE(grown, text);
+    const auto grown = [&] {
+        return gui::Find<wxHtmlWindow>(frame, ID_RESULT_PANE)->GetSize().y - result +
+               gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->GetSize().y - editor;
+    };
+    // The page is laid out again after the fold.
+    gui::PumpUntil([&] { return grown() >= text; });
+    EXPECT_GE(grown(), text);
     // The button stays, and still judges.
     EXPECT_TRUE(StripButton()->IsShownOnScreen());
     Click(Window().FindWindow(ID_TASK_FOLD));
     ASSERT_TRUE(gui::PumpUntil([&] { return StripText()->IsShownOnScreen(); }));
-    gui::Pump(100);
+    gui::PumpUntil([&] { return grown() == 0; });
     EXPECT_EQ(gui::Find<wxHtmlWindow>(frame, ID_RESULT_PANE)->GetSize().y, result);
     EXPECT_EQ(gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->GetSize().y, editor);
 }
@@ -320,9 +327,13 @@ TEST_F(Workbench, SchemaPageFollowsCreateAndDrop) {
     gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->SetInsertionPoint(7);
     const wxTreeItemId column = Child(book, "what\"s up");
     Tree()->ScrollTo(column);
-    gui::Pump(50);
+    // The tree scrolls when it next lays itself out: the item is waited for
+    // in its client area.
     wxRect rect;
-    ASSERT_TRUE(Tree()->GetBoundingRect(column, rect, true));
+    ASSERT_TRUE(gui::PumpUntil([&] {
+        return Tree()->GetBoundingRect(column, rect, true) &&
+               wxRect(Tree()->GetClientSize()).Contains(rect);
+    }));
     ClickAt(wxRect(Tree()->ClientToScreen(rect.GetPosition()), rect.GetSize()), true);
     EXPECT_TRUE(gui::PumpUntil([&] { return Notebook()->GetSelection() == 1; }));
     EXPECT_EQ(gui::Find<QueryEditor>(frame, ID_QUERY_EDITOR)->GetValue(),

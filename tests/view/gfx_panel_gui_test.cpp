@@ -36,17 +36,25 @@ std::optional<std::uint32_t>& FrozenTicks() {
     return ticks;
 }
 
+// Milliseconds added to the running clock: a test moves the clock on by as
+// much as it needs instead of waiting that long.
+std::uint32_t& SkippedTicks() {
+    static std::uint32_t ticks = 0;
+    return ticks;
+}
+
 }  // namespace
 
 // The program's millisecond clock, replaced at link time: this definition
 // comes before the platform library, whose object then is not linked. It runs
-// like the real one until a test freezes it, so that the spin and the orbits
-// stand at a known angle.
+// like the real one, ahead by the ticks skipped, until a test freezes it, so
+// that the spin and the orbits stand at a known angle.
 std::uint32_t GetTickCount() {
     if (FrozenTicks()) return *FrozenTicks();
     using namespace std::chrono;
     return static_cast<std::uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+               duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) +
+           SkippedTicks();
 }
 
 namespace {
@@ -89,11 +97,13 @@ class PaintCounter {
     }
 };
 
-// Waits for a few paints at the clock now set, so the screen shows it.
+// Waits for a few paints at the clock now set, so the screen shows it: a
+// paint is over, its frame swapped, when the events are processed, and a shot
+// reads the screen after everything sent before it.
 void WaitForPaints(int paints = 4) {
     PaintCounter counter;
-    EXPECT_TRUE(gui::PumpUntil([&] { return counter.m_paints >= paints; }));
-    gui::Pump(50);
+    EXPECT_TRUE(gui::PumpUntil([&] { return counter.m_paints >= paints; }))
+        << "the view painted " << counter.m_paints << " of " << paints << " frames";
 }
 
 // Waits until the view has loaded its scene and shown a few frames of it.
@@ -229,7 +239,10 @@ TEST_F(GalaxyView, FreshGalaxyShowsColouredStarsOnTheClearColour) {
 
 TEST_F(GalaxyView, GalaxyTurnsWithTheClock) {
     const wxImage first = PanelShot("view_spin_0s");
-    gui::Pump(3000);
+    // Three seconds on the running clock, skipped instead of waited for; the
+    // frames after it come from the continuous repaint as all others.
+    SkippedTicks() += 3000;
+    WaitForPaints();
     const wxImage later = PanelShot("view_spin_3s");
     ASSERT_TRUE(first.IsOk() && later.IsOk());
     const int differing = Differing(first, later);
@@ -276,11 +289,12 @@ TEST_F(GalaxyView, DragSwingsTheCamera) {
     sim.MouseMove(centre);
     WaitForPaints();
     const wxImage still = PanelShot("view_before_drag");
-    gui::Pump(300);  // as long as the drag below takes
+    SkippedTicks() += 300;  // about as long as the drag below takes
+    WaitForPaints();
     const wxImage stillLater = PanelShot("view_before_drag_later");
     // Motion without a button is no drag.
-    sim.MouseMove(screen.GetPosition() + wxPoint(20, 20));
-    gui::Pump(200);
+    ASSERT_TRUE(gui::Handled(Panel(), wxEVT_MOTION,
+                             [&] { sim.MouseMove(screen.GetPosition() + wxPoint(20, 20)); }));
     EXPECT_EQ(Panel()->m_eyeX, 0.0f);
     EXPECT_EQ(Panel()->m_eyeY, 0.0f);
 
@@ -308,8 +322,7 @@ TEST_F(GalaxyView, DragSwingsTheCamera) {
     sim.MouseMove(centre + wxPoint(5, 5));
     sim.MouseMove(centre);
     gui::PumpUntil([] { return std::abs(Panel()->m_eyeX) < 0.05; });
-    sim.MouseUp(wxMOUSE_BTN_LEFT);
-    gui::Pump(50);
+    ASSERT_TRUE(gui::Handled(Panel(), wxEVT_LEFT_UP, [&] { sim.MouseUp(wxMOUSE_BTN_LEFT); }));
     EXPECT_NEAR(Panel()->m_eyeX, 0.0f, 0.05);
     EXPECT_NEAR(Panel()->m_eyeY, 0.0f, 0.05);
 }
@@ -334,13 +347,7 @@ namespace {
 
 // Replaces the application's connection with a new database holding `sql`.
 void OpenFixtureGalaxy(const std::string& sql) {
-    wxGetApp().ReplaceConnection(nullptr);
-    const std::string file = gui::WorkDir() + "/fixture.db";
-    std::remove(file.c_str());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    wxGetApp().ReplaceConnection(db);
-    view_test::Exec(db, std::string(view_test::kSchema) + sql);
+    ASSERT_NE(gui::OpenNewDatabase("fixture.db", std::string(view_test::kSchema) + sql), nullptr);
     Panel()->m_eyeX = 0.0f;
     Panel()->m_eyeY = 0.0f;
     Panel()->InvalidateScene();

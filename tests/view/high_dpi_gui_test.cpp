@@ -40,13 +40,7 @@ constexpr const char* kTwoStars =
     "INSERT INTO stars VALUES (2, 'axis', 0, 0, 0.25, 0, 1);";
 
 void OpenFixtureGalaxy() {
-    wxGetApp().ReplaceConnection(nullptr);
-    const std::string file = gui::WorkDir() + "/high_dpi.db";
-    std::remove(file.c_str());
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    wxGetApp().ReplaceConnection(db);
-    ASSERT_EQ(sqlite3_exec(db, kTwoStars, nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_NE(gui::OpenNewDatabase("high_dpi.db", kTwoStars), nullptr);
     Panel()->InvalidateScene();
     ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
 }
@@ -61,9 +55,8 @@ void WaitForPaints() {
     Panel()->Bind(wxEVT_PAINT, count);
     EXPECT_TRUE(gui::PumpUntil([&] { return paints >= 4; }));
     Panel()->Unbind(wxEVT_PAINT, count);
-    // The last frame reaches the screen after its paint handler has returned,
-    // and nothing in the program tells when; the toolkit gets a moment.
-    gui::Pump(50);
+    // The last frame was swapped when its paint was over, and a shot reads
+    // the screen after everything the toolkit's connection sent before it.
 }
 
 // The canvas as the screen shows it, in device pixels: GTK places windows in

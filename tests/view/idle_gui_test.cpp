@@ -69,7 +69,9 @@ long FramesOver(int milliseconds) {
 TEST_P(Away, NoFrameWhileAwayAndFramesAgainWhenBack) {
     const AwayCase& away = GetParam();
     Orbitra* frame = gui::MainWindow();
-    ASSERT_GT(FramesOver(1000), 10) << "the view animates before";
+    const long animating = Panel()->FramesDrawn();
+    ASSERT_TRUE(gui::PumpUntil([&] { return Panel()->FramesDrawn() - animating > 10; }, 1000))
+        << "the view animates before: " << Panel()->FramesDrawn() - animating << " frames";
 
     away.leave();
     ASSERT_TRUE(gui::PumpUntil([&] { return !Panel()->CanBeSeen(); }, 3000));

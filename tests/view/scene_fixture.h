@@ -11,15 +11,8 @@ using support::Db;
 using support::Exec;
 using support::OpenMemory;
 
-// The galaxy's four tables as the generator creates them.
-inline constexpr const char* kSchema =
-    "CREATE TABLE stars (starid INTEGER PRIMARY KEY, name TEXT, x DOUBLE NOT NULL, "
-    "y DOUBLE NOT NULL, z DOUBLE NOT NULL, class INTEGER NOT NULL, intensity DOUBLE NOT NULL);"
-    "CREATE TABLE hilight (starid INTEGER UNIQUE);"
-    "CREATE TABLE planets (planetid INTEGER PRIMARY KEY, starid INTEGER NOT NULL, "
-    "orbitdistance DOUBLE NOT NULL, name TEXT, color INTEGER NOT NULL, radius INTEGER);"
-    "CREATE TABLE moons (moonid INTEGER PRIMARY KEY, planetid INTEGER NOT NULL, "
-    "orbitdistance DOUBLE NOT NULL, name TEXT, color INTEGER NOT NULL, radius INTEGER);";
+// The galaxy's four tables, empty.
+inline constexpr const char* kSchema = support::kGalaxySchema;
 
 // `count` stars numbered 1..count on a small spiral-ish disc, classes -3..10.
 inline std::string InsertStars(int count) {
