@@ -51,6 +51,7 @@ inline constexpr const char* kGuru06No1 = "guru06no1.htm";
 inline constexpr const char* kGuru06No2 = "guru06no2.htm";
 inline constexpr const char* kGuru06No3 = "guru06no3.htm";
 inline constexpr const char* kGuru06No4 = "guru06no4.htm";
+inline constexpr const char* kGuru06No5 = "guru06no5.htm";
 inline constexpr const char* kGuru07Ok = "guru07ok.htm";
 inline constexpr const char* kGuru07No = "guru07no.htm";
 inline constexpr const char* kGuru07No2 = "guru07no2.htm";
@@ -110,6 +111,7 @@ inline constexpr const char* kGuru16Ok = "guru16ok.htm";
 inline constexpr const char* kGuru16No1 = "guru16no1.htm";
 inline constexpr const char* kGuru16No2 = "guru16no2.htm";
 inline constexpr const char* kGuru16No3 = "guru16no3.htm";
+inline constexpr const char* kGuru16No4 = "guru16no4.htm";
 inline constexpr const char* kGuru17Ok = "guru17ok.htm";
 inline constexpr const char* kGuru17No1 = "guru17no1.htm";
 inline constexpr const char* kGuru17No2 = "guru17no2.htm";
@@ -118,6 +120,7 @@ inline constexpr const char* kGuru18Ok = "guru18ok.htm";
 inline constexpr const char* kGuru18No1 = "guru18no1.htm";
 inline constexpr const char* kGuru18No2 = "guru18no2.htm";
 inline constexpr const char* kGuru18No3 = "guru18no3.htm";
+inline constexpr const char* kGuru18No4 = "guru18no4.htm";
 inline constexpr const char* kGuru19Ok = "guru19ok.htm";
 inline constexpr const char* kGuru19No1 = "guru19no1.htm";
 inline constexpr const char* kGuru19No2 = "guru19no2.htm";
@@ -161,7 +164,8 @@ inline constexpr const char* kVerdictPages[] = {
     kGuru07No2,       kGuru07No3,       kGuru08No4,          kGuru09No1,
     kGuru11No4,       kTrialSetting,    kNothingRun,         kRunFailed,
     kGuru15No6,       kGuru03No2,       kGuru07No4,          kGuru14No4,
-    kGuru02No2,       kGuru13No4,
+    kGuru02No2,       kGuru13No4,       kGuru06No5,          kGuru16No4,
+    kGuru18No4,
 };
 
 // Every entry above: what the archive must hold.
@@ -189,5 +193,6 @@ inline constexpr const char* kArchiveEntries[] = {
     kNot25k,           kTrialRefused,     kTrialRolledBack,  kGuru04No1,        kGuru04No5,
     kGuru07No2,        kGuru07No3,        kGuru08No4,        kGuru09No1,        kGuru11No4,
     kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,        kGuru03No2,
-    kGuru07No4,        kGuru14No4,        kGuru02No2,        kGuru13No4,
+    kGuru07No4,        kGuru14No4,        kGuru02No2,        kGuru13No4,        kGuru06No5,
+    kGuru16No4,        kGuru18No4,
 };

@@ -11,6 +11,7 @@
 #include "guide/column_readers.h"
 #include "guide/later_chapter_checks.h"
 #include "guide/verdicts.h"
+#include "guide/way_trials.h"
 #include "query/query_runner.h"
 #include "query/run_watch.h"
 
@@ -266,7 +267,7 @@ class Judgement {
         }
         if (m_check.m_rowCount != 6) return Fail(kGuru06No4);
         Check(kFiveHighlights);
-        if (CellInteger(m_check, 1, 0) == 1) return Pass(kGuru06Ok);
+        if (CellInteger(m_check, 1, 0) == 1) return InsertedWithValues(m_lastRun);
         return Fail(kGuru06No4);
     }
 
@@ -335,7 +336,7 @@ Verdict JudgeRun(const LastRun& lastRun) {
 }  // namespace
 
 LastRun RecordRun(sqlite3* db, const std::string& sql, const QueryOutcome& outcome) {
-    LastRun run{true, !outcome.succeeded, {}, sql};
+    LastRun run{true, !outcome.succeeded, {}, sql, {TextThatTookEffect(sql, outcome)}};
     if (!run.failed) return run;
     // The engine keeps the message of the statement that failed until the
     // connection runs the next one.

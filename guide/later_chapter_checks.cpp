@@ -12,6 +12,7 @@
 #include "guide/check_trial.h"
 #include "guide/column_readers.h"
 #include "guide/verdicts.h"
+#include "guide/way_trials.h"
 
 namespace {
 
@@ -65,56 +66,6 @@ Verdict RolledBack() { return Verdict{false, kTrialRolledBack, true, {}}; }
 bool HasDuplicateRows(const ResultTable& table) {
     const std::vector<std::string> rows = SortedRows(table);
     return std::adjacent_find(rows.begin(), rows.end()) != rows.end();
-}
-
-// The first word of a statement, upper-cased, past blanks and comments.
-std::string FirstWord(const std::string& statement) {
-    size_t at = 0;
-    while (at < statement.size()) {
-        if (std::isspace(static_cast<unsigned char>(statement[at]))) {
-            ++at;
-        } else if (statement.compare(at, 2, "--") == 0) {
-            at = statement.find('\n', at);
-        } else if (statement.compare(at, 2, "/*") == 0) {
-            at = statement.find("*/", at);
-            if (at != std::string::npos) at += 2;
-        } else {
-            break;
-        }
-        if (at == std::string::npos) return "";
-    }
-    std::string word;
-    for (; at < statement.size() && std::isalpha(static_cast<unsigned char>(statement[at])); ++at) {
-        word += static_cast<char>(std::toupper(static_cast<unsigned char>(statement[at])));
-    }
-    return word;
-}
-
-// Whether a learner's text can run again inside a trial's savepoint and be
-// taken back: no statement of it ends or opens a transaction (a COMMIT
-// would keep the trial's rows), changes a setting or another database.
-// The statements of a text, each with its semicolon; the last may lack one.
-std::vector<std::string> Statements(const std::string& text) {
-    std::vector<std::string> statements;
-    std::string statement;
-    for (const char c : text) {
-        statement += c;
-        if (c != ';' || !sqlite3_complete(statement.c_str())) continue;
-        statements.push_back(statement);
-        statement.clear();
-    }
-    statements.push_back(statement);
-    return statements;
-}
-
-bool RunsAgainSafely(const std::string& text) {
-    static const char* const kRefused[] = {"BEGIN",   "COMMIT", "END",    "ROLLBACK", "SAVEPOINT",
-                                           "RELEASE", "PRAGMA", "ATTACH", "DETACH",   "VACUUM"};
-    const std::vector<std::string> statements = Statements(text);
-    return std::none_of(statements.begin(), statements.end(), [](const std::string& statement) {
-        const std::string word = FirstWord(statement);
-        return std::find(std::begin(kRefused), std::end(kRefused), word) != std::end(kRefused);
-    });
 }
 
 class LaterJudgement {
@@ -228,14 +179,14 @@ class LaterJudgement {
 
     // The task asks for the greatest number to be found, not typed in: on
     // trial, a star that had fewer gets one planet more than any, and the
-    // learner's last text, run again, must highlight it alone.
+    // learner's highlighting, run again, must highlight it alone.
     Verdict FoundByASubquery() {
-        if (!m_lastRun.ran || m_lastRun.failed || !RunsAgainSafely(m_lastRun.sql)) {
-            return Fail(kGuru11No4);
-        }
+        const std::vector<std::string> work = HighlightWork(m_lastRun);
+        if (work.empty()) return Fail(kGuru11No4);
         if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
             return BarredTrial(bar);
         }
+        ReadTheMainTables(m_runCheck, m_check);
         const int star = Count("SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (" +
                                std::string(kMostPlanets) + ")");
         const int planets = Count("SELECT COUNT(*) FROM main.planets");
@@ -251,7 +202,7 @@ class LaterJudgement {
         bool found = star < 0 || Count("SELECT COUNT(*) FROM main.planets") <= planets;
         if (!found) {
             m_trial.Try("DELETE FROM main.hilight");
-            m_trial.Try(m_lastRun.sql);
+            for (const std::string& statement : work) m_trial.Try(statement);
             found = HighlightedOutside(kMostPlanets) == 0 &&
                     MissingFromHighlights(kMostPlanets) == 0 &&
                     Count("SELECT COUNT(*) FROM main.hilight WHERE starid = " + given) > 0;
@@ -289,16 +240,16 @@ class LaterJudgement {
 
     // The task asks for the highlights to be read from the view, not from a
     // copy of its WHERE: on trial, the view leaves out one bright star of
-    // class 0, and the learner's last text, run again, must leave it out too.
-    // The statements of the text that create or drop something are not run
-    // again, so that a text making the view as well keeps the trial's view.
+    // class 0, and the learner's highlighting, run again, must leave it out
+    // too. A TEMP view bright is dropped on trial: the one judged is in
+    // orbitra.db.
     Verdict FromTheView() {
-        if (!m_lastRun.ran || m_lastRun.failed || !RunsAgainSafely(m_lastRun.sql)) {
-            return Fail(kGuru13No4);
-        }
+        const std::vector<std::string> work = HighlightWork(m_lastRun);
+        if (work.empty()) return Fail(kGuru13No4);
         if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
             return BarredTrial(bar);
         }
+        ReadTheMainTables(m_runCheck, m_check);
         const std::string left =
             std::to_string(Count("SELECT MIN(starid) FROM (" + std::string(kBrightClass0) + ")"));
         const std::string changed = std::string(kBrightClass0) + " AND starid <> " + left;
@@ -312,10 +263,7 @@ class LaterJudgement {
         bool fromTheView = Count("SELECT COUNT(*) FROM main.bright WHERE starid = " + left) != 0;
         if (!fromTheView) {
             m_trial.Try("DELETE FROM main.hilight");
-            for (const std::string& statement : Statements(m_lastRun.sql)) {
-                const std::string word = FirstWord(statement);
-                if (!word.empty() && word != "CREATE" && word != "DROP") m_trial.Try(statement);
-            }
+            for (const std::string& statement : work) m_trial.Try(statement);
             fromTheView = HighlightedOutside(changed.c_str()) == 0 &&
                           MissingFromHighlights(changed.c_str()) == 0;
         }
@@ -414,7 +362,7 @@ class LaterJudgement {
                   "ifnull(c.n, 0)") != 0) {
             return Fail(kGuru16No3);
         }
-        return Pass(kGuru16Ok);
+        return FilledByOneUpdate(m_lastRun, m_runCheck, m_check);
     }
 
     Verdict GroupBy() {
@@ -440,7 +388,7 @@ class LaterJudgement {
         }
         if (HighlightedOutside(kStarsWithPlanets) != 0) return Fail(kGuru18No2);
         if (MissingFromHighlights(withoutMoons.c_str()) != 0) return Fail(kGuru18No3);
-        return Pass(kGuru18Ok);
+        return InsertedWithExcept(m_lastRun);
     }
 
     // Whether highlighting a star that is not highlighted yet writes one row

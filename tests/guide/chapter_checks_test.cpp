@@ -178,6 +178,35 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND starid >= 5000 "
      "LIMIT 6",
      false, kGuru06No4, false},
+    // The task asks for INSERT .. VALUES: the right five, found and put in
+    // with INSERT .. SELECT, are not put in its way.
+    {"Ch6InsertSelect", 5,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND "
+     "starid >= 5000 LIMIT 5",
+     false, kGuru06No5, false, "INSERT INTO hilight SELECT"},
+    {"Ch6LookedAfterwards", 5, CH6_FIVE THEN_RUN "SELECT * FROM hilight", true, kGuru06Ok, false},
+    {"Ch6ARunForEach", 5,
+     "DELETE FROM hilight" THEN_RUN "INSERT INTO hilight VALUES (5008)" THEN_RUN
+     "insert into HILIGHT (starid) values (5022), (5036)" THEN_RUN
+     "INSERT OR IGNORE INTO main.hilight VALUES (5050)" THEN_RUN "SELECT * FROM hilight" THEN_RUN
+     "INSERT INTO \"hilight\" VALUES (5064)",
+     true, kGuru06Ok, false},
+    // Emptied and filled again with VALUES: what went in before is gone.
+    {"Ch6SelectThenValues", 5,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND starid >= 5000 LIMIT 5;"
+     "SELECT * FROM hilight" THEN_RUN CH6_FIVE,
+     true, kGuru06Ok, false},
+    // A DELETE with a WHERE empties nothing: the rows put in before it count.
+    {"Ch6SelectThenOneReplaced", 5,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND "
+     "starid >= 5000 LIMIT 5" THEN_RUN "DELETE FROM hilight WHERE starid = 5064" THEN_RUN
+     "INSERT INTO hilight VALUES (5064)",
+     false, kGuru06No5, false, "SELECT starid"},
+    // VALUES in a comment or a string is no VALUES clause.
+    {"Ch6ValuesInACommentAndAString", 5,
+     "DELETE FROM hilight; INSERT INTO hilight /* VALUES (1) */ SELECT starid FROM stars "
+     "WHERE class = 7 AND starid >= 5000 AND name <> 'VALUES (2)' LIMIT 5",
+     false, kGuru06No5, false, "SELECT starid"},
     {"Ch6Four", 5,
      "INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND starid >= 5000 "
      "LIMIT 4",
@@ -358,6 +387,16 @@ TEST_F(JudgeCases, Ch8EndsTheTransactionAndBringsTheStarsBack) {
 TEST_F(JudgeCases, Ch8WithoutTransactionLeavesTheDeleteDone) {
     Judge({"", 7, "DELETE FROM stars WHERE starid < 10000", false, kGuru08No3, true});
     EXPECT_EQ(Count(m_db, "SELECT count(*) FROM stars"), 6001);
+}
+
+// Highlights that were there before the chapter was chosen are not seen put
+// in with VALUES: the five must all be among the rows the runs since put in.
+TEST_F(JudgeCases, Ch6CountsOnlyTheRowsSeenPutIn) {
+    ASSERT_EQ(sqlite3_exec(m_db, "INSERT INTO hilight VALUES (5008), (5022), (5036)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ExpectVerdict(
+        {"", 5, "INSERT INTO hilight VALUES (5050), (5064)", false, kGuru06No5, false, "2 row(s)"});
 }
 
 TEST_F(JudgeCases, ChecksLeaveTheLearnersResultAlone) {

@@ -140,7 +140,24 @@ const JudgeCase kLaterCases[] = {
      "INSERT INTO hilight SELECT starid FROM planets GROUP BY starid HAVING COUNT(*) >= 5", false,
      kGuru11No4, false},
     {"Ch11LookedAfterwards", 10, CH11_ANSWER "; SELECT * FROM hilight", true, kGuru11Ok, false},
-    {"Ch11CommitNotRunAgain", 10, "BEGIN;" CH11_ANSWER "; COMMIT", false, kGuru11No4, false},
+    // Only the INSERT runs again on trial, never the COMMIT beside it.
+    {"Ch11CommitNotRunAgain", 10, "BEGIN;" CH11_ANSWER "; COMMIT", true, kGuru11Ok, false},
+    // The pages invite a look before the button: the highlighting is found
+    // among the runs since the chapter was chosen, not only in the last.
+    {"Ch11LookedInARunOfItsOwn", 10,
+     "DELETE FROM hilight" THEN_RUN CH11_ANSWER THEN_RUN "SELECT * FROM hilight", true, kGuru11Ok,
+     false},
+    {"Ch11TypedInThenLooked", 10,
+     "INSERT INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY "
+     "starid) WHERE n = 5" THEN_RUN "SELECT * FROM hilight",
+     false, kGuru11No4, false},
+    // Emptied and highlighted again by typing the number in: that is the
+    // highlighting judged.
+    {"Ch11FoundThenTypedIn", 10,
+     CH11_ANSWER THEN_RUN
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM planets GROUP BY starid HAVING "
+     "COUNT(*) = 5",
+     false, kGuru11No4, false},
     {"Ch11OnlyOne", 10,
      "INSERT INTO hilight SELECT starid FROM planets GROUP BY starid ORDER BY COUNT(*) DESC "
      "LIMIT 1",
@@ -216,6 +233,19 @@ const JudgeCase kLaterCases[] = {
      "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;" CH13_HIGHLIGHT, false,
      kGuru13No4, false},
     {"Ch13LookedAfterwards", 12, CH13_VIEW "; SELECT * FROM hilight", true, kGuru13Ok, false},
+    {"Ch13LookedInARunOfItsOwn", 12, CH13_VIEW THEN_RUN "SELECT * FROM hilight", true, kGuru13Ok,
+     false},
+    {"Ch13TypedInFilterThenLooked", 12,
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18" THEN_RUN CH13_HIGHLIGHT
+         THEN_RUN "SELECT * FROM hilight",
+     false, kGuru13No4, false},
+    // A TEMP view bright over a right view of orbitra.db: the trial reads
+    // the one that stays, and the page tells how to drop the other.
+    {"Ch13TempViewOverARightOne", 12,
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
+     "CREATE TEMP VIEW bright AS SELECT * FROM main.stars WHERE intensity > 0.18;"
+     "INSERT INTO hilight SELECT starid FROM bright WHERE class = 0",
+     true, kGuru13Ok, false, "DROP VIEW temp.bright"},
     {"Ch13ViewMadeAgain", 12,
      "DROP VIEW IF EXISTS bright; CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > "
      "0.18; DELETE FROM hilight; INSERT INTO hilight (starid) SELECT starid FROM bright WHERE "
@@ -321,6 +351,34 @@ const JudgeCase kLaterCases[] = {
      "update expedition set planets = (select count(*) from planets where planets.starid = "
      "expedition.starid) where starid in (select starid from planets)",
      true, kGuru16Ok, false},
+    {"Ch16LookedAfterwards", 15,
+     CH15_TABLE CH16_COLUMN THEN_RUN "SELECT * FROM expedition WHERE planets > 0", true, kGuru16Ok,
+     false},
+    {"Ch16OnlyTheRowsWithoutANumber", 15,
+     CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER;"
+                "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets p WHERE p.starid "
+                "= expedition.starid) WHERE planets IS NULL",
+     true, kGuru16Ok, false},
+    // The task asks for one UPDATE that counts: numbers copied from a table
+    // made once are right today, and stay as they are when a planet comes.
+    {"Ch16CopiedCounts", 15,
+     CH15_TABLE "CREATE TABLE counts AS SELECT starid, COUNT(*) AS n FROM planets GROUP BY "
+                "starid; ALTER TABLE expedition ADD COLUMN planets INTEGER;"
+                "UPDATE expedition SET planets = coalesce((SELECT n FROM counts c WHERE "
+                "c.starid = expedition.starid), 0)",
+     false, kGuru16No4, false, "FROM counts"},
+    // Two UPDATEs share the work: the last alone does not fill the column.
+    {"Ch16TwoUpdates", 15,
+     CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER;"
+                "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets p WHERE p.starid "
+                "= expedition.starid) WHERE starid IN (SELECT starid FROM planets)" THEN_RUN
+                "UPDATE expedition SET planets = 0 WHERE planets IS NULL",
+     false, kGuru16No4, false, "planets IS NULL"},
+    // A table made with its numbers: no UPDATE fills it.
+    {"Ch16MadeWithTheNumbers", 15,
+     "CREATE TABLE expedition AS SELECT starid, 'bright' AS note, (SELECT COUNT(*) FROM planets "
+     "p WHERE p.starid = s.starid) AS planets FROM stars s WHERE intensity > 0.195",
+     false, kGuru16No4, false, "no UPDATE"},
     {"Ch16NoColumn", 15, CH15_TABLE, false, kGuru16No1, false},
     {"Ch16NotFilled", 15, CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER", false,
      kGuru16No2, false},
@@ -360,15 +418,26 @@ const JudgeCase kLaterCases[] = {
     {"Ch17TooFewStars", 16, "DELETE FROM stars WHERE starid > 10000;", false, kNot25k, false},
 
     {"Ch18Except", 17, kCh18Answer, true, kGuru18Ok, false},
+    // The right stars, but the task asks for EXCEPT.
     {"Ch18NotIn", 17,
      "insert into hilight select starid from stars where starid in (select starid from "
      "planets) "
      "and starid not in (select p.starid from planets p join moons m on m.planetid = "
      "p.planetid)",
-     true, kGuru18Ok, false},
+     false, kGuru18No4, false, "starid not in"},
     {"Ch18NotInUsing", 17,
      "INSERT INTO hilight SELECT DISTINCT starid FROM planets WHERE starid NOT IN "
      "(SELECT p.starid FROM planets p JOIN moons m USING (planetid))",
+     false, kGuru18No4, false, "NOT IN"},
+    {"Ch18AllThenDeleted", 17,
+     "INSERT INTO hilight SELECT DISTINCT starid FROM planets;"
+     "DELETE FROM hilight WHERE starid IN (SELECT p.starid FROM planets p JOIN moons m ON "
+     "m.planetid = p.planetid)",
+     false, kGuru18No4, false, "SELECT DISTINCT starid FROM planets"},
+    {"Ch18LookedInARunOfItsOwn", 17,
+     "DELETE FROM hilight" THEN_RUN "with p as (select starid from planets) insert into hilight "
+     "select starid from p except select p.starid from planets p, moons m where m.planetid = "
+     "p.planetid" THEN_RUN "SELECT COUNT(*) FROM hilight",
      true, kGuru18Ok, false},
     {"Ch18AllWithPlanets", 17, "INSERT INTO hilight SELECT DISTINCT starid FROM planets", false,
      kGuru18No1, false},
@@ -460,16 +529,22 @@ constexpr const char* kMishaps[] = {
     "CREATE VIEW bright AS SELECT 1 AS starid",
 };
 
-// The whole database as text, table by table.
+// The whole database as text, table by table, the TEMP ones too.
 std::string Dump(sqlite3* db) {
     std::string dump;
     ResultTable names;
-    RunQuery(db, "SELECT name, sql FROM sqlite_master ORDER BY name", names);
+    RunQuery(db,
+             "SELECT 'main', name, sql FROM sqlite_master UNION ALL SELECT 'temp', name, sql FROM "
+             "sqlite_temp_master ORDER BY 1, 2",
+             names);
     for (int r = 1; r < names.m_rowCount; ++r) {
-        dump += names.Cell(r, 0) + ": " + names.Cell(r, 1) + "\n";
-        if (names.Cell(r, 1).rfind("CREATE TABLE", 0) != 0) continue;
+        dump += names.Cell(r, 0) + "." + names.Cell(r, 1) + ": " + names.Cell(r, 2) + "\n";
+        if (names.Cell(r, 2).rfind("CREATE TABLE", 0) != 0) continue;
         ResultTable rows;
-        RunQuery(db, "SELECT COUNT(*), TOTAL(rowid) FROM \"" + names.Cell(r, 0) + "\"", rows);
+        RunQuery(db,
+                 "SELECT COUNT(*), TOTAL(rowid) FROM " + names.Cell(r, 0) + ".\"" +
+                     names.Cell(r, 1) + "\"",
+                 rows);
         dump += rows.Cell(1, 0) + " " + rows.Cell(1, 1) + "\n";
     }
     return dump;
@@ -524,11 +599,12 @@ TEST_F(LaterJudgeCases, TrialRowsAreRolledBack) {
     }
 }
 
-// Chapters 11 and 13 run the learner's last text again on a changed galaxy,
-// inside a savepoint, in or out of the learner's transaction: the tables and
-// the transaction stay as they were. A text that would end the transaction
-// (and with it keep the trial's rows) is not run again. Only the last text
-// runs again: a SELECT run on its own after the INSERT highlights nothing.
+// Chapters 11, 13 and 16 run the learner's writes again on a changed galaxy,
+// inside a savepoint, in or out of the learner's transaction: the tables,
+// TEMP ones too, and the transaction stay as they were. Only the writes run
+// again, never a statement beside them that would end the transaction (and
+// with it keep the trial's rows). Only the runs recorded since the chapter
+// was chosen are seen: an INSERT run before them is not.
 TEST_F(LaterJudgeCases, Ch11RunsTheLastTextAgainAndTakesItBack) {
     const struct {
         int chapter;
@@ -538,13 +614,20 @@ TEST_F(LaterJudgeCases, Ch11RunsTheLastTextAgainAndTakesItBack) {
     } runs[] = {
         {10, "", CH11_ANSWER, kGuru11Ok},
         {10, "BEGIN", CH11_ANSWER, kGuru11Ok},
-        {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; COMMIT", kGuru11No4},
-        {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; /* done */ end", kGuru11No4},
+        {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; COMMIT", kGuru11Ok},
+        {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; /* done */ end", kGuru11Ok},
         {12, "BEGIN", CH13_VIEW, kGuru13Ok},
         {12, "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", CH13_HIGHLIGHT,
          kGuru13No4},
         {12, "BEGIN;" CH13_VIEW, "SELECT * FROM hilight", kGuru13No4},
-        {12, "BEGIN", CH13_VIEW "; COMMIT", kGuru13No4},
+        {12, "BEGIN", CH13_VIEW "; COMMIT", kGuru13Ok},
+        {12,
+         "BEGIN; CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
+         "CREATE TEMP VIEW bright AS SELECT * FROM main.stars WHERE intensity > 0.18",
+         "INSERT INTO hilight SELECT starid FROM bright WHERE class = 0", kGuru13Ok},
+        {15, "BEGIN;" CH15_TABLE, CH16_COLUMN, kGuru16Ok},
+        {15, CH15_TABLE "CREATE TEMP TABLE planets AS SELECT * FROM main.planets", CH16_COLUMN,
+         kGuru16Ok},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(std::string(run.before) + " / " + run.lastText);
