@@ -202,6 +202,11 @@ const JudgeCase kCases[] = {
      "starid >= 5000 LIMIT 5" THEN_RUN "DELETE FROM hilight WHERE starid = 5064" THEN_RUN
      "INSERT INTO hilight VALUES (5064)",
      false, kGuru06No5, false, "SELECT starid"},
+    // A comment is no part of the statement's words, nor is a string.
+    {"Ch6CommentBeforeValues", 5,
+     "DELETE FROM hilight; INSERT INTO hilight /* (starid) */ -- five\n VALUES (5008), (5022), "
+     "(5036), ('5050'), (5064)",
+     true, kGuru06Ok, false},
     // VALUES in a comment or a string is no VALUES clause.
     {"Ch6ValuesInACommentAndAString", 5,
      "DELETE FROM hilight; INSERT INTO hilight /* VALUES (1) */ SELECT starid FROM stars "

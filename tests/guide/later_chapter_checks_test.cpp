@@ -429,6 +429,12 @@ const JudgeCase kLaterCases[] = {
      "INSERT INTO hilight SELECT DISTINCT starid FROM planets WHERE starid NOT IN "
      "(SELECT p.starid FROM planets p JOIN moons m USING (planetid))",
      false, kGuru18No4, false, "NOT IN"},
+    // EXCEPT in a string or a comment is no EXCEPT.
+    {"Ch18ExceptInAStringAndAComment", 17,
+     "INSERT INTO hilight SELECT DISTINCT starid FROM planets /* EXCEPT */ WHERE name <> "
+     "'EXCEPT' AND starid NOT IN (SELECT p.starid FROM planets p JOIN moons m ON m.planetid = "
+     "p.planetid)",
+     false, kGuru18No4, false, "NOT IN"},
     {"Ch18AllThenDeleted", 17,
      "INSERT INTO hilight SELECT DISTINCT starid FROM planets;"
      "DELETE FROM hilight WHERE starid IN (SELECT p.starid FROM planets p JOIN moons m ON "
