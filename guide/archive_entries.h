@@ -57,6 +57,7 @@ inline constexpr const char* kGuru07No = "guru07no.htm";
 inline constexpr const char* kGuru07No2 = "guru07no2.htm";
 inline constexpr const char* kGuru07No3 = "guru07no3.htm";
 inline constexpr const char* kGuru07No4 = "guru07no4.htm";
+inline constexpr const char* kGuru07No5 = "guru07no5.htm";
 inline constexpr const char* kGuru08Ok = "guru08ok.htm";
 inline constexpr const char* kGuru08No1 = "guru08no1.htm";
 inline constexpr const char* kGuru08No2 = "guru08no2.htm";
@@ -165,7 +166,7 @@ inline constexpr const char* kVerdictPages[] = {
     kGuru11No4,       kTrialSetting,    kNothingRun,         kRunFailed,
     kGuru15No6,       kGuru03No2,       kGuru07No4,          kGuru14No4,
     kGuru02No2,       kGuru13No4,       kGuru06No5,          kGuru16No4,
-    kGuru18No4,
+    kGuru18No4,       kGuru07No5,
 };
 
 // Every entry above: what the archive must hold.
@@ -194,5 +195,5 @@ inline constexpr const char* kArchiveEntries[] = {
     kGuru07No2,        kGuru07No3,        kGuru08No4,        kGuru09No1,        kGuru11No4,
     kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,        kGuru03No2,
     kGuru07No4,        kGuru14No4,        kGuru02No2,        kGuru13No4,        kGuru06No5,
-    kGuru16No4,        kGuru18No4,
+    kGuru16No4,        kGuru18No4,        kGuru07No5,
 };

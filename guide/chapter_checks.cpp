@@ -281,7 +281,7 @@ class Judgement {
         if (CellInteger(m_check, 1, 1) != 0) return Fail(kGuru07No);
         if (CellInteger(m_check, 1, 2) != 0) return Fail(kGuru07No3);
         if (CellInteger(m_check, 1, 3) != 0) return Fail(kGuru07No2);
-        return Pass(kGuru07Ok);
+        return InsertedWithOneSelect(m_lastRun);
     }
 
     // Inside the learner's transaction the stars below 10000 must be gone

@@ -193,6 +193,20 @@ class TokenReader {
     size_t m_at = 0;
 };
 
+// The table that `statement` drops or makes anew (lower-cased), which
+// leaves it empty; empty when it is no such statement.
+std::string TableMadeEmpty(const std::string& statement) {
+    TokenReader reader(Tokens(statement));
+    const bool drop = reader.Word("DROP");
+    if (!drop && !reader.Word("CREATE")) return "";
+    reader.Skip();
+    if (reader.Word("TEMP") || reader.Word("TEMPORARY")) reader.Skip();
+    if (!reader.Word("TABLE")) return "";
+    reader.Skip();
+    if (reader.Word("IF")) reader.Skip(drop ? 2 : 3);
+    return reader.TableName();
+}
+
 bool Empties(const TableWrite& write) {
     return write.kind == TableWrite::Kind::Delete &&
            std::find(write.topWords.begin(), write.topWords.end(), "where") == write.topWords.end();
@@ -201,7 +215,8 @@ bool Empties(const TableWrite& write) {
 // A statement of the learner's as a page quotes it: cut short, not inside a
 // character.
 std::string Quoted(const std::string& statement) {
-    std::string text = statement;
+    const size_t start = statement.find_first_not_of(" \t\r\n");
+    std::string text = start == std::string::npos ? "" : statement.substr(start);
     if (text.size() > kQuotedBytes) {
         size_t cut = kQuotedBytes;
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
@@ -282,6 +297,10 @@ std::vector<TableWrite> WritesSinceEmptied(const LastRun& runs, const char* tabl
     std::vector<TableWrite> writes;
     for (const std::string& text : runs.texts) {
         for (const std::string& statement : SplitStatements(text)) {
+            if (TableMadeEmpty(statement) == table) {
+                writes.clear();
+                continue;
+            }
             TableWrite write;
             if (!ReadTableWrite(statement, write) || write.table != table) continue;
             if (Empties(write)) {
@@ -340,6 +359,21 @@ Verdict InsertedWithValues(const LastRun& runs) {
                         "hilight.</p>");
     }
     return Pass(kGuru06Ok);
+}
+
+Verdict InsertedWithOneSelect(const LastRun& runs) {
+    const std::vector<TableWrite> writes = WritesSinceEmptied(runs, "hilight");
+    if (writes.empty()) {
+        return Fail(kGuru07No5,
+                    "<p><b>I saw</b>: no INSERT INTO hilight since you chose this chapter or last "
+                    "emptied hilight.</p>");
+    }
+    const TableWrite& first = writes.front();
+    if (first.kind != TableWrite::Kind::Insert || first.values) {
+        return Fail(kGuru07No5, Quoted(first.text));
+    }
+    if (writes.size() > 1) return Fail(kGuru07No5, Quoted(writes[1].text));
+    return Pass(kGuru07Ok);
 }
 
 Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check) {

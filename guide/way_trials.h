@@ -46,8 +46,8 @@ std::vector<std::string> SplitStatements(const std::string& text);
 bool ReadTableWrite(const std::string& statement, TableWrite& write);
 
 // The statements of the runs since the chapter was chosen that wrote
-// `table` (lower-case) after it was last emptied by a DELETE without WHERE,
-// earliest first.
+// `table` (lower-case) after it was last emptied (by a DELETE without WHERE,
+// or dropped or made anew), earliest first.
 std::vector<TableWrite> WritesSinceEmptied(const LastRun& runs, const char* table);
 
 // The statements that did the highlighting since hilight was last emptied,
@@ -65,6 +65,10 @@ void ReadTheMainTables(const CheckQuery& runCheck, ResultTable& check);
 // Chapter 6: every highlight since hilight was emptied went in with
 // INSERT .. VALUES, at least the five that the table holds.
 Verdict InsertedWithValues(const LastRun& runs);
+
+// Chapter 7: the highlights since hilight was emptied went in with one
+// INSERT .. SELECT, and nothing else wrote the table.
+Verdict InsertedWithOneSelect(const LastRun& runs);
 
 // Chapter 16: the last UPDATE of expedition that sets planets fills the
 // column by itself, and counts: on trial a star of the expedition gets one

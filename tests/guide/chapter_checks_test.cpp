@@ -259,6 +259,26 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 10000 AND starid <= 11000;"
      "INSERT INTO hilight VALUES (5)",
      false, kGuru07No, false},
+    // The task asks for one INSERT .. SELECT: the right stars, mended
+    // afterwards by hand, are not put in its way.
+    {"Ch7LastStarAddedWithValues", 6,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 10000 "
+     "AND starid < 11000" THEN_RUN "INSERT INTO hilight VALUES (11000)",
+     false, kGuru07No5, false, "VALUES (11000)"},
+    {"Ch7TooManyThenTrimmed", 6,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 9990 AND starid <= 11000;"
+     "DELETE FROM hilight WHERE starid < 10000",
+     false, kGuru07No5, false, "DELETE FROM hilight WHERE"},
+    {"Ch7RangeThenLooked", 6,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid BETWEEN 10000 AND 11000" THEN_RUN
+     "SELECT COUNT(*) FROM hilight",
+     true, kGuru07Ok, false},
+    // A table dropped and made anew is emptied as by DELETE.
+    {"Ch7TableMadeAnew", 6,
+     "INSERT INTO hilight VALUES (5)" THEN_RUN
+     "DROP TABLE IF EXISTS hilight; CREATE TABLE hilight (starid INTEGER UNIQUE);"
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid BETWEEN 10000 AND 11000",
+     true, kGuru07Ok, false},
     {"Ch7NullHighlight", 6, "INSERT INTO hilight VALUES (NULL)", false, kGuru07No, false},
     {"Ch7NoHilightTable", 6, "DROP TABLE hilight", false, kGuru07No4, false},
     {"Ch7NoStars", 6, "DELETE FROM stars; INSERT INTO hilight VALUES (10000)", false,
@@ -366,6 +386,10 @@ const JudgeCase kGeneratedGalaxyCases[] = {
      "UPDATE stars SET z = z * 2 WHERE starid < 10000 OR starid > 15000;" CH9_BAND_UPDATE(
          "z = z * 0.9"),
      false, kGuru09No1, false},
+    // The page says what the averages cannot see: a few other stars moved.
+    {"Ch9AFewOtherStarsMoved", 8,
+     "UPDATE stars SET z = z + 0.5 WHERE starid IN (3, 20000);" CH9_BAND_UPDATE("z = z * 0.3"),
+     true, kGuru09Ok, false},
     // The menu's shrinking of the whole galaxy flattens the band no more than the rest.
     {"Ch9Shrunk", 8, "UPDATE stars SET x = x * 0.5, y = y * 0.5, z = z * 0.5", false, kGuru09No1,
      false},

@@ -86,6 +86,10 @@ const std::vector<ChapterRun>& Runs() {
            "guru07no2.htm"},
           {"INSERT INTO hilight SELECT starid FROM stars WHERE starid > 10000 AND starid < 11000",
            "guru07no2.htm"},
+          // The right stars, two of them put in with VALUES.
+          {"INSERT INTO hilight SELECT starid FROM stars WHERE starid > 10000 AND starid < 11000;"
+           "INSERT INTO hilight VALUES (10000), (11000)",
+           "guru07no5.htm"},
           {"DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE starid >= "
            "10000 AND starid <= 11000",
            "guru07ok.htm"}}},
@@ -203,6 +207,7 @@ const FoldedSolution kFoldedSolutions[] = {
     {"Ch7OutsideRange", 6, "guru07no.htm", "solution"},
     {"Ch7StarsMissing", 6, "guru07no2.htm", "solution"},
     {"Ch7StarTwice", 6, "guru07no3.htm", "solution"},
+    {"Ch7NotOneSelect", 6, "guru07no5.htm", "solution"},
     {"Ch7NoStars", 6, "guru07nostars.htm", "solution"},
     {"Ch8NearlyAllGone", 7, "guru08no1.htm", "solution"},
     {"Ch8StillThere", 7, "guru08no2.htm", "solution"},
