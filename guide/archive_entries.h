@@ -82,6 +82,7 @@ inline constexpr const char* kGuru10Ok = "guru10ok.htm";
 inline constexpr const char* kGuru10No1 = "guru10no1.htm";
 inline constexpr const char* kGuru10No2 = "guru10no2.htm";
 inline constexpr const char* kGuru10No3 = "guru10no3.htm";
+inline constexpr const char* kGuru10No4 = "guru10no4.htm";
 inline constexpr const char* kGuru11Ok = "guru11ok.htm";
 inline constexpr const char* kGuru11No1 = "guru11no1.htm";
 inline constexpr const char* kGuru11No2 = "guru11no2.htm";
@@ -91,6 +92,7 @@ inline constexpr const char* kGuru12Ok = "guru12ok.htm";
 inline constexpr const char* kGuru12No1 = "guru12no1.htm";
 inline constexpr const char* kGuru12No2 = "guru12no2.htm";
 inline constexpr const char* kGuru12No3 = "guru12no3.htm";
+inline constexpr const char* kGuru12No4 = "guru12no4.htm";
 inline constexpr const char* kGuru13Ok = "guru13ok.htm";
 inline constexpr const char* kGuru13No1 = "guru13no1.htm";
 inline constexpr const char* kGuru13No2 = "guru13no2.htm";
@@ -117,6 +119,7 @@ inline constexpr const char* kGuru17Ok = "guru17ok.htm";
 inline constexpr const char* kGuru17No1 = "guru17no1.htm";
 inline constexpr const char* kGuru17No2 = "guru17no2.htm";
 inline constexpr const char* kGuru17No3 = "guru17no3.htm";
+inline constexpr const char* kGuru17No4 = "guru17no4.htm";
 inline constexpr const char* kGuru18Ok = "guru18ok.htm";
 inline constexpr const char* kGuru18No1 = "guru18no1.htm";
 inline constexpr const char* kGuru18No2 = "guru18no2.htm";
@@ -166,7 +169,8 @@ inline constexpr const char* kVerdictPages[] = {
     kGuru11No4,       kTrialSetting,    kNothingRun,         kRunFailed,
     kGuru15No6,       kGuru03No2,       kGuru07No4,          kGuru14No4,
     kGuru02No2,       kGuru13No4,       kGuru06No5,          kGuru16No4,
-    kGuru18No4,       kGuru07No5,
+    kGuru18No4,       kGuru07No5,       kGuru10No4,          kGuru12No4,
+    kGuru17No4,
 };
 
 // Every entry above: what the archive must hold.
@@ -195,5 +199,6 @@ inline constexpr const char* kArchiveEntries[] = {
     kGuru07No2,        kGuru07No3,        kGuru08No4,        kGuru09No1,        kGuru11No4,
     kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,        kGuru03No2,
     kGuru07No4,        kGuru14No4,        kGuru02No2,        kGuru13No4,        kGuru06No5,
-    kGuru16No4,        kGuru18No4,        kGuru07No5,
+    kGuru16No4,        kGuru18No4,        kGuru07No5,        kGuru10No4,        kGuru12No4,
+    kGuru17No4,
 };

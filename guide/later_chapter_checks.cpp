@@ -32,6 +32,22 @@ constexpr const char* kPopularClasses =
     "SELECT class, COUNT(*) FROM main.stars GROUP BY class HAVING COUNT(*) > 1800";
 constexpr const char* kAllClasses = "SELECT class, COUNT(*) FROM main.stars GROUP BY class";
 
+// Changes of the galaxy on trial that change those answers: a typed-in
+// answer stays as it was. A planet above 99.99 for a star of another class;
+// a highlighted star with planets no longer highlighted; the popular class
+// with the fewest stars given a class number of its own.
+constexpr const char* kAnotherClassWithABigPlanet =
+    "UPDATE main.planets SET radius = 100 WHERE planetid = (SELECT MIN(p.planetid) FROM "
+    "main.planets p JOIN main.stars s ON s.starid = p.starid WHERE s.class NOT IN (SELECT "
+    "DISTINCT s.class FROM main.stars s JOIN main.planets p ON p.starid = s.starid WHERE "
+    "p.radius > 99.99))";
+constexpr const char* kOneHighlightWithPlanetsLess =
+    "DELETE FROM main.hilight WHERE starid = (SELECT MIN(starid) FROM main.hilight WHERE "
+    "starid IN (SELECT starid FROM main.planets))";
+constexpr const char* kLeastPopularClassRenamed =
+    "UPDATE main.stars SET class = 99 WHERE class = (SELECT class FROM main.stars GROUP BY "
+    "class HAVING COUNT(*) > 1800 ORDER BY COUNT(*) LIMIT 1)";
+
 // Sets of stars, each a SELECT of one column named starid.
 constexpr const char* kMostPlanets =
     "SELECT s.starid AS starid FROM main.stars s JOIN main.planets p ON p.starid = s.starid "
@@ -165,7 +181,11 @@ class LaterJudgement {
         if (m_user.m_rowCount == 0) return Fail(kGuru10No3);
         if (m_user.m_columnCount != 1) return Fail(kGuru10No1);
         if (HasDuplicateRows(m_user)) return Fail(kGuru10No2);
-        if (UserHasRowsOf(kBigPlanetClasses)) return Pass(kGuru10Ok);
+        if (UserHasRowsOf(kBigPlanetClasses)) {
+            return ResultFollowsTheGalaxy(
+                m_lastRun, m_runCheck, m_check,
+                {{kAnotherClassWithABigPlanet}, kBigPlanetClasses, kGuru10Ok, kGuru10No4});
+        }
         return Fail(kGuru10No3);
     }
 
@@ -221,7 +241,11 @@ class LaterJudgement {
                   "MAX(starid) = 10 FROM main.hilight") != 1) {
             return Fail(kGuru12No3);
         }
-        if (UserHasRowsOf(kPlanetsOfHighlighted)) return Pass(kGuru12Ok);
+        if (UserHasRowsOf(kPlanetsOfHighlighted)) {
+            return ResultFollowsTheGalaxy(
+                m_lastRun, m_runCheck, m_check,
+                {{kOneHighlightWithPlanetsLess}, kPlanetsOfHighlighted, kGuru12Ok, kGuru12No4});
+        }
         if (UserHasRowsOf(kPlanetsOfHighlightedInner)) return Fail(kGuru12No1);
         return Fail(kGuru12No2);
     }
@@ -370,7 +394,11 @@ class LaterJudgement {
             return Fail(kNot25k);
         }
         if (m_user.m_columnCount != 2) return Fail(kGuru17No2);
-        if (UserHasRowsOf(kPopularClasses)) return Pass(kGuru17Ok);
+        if (UserHasRowsOf(kPopularClasses)) {
+            return ResultFollowsTheGalaxy(
+                m_lastRun, m_runCheck, m_check,
+                {{kLeastPopularClassRenamed}, kPopularClasses, kGuru17Ok, kGuru17No4});
+        }
         if (UserHasRowsOf(kAllClasses)) return Fail(kGuru17No1);
         return Fail(kGuru17No3);
     }

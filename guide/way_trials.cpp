@@ -9,6 +9,7 @@
 
 #include "guide/archive_entries.h"
 #include "guide/check_trial.h"
+#include "guide/column_readers.h"
 #include "guide/verdicts.h"
 #include "query/query_runner.h"
 #include "query/result_table.h"
@@ -435,6 +436,63 @@ Verdict InsertedWithExcept(const LastRun& runs) {
                     "last emptied hilight.</p>");
     }
     return Pass(kGuru18Ok);
+}
+
+namespace {
+
+// Whether a statement only reads: a SELECT, VALUES or a WITH that leads to
+// one of them.
+bool OnlyReads(const std::string& statement) {
+    TableWrite write;
+    if (ReadTableWrite(statement, write)) return false;
+    TokenReader reader(Tokens(statement));
+    return reader.Word("SELECT") || reader.Word("VALUES") ||
+           (reader.Word("WITH") && reader.SkipToOneOf({"SELECT", "VALUES"}));
+}
+
+// A result as the judgement compares it: its columns and its rows in any order.
+struct Rows {
+    int columns = 0;
+    std::vector<std::string> sorted;
+    bool operator==(const Rows& other) const {
+        return columns == other.columns && sorted == other.sorted;
+    }
+};
+
+Rows RowsOf(const CheckQuery& runCheck, ResultTable& check, const std::string& sql) {
+    check.ResetCounts();
+    runCheck(sql.c_str(), check);
+    if (check.m_rowCount < 2) return Rows{};
+    return Rows{check.m_columnCount, SortedRows(check)};
+}
+
+}  // namespace
+
+Verdict ResultFollowsTheGalaxy(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check,
+                               const ResultChange& change) {
+    CheckTrial trial(runCheck, check);
+    if (const CheckTrial::Bar bar = trial.Begin(); bar != CheckTrial::Bar::None) {
+        return BarredTrial(bar);
+    }
+    ReadTheMainTables(runCheck, check);
+    const Rows before = RowsOf(runCheck, check, change.answer);
+    for (const char* statement : change.statements) trial.Try(statement);
+    const Rows wanted = RowsOf(runCheck, check, change.answer);
+    // Where the galaxy refuses the change, or it changes nothing, the way
+    // cannot be seen: the result decides.
+    bool follows = wanted.sorted.empty() || wanted == before;
+    if (!follows) {
+        Rows given;
+        for (const std::string& statement : SplitStatements(runs.sql)) {
+            if (!OnlyReads(statement)) continue;
+            Rows rows = RowsOf(runCheck, check, statement);
+            if (!rows.sorted.empty()) given = std::move(rows);
+        }
+        follows = given == wanted;
+    }
+    trial.End();
+    if (trial.LostTheLearnersTransaction()) return Verdict{false, kTrialRolledBack, true, {}};
+    return follows ? Pass(change.pass) : Fail(change.fail);
 }
 
 std::string TextThatTookEffect(const std::string& sql, const QueryOutcome& outcome) {

@@ -75,6 +75,22 @@ Verdict InsertedWithOneSelect(const LastRun& runs);
 // planet more, and the UPDATE, run again, must give it the new count.
 Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check);
 
+// A change of the galaxy on trial that changes a result-judged chapter's
+// answer, the check query of that answer, and the verdict pages.
+struct ResultChange {
+    std::vector<const char*> statements;
+    const char* answer;
+    const char* pass;
+    const char* fail;
+};
+
+// Chapters judged on the learner's result whose task asks for the answer to
+// be worked out, not typed in: on trial the galaxy is changed, the reading
+// statements of the learner's last text run again, and the last of them
+// that gives rows must give the answer on the changed galaxy too.
+Verdict ResultFollowsTheGalaxy(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check,
+                               const ResultChange& change);
+
 // Chapter 18: every highlight since hilight was emptied went in with an
 // INSERT .. SELECT .. EXCEPT SELECT.
 Verdict InsertedWithExcept(const LastRun& runs);

@@ -53,9 +53,11 @@ constexpr const char* kLaterGalaxy =
     "starid) WHERE n = (SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM planets GROUP BY starid))"
 constexpr const char* kCh11Answer = CH11_ANSWER;
 #define CH12_FIRST_TEN "INSERT INTO hilight SELECT starid FROM stars WHERE starid <= 10;"
-constexpr const char* kCh12Answer = CH12_FIRST_TEN
-    "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
-    "WHERE s.starid IN (SELECT starid FROM hilight)";
+#define CH12_ANSWER                                                                  \
+    CH12_FIRST_TEN                                                                   \
+    "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid " \
+    "WHERE s.starid IN (SELECT starid FROM hilight)"
+constexpr const char* kCh12Answer = CH12_ANSWER;
 #define CH13_HIGHLIGHT \
     "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0"
 #define CH13_VIEW                                                       \
@@ -108,6 +110,10 @@ const JudgeCase kLaterCases[] = {
     {"Ch10NoJoinCondition", 9,
      "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.radius > 99.99", false, kGuru10No3,
      false},
+    // The right classes typed in: on trial a planet of another class grows
+    // above 99.99, and the query run again does not find its class.
+    {"Ch10TypedInClasses", 9, "SELECT DISTINCT class FROM stars WHERE class IN (4, -3)", false,
+     kGuru10No4, false},
     {"Ch10NoRows", 9, "SELECT DISTINCT class FROM stars WHERE 0", false, kGuru10No3, false},
     {"Ch10NoPlanets", 9,
      "DELETE FROM planets; SELECT DISTINCT s.class FROM stars s, planets p "
@@ -181,6 +187,15 @@ const JudgeCase kLaterCases[] = {
      CH12_FIRST_TEN
      "SELECT s.name, p.name FROM stars s LEFT JOIN planets p WHERE s.starid <= 10 LIMIT 50",
      false, kGuru12No2, false},
+    // The first ten by their starid, not by hilight: on trial one of them is
+    // no longer highlighted, and the list run again still shows it.
+    {"Ch12ByStaridNotByHilight", 11,
+     CH12_FIRST_TEN "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = "
+                    "s.starid WHERE s.starid <= 10",
+     false, kGuru12No4, false},
+    // Only the text's SELECTs run again: its highlighting would undo the
+    // trial's change.
+    {"Ch12HighlightedAndListed", 11, "DELETE FROM hilight;" CH12_ANSWER, true, kGuru12Ok, false},
     {"Ch12NotTheFirstTen", 11,
      "INSERT INTO hilight VALUES (7); SELECT s.name, p.name FROM stars s LEFT JOIN planets p "
      "ON p.starid = s.starid WHERE s.starid IN (SELECT starid FROM hilight)",
@@ -399,6 +414,11 @@ const JudgeCase kLaterCases[] = {
      "CREATE VIEW per_class AS SELECT class, COUNT(*) AS n FROM stars GROUP BY class;"
      "SELECT * FROM per_class WHERE n > 1800",
      true, kGuru17Ok, false},
+    // The classes picked by hand: on trial the smallest popular class gets a
+    // number of its own, and the query run again does not list it.
+    {"Ch17TypedInClasses", 16,
+     "SELECT class, COUNT(*) FROM stars WHERE class IN (-3, -1, 1) GROUP BY class", false,
+     kGuru17No4, false},
     {"Ch17NoHaving", 16, "SELECT class, COUNT(*) FROM stars GROUP BY class", false, kGuru17No1,
      false},
     {"Ch17OneColumn", 16, "SELECT class FROM stars GROUP BY class HAVING COUNT(*) > 1800", false,
@@ -605,7 +625,8 @@ TEST_F(LaterJudgeCases, TrialRowsAreRolledBack) {
     }
 }
 
-// Chapters 11, 13 and 16 run the learner's writes again on a changed galaxy,
+// Chapters 10, 12 and 17 run the learner's reads again, 11, 13 and 16 the
+// learner's writes on a changed galaxy,
 // inside a savepoint, in or out of the learner's transaction: the tables,
 // TEMP ones too, and the transaction stay as they were. Only the writes run
 // again, never a statement beside them that would end the transaction (and
@@ -632,6 +653,12 @@ TEST_F(LaterJudgeCases, Ch11RunsTheLastTextAgainAndTakesItBack) {
          "CREATE TEMP VIEW bright AS SELECT * FROM main.stars WHERE intensity > 0.18",
          "INSERT INTO hilight SELECT starid FROM bright WHERE class = 0", kGuru13Ok},
         {15, "BEGIN;" CH15_TABLE, CH16_COLUMN, kGuru16Ok},
+        {9, "BEGIN",
+         "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius "
+         "> 99.99",
+         kGuru10Ok},
+        {11, "", kCh12Answer, kGuru12Ok},
+        {16, "BEGIN", CH17_ANSWER, kGuru17Ok},
         {15, CH15_TABLE "CREATE TEMP TABLE planets AS SELECT * FROM main.planets", CH16_COLUMN,
          kGuru16Ok},
     };
