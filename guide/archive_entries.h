@@ -103,6 +103,7 @@ inline constexpr const char* kGuru14No1 = "guru14no1.htm";
 inline constexpr const char* kGuru14No2 = "guru14no2.htm";
 inline constexpr const char* kGuru14No3 = "guru14no3.htm";
 inline constexpr const char* kGuru14No4 = "guru14no4.htm";
+inline constexpr const char* kGuru14No5 = "guru14no5.htm";
 inline constexpr const char* kGuru15Ok = "guru15ok.htm";
 inline constexpr const char* kGuru15No1 = "guru15no1.htm";
 inline constexpr const char* kGuru15No2 = "guru15no2.htm";
@@ -170,7 +171,7 @@ inline constexpr const char* kVerdictPages[] = {
     kGuru15No6,       kGuru03No2,       kGuru07No4,          kGuru14No4,
     kGuru02No2,       kGuru13No4,       kGuru06No5,          kGuru16No4,
     kGuru18No4,       kGuru07No5,       kGuru10No4,          kGuru12No4,
-    kGuru17No4,
+    kGuru17No4,       kGuru14No5,
 };
 
 // Every entry above: what the archive must hold.
@@ -200,5 +201,5 @@ inline constexpr const char* kArchiveEntries[] = {
     kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,        kGuru03No2,
     kGuru07No4,        kGuru14No4,        kGuru02No2,        kGuru13No4,        kGuru06No5,
     kGuru16No4,        kGuru18No4,        kGuru07No5,        kGuru10No4,        kGuru12No4,
-    kGuru17No4,
+    kGuru17No4,        kGuru14No5,
 };

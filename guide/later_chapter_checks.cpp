@@ -313,7 +313,7 @@ class LaterJudgement {
         if (ColumnsNamed("expedition", "'starid', 'note'") != 2) return Fail(kGuru14No2);
         if (Count(kExpeditionColumnTypes) != 2) return Fail(kGuru14No4);
         if (!HoldsTheBrightestStars()) return Fail(kGuru14No3);
-        return Pass(kGuru14Ok);
+        return FilledWithOneSelect(m_lastRun);
     }
 
     // Rows of the expedition table; -1 when it cannot tell.

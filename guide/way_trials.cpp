@@ -204,7 +204,11 @@ std::string TableMadeEmpty(const std::string& statement) {
     if (reader.Word("TEMP") || reader.Word("TEMPORARY")) reader.Skip();
     if (!reader.Word("TABLE")) return "";
     reader.Skip();
-    if (reader.Word("IF")) reader.Skip(drop ? 2 : 3);
+    // CREATE TABLE IF NOT EXISTS keeps a table that is there, rows and all.
+    if (reader.Word("IF")) {
+        if (!drop) return "";
+        reader.Skip(2);
+    }
     return reader.TableName();
 }
 
@@ -375,6 +379,24 @@ Verdict InsertedWithOneSelect(const LastRun& runs) {
     }
     if (writes.size() > 1) return Fail(kGuru07No5, Quoted(writes[1].text));
     return Pass(kGuru07Ok);
+}
+
+Verdict FilledWithOneSelect(const LastRun& runs) {
+    const TableWrite* insert = nullptr;
+    for (const TableWrite& write : WritesSinceEmptied(runs, "expedition")) {
+        // The notes may be changed afterwards; the rows may not.
+        if (write.kind == TableWrite::Kind::Update) continue;
+        if (write.kind != TableWrite::Kind::Insert || write.values || insert != nullptr) {
+            return Fail(kGuru14No5, Quoted(write.text));
+        }
+        insert = &write;
+    }
+    if (insert == nullptr) {
+        return Fail(kGuru14No5,
+                    "<p><b>I saw</b>: no INSERT INTO expedition since you chose this chapter or "
+                    "last made the table.</p>");
+    }
+    return Pass(kGuru14Ok);
 }
 
 Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check) {

@@ -70,6 +70,10 @@ Verdict InsertedWithValues(const LastRun& runs);
 // INSERT .. SELECT, and nothing else wrote the table.
 Verdict InsertedWithOneSelect(const LastRun& runs);
 
+// Chapter 14: the rows of expedition since it was made (or emptied) went in
+// with one INSERT .. SELECT; an UPDATE of them afterwards is no matter.
+Verdict FilledWithOneSelect(const LastRun& runs);
+
 // Chapter 16: the last UPDATE of expedition that sets planets fills the
 // column by itself, and counts: on trial a star of the expedition gets one
 // planet more, and the UPDATE, run again, must give it the new count.

@@ -304,6 +304,37 @@ const JudgeCase kLaterCases[] = {
      "INSERT INTO expedition SELECT starid, 'bright' FROM stars WHERE intensity > 0.19",
      false, kGuru14No3, false},
 
+    // The task asks for one INSERT .. SELECT: rows typed in after VALUES,
+    // or mended by hand afterwards, are not put in its way; the notes may
+    // be changed.
+    {"Ch14MendedByHand", 13,
+     "CREATE TABLE expedition (starid INTEGER, note TEXT);"
+     "INSERT INTO expedition (starid, note) SELECT starid, 'bright' FROM stars WHERE intensity "
+     "> 0.19" THEN_RUN "DELETE FROM expedition WHERE starid IN (SELECT starid FROM stars WHERE "
+     "intensity <= 0.195)",
+     false, kGuru14No5, false, "DELETE FROM expedition WHERE"},
+    {"Ch14OneStarTypedIn", 13,
+     "CREATE TABLE expedition (starid INTEGER, note TEXT);"
+     "INSERT INTO expedition (starid, note) SELECT starid, 'bright' FROM stars WHERE intensity "
+     "> 0.195 AND starid > 43" THEN_RUN "INSERT INTO expedition VALUES (43, 'first')",
+     false, kGuru14No5, false, "VALUES (43"},
+    {"Ch14NotesChangedAndLooked", 13,
+     CH14_ANSWER THEN_RUN "UPDATE expedition SET note = 'seen ' || starid" THEN_RUN
+                          "SELECT * FROM expedition",
+     true, kGuru14Ok, false},
+    // Made anew: the rows of the table before are gone with it.
+    {"Ch14MadeAgain", 13, CH14_ANSWER CH14_FILL THEN_RUN "DROP TABLE expedition;" CH14_ANSWER, true,
+     kGuru14Ok, false},
+    {"Ch14OldTableRenamed", 13,
+     CH14_ANSWER CH14_FILL THEN_RUN "ALTER TABLE expedition RENAME TO old_expedition;" CH14_ANSWER,
+     true, kGuru14Ok, false},
+    // A table that is there already is kept with its rows.
+    {"Ch14MadeIfNotThere", 13,
+     "CREATE TABLE expedition (starid INTEGER, note TEXT); INSERT INTO expedition VALUES (43, "
+     "'typed')" THEN_RUN
+     "CREATE TABLE IF NOT EXISTS expedition (starid INTEGER, note TEXT);" CH14_FILL
+     "DELETE FROM expedition WHERE note = 'bright' AND starid = 43",
+     false, kGuru14No5, false, "VALUES (43"},
     {"Ch14TempOverAnEmptyTable", 13,
      "CREATE TABLE expedition (starid INTEGER, note TEXT);"
      "CREATE TEMP TABLE expedition (starid INTEGER, note TEXT);" CH14_FILL,
