@@ -116,6 +116,7 @@ inline constexpr const char* kGuru16No1 = "guru16no1.htm";
 inline constexpr const char* kGuru16No2 = "guru16no2.htm";
 inline constexpr const char* kGuru16No3 = "guru16no3.htm";
 inline constexpr const char* kGuru16No4 = "guru16no4.htm";
+inline constexpr const char* kGuru16No5 = "guru16no5.htm";
 inline constexpr const char* kGuru17Ok = "guru17ok.htm";
 inline constexpr const char* kGuru17No1 = "guru17no1.htm";
 inline constexpr const char* kGuru17No2 = "guru17no2.htm";
@@ -171,7 +172,7 @@ inline constexpr const char* kVerdictPages[] = {
     kGuru15No6,       kGuru03No2,       kGuru07No4,          kGuru14No4,
     kGuru02No2,       kGuru13No4,       kGuru06No5,          kGuru16No4,
     kGuru18No4,       kGuru07No5,       kGuru10No4,          kGuru12No4,
-    kGuru17No4,       kGuru14No5,
+    kGuru17No4,       kGuru14No5,       kGuru16No5,
 };
 
 // Every entry above: what the archive must hold.
@@ -201,5 +202,5 @@ inline constexpr const char* kArchiveEntries[] = {
     kTrialSetting,     kNothingRun,       kRunFailed,        kGuru15No6,        kGuru03No2,
     kGuru07No4,        kGuru14No4,        kGuru02No2,        kGuru13No4,        kGuru06No5,
     kGuru16No4,        kGuru18No4,        kGuru07No5,        kGuru10No4,        kGuru12No4,
-    kGuru17No4,        kGuru14No5,
+    kGuru17No4,        kGuru14No5,        kGuru16No5,
 };

@@ -212,6 +212,36 @@ std::string TableMadeEmpty(const std::string& statement) {
     return reader.TableName();
 }
 
+// Whether `statement` is ALTER TABLE `table` ADD [COLUMN] `column`.
+bool AddsColumn(const std::string& statement, const char* table, const char* column) {
+    TokenReader reader(Tokens(statement));
+    if (!reader.Word("ALTER")) return false;
+    reader.Skip();
+    if (!reader.Word("TABLE")) return false;
+    reader.Skip();
+    if (reader.TableName() != table || !reader.Word("ADD")) return false;
+    reader.Skip();
+    if (reader.Word("COLUMN")) reader.Skip();
+    return reader.TableName() == column;
+}
+
+// Whether the runs since the chapter was chosen made the expedition table
+// and gave it no column planets with ALTER TABLE afterwards: the column
+// came with the table. A table made before cannot be told.
+bool PlanetsMadeWithTheTable(const LastRun& runs) {
+    bool made = false;
+    for (const std::string& text : runs.texts) {
+        for (const std::string& statement : SplitStatements(text)) {
+            if (TableMadeEmpty(statement) == "expedition") {
+                made = TokenReader(Tokens(statement)).Word("CREATE");
+            } else if (AddsColumn(statement, "expedition", "planets")) {
+                made = false;
+            }
+        }
+    }
+    return made;
+}
+
 bool Empties(const TableWrite& write) {
     return write.kind == TableWrite::Kind::Delete &&
            std::find(write.topWords.begin(), write.topWords.end(), "where") == write.topWords.end();
@@ -413,6 +443,7 @@ Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, Resul
                     "<p><b>I saw</b>: no UPDATE of expedition that sets planets since you chose "
                     "this chapter.</p>");
     }
+    if (PlanetsMadeWithTheTable(runs)) return Fail(kGuru16No5);
     CheckTrial trial(runCheck, check);
     if (const CheckTrial::Bar bar = trial.Begin(); bar != CheckTrial::Bar::None) {
         return BarredTrial(bar);

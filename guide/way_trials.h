@@ -76,7 +76,9 @@ Verdict FilledWithOneSelect(const LastRun& runs);
 
 // Chapter 16: the last UPDATE of expedition that sets planets fills the
 // column by itself, and counts: on trial a star of the expedition gets one
-// planet more, and the UPDATE, run again, must give it the new count.
+// planet more, and the UPDATE, run again, must give it the new count. A
+// table made since the chapter was chosen must have got planets by ALTER
+// TABLE.
 Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check);
 
 // A change of the galaxy on trial that changes a result-judged chapter's

@@ -425,6 +425,17 @@ const JudgeCase kLaterCases[] = {
      "CREATE TABLE expedition AS SELECT starid, 'bright' AS note, (SELECT COUNT(*) FROM planets "
      "p WHERE p.starid = s.starid) AS planets FROM stars s WHERE intensity > 0.195",
      false, kGuru16No4, false, "no UPDATE"},
+    // The task asks for the column to be added with ALTER TABLE.
+    {"Ch16ColumnMadeWithTheTable", 15,
+     "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, note "
+     "TEXT NOT NULL CHECK (note <> ''), planets INTEGER);" CH14_FILL
+     "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets p WHERE p.starid = "
+     "expedition.starid)",
+     false, kGuru16No5, false},
+    {"Ch16MadeAgainWithAlterTable", 15,
+     "CREATE TABLE expedition (starid INTEGER, note TEXT, planets INTEGER)" THEN_RUN
+     "DROP TABLE expedition;" CH15_TABLE CH16_COLUMN,
+     true, kGuru16Ok, false},
     {"Ch16NoColumn", 15, CH15_TABLE, false, kGuru16No1, false},
     {"Ch16NotFilled", 15, CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER", false,
      kGuru16No2, false},

@@ -123,10 +123,10 @@ const FailPage kFailPages[] = {
     {13, "guru14no1.htm"}, {13, "guru14no2.htm"}, {13, "guru14no3.htm"}, {13, "guru14no5.htm"},
     {14, "guru15no1.htm"}, {14, "guru15no2.htm"}, {14, "guru15no3.htm"}, {14, "guru15no4.htm"},
     {14, "guru15no5.htm"}, {14, "guru15no6.htm"}, {15, "guru16no1.htm"}, {15, "guru16no2.htm"},
-    {15, "guru16no3.htm"}, {15, "guru16no4.htm"}, {16, "guru17no1.htm"}, {16, "guru17no2.htm"},
-    {16, "guru17no3.htm"}, {16, "guru17no4.htm"}, {17, "guru18no1.htm"}, {17, "guru18no2.htm"},
-    {17, "guru18no3.htm"}, {17, "guru18no4.htm"}, {18, "guru19no1.htm"}, {18, "guru19no2.htm"},
-    {19, "guru20no1.htm"},
+    {15, "guru16no3.htm"}, {15, "guru16no4.htm"}, {15, "guru16no5.htm"}, {16, "guru17no1.htm"},
+    {16, "guru17no2.htm"}, {16, "guru17no3.htm"}, {16, "guru17no4.htm"}, {17, "guru18no1.htm"},
+    {17, "guru18no2.htm"}, {17, "guru18no3.htm"}, {17, "guru18no4.htm"}, {18, "guru19no1.htm"},
+    {18, "guru19no2.htm"}, {19, "guru20no1.htm"},
 };
 
 class FoldedSolutions : public testing::TestWithParam<FailPage> {};
