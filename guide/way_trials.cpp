@@ -412,16 +412,16 @@ Verdict InsertedWithOneSelect(const LastRun& runs) {
 }
 
 Verdict FilledWithOneSelect(const LastRun& runs) {
-    const TableWrite* insert = nullptr;
+    bool inserted = false;
     for (const TableWrite& write : WritesSinceEmptied(runs, "expedition")) {
         // The notes may be changed afterwards; the rows may not.
         if (write.kind == TableWrite::Kind::Update) continue;
-        if (write.kind != TableWrite::Kind::Insert || write.values || insert != nullptr) {
+        if (write.kind != TableWrite::Kind::Insert || write.values || inserted) {
             return Fail(kGuru14No5, Quoted(write.text));
         }
-        insert = &write;
+        inserted = true;
     }
-    if (insert == nullptr) {
+    if (!inserted) {
         return Fail(kGuru14No5,
                     "<p><b>I saw</b>: no INSERT INTO expedition since you chose this chapter or "
                     "last made the table.</p>");
