@@ -9,6 +9,7 @@
 #include "guide/check_trial.h"
 #include "guide/column_readers.h"
 #include "guide/verdicts.h"
+#include "guide/way_trials.h"
 #include "query/query_runner.h"
 #include "query/run_watch.h"
 
@@ -61,7 +62,7 @@ Verdict JudgeRun(const LastRun& lastRun) {
 }  // namespace
 
 LastRun RecordRun(sqlite3* db, const std::string& sql, const QueryOutcome& outcome) {
-    LastRun run{true, !outcome.succeeded, {}, sql};
+    LastRun run{true, !outcome.succeeded, {}, sql, {TextThatTookEffect(sql, outcome)}};
     if (!run.failed) return run;
     // The engine keeps the message of the statement that failed until the
     // connection runs the next one.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "query/result_table.h"
 
@@ -30,11 +31,17 @@ struct LastRun {
     std::string error;
     // The text that ran, for a check that tries the learner's way again.
     std::string sql;
+    // What took effect of every run since the chapter was chosen, earliest
+    // first: a failed run's text up to the statement that failed. A check
+    // finds here the statements that did the task, before any look at it.
+    std::vector<std::string> texts;
 };
 
 // The run of `sql` that `outcome` reports, read right after it from `db`,
 // the connection it ran on.
 LastRun RecordRun(sqlite3* db, const std::string& sql, const QueryOutcome& outcome);
+// The same, after the runs that `before` holds since the chapter was chosen.
+LastRun RecordRun(sqlite3* db, const std::string& sql, const QueryOutcome& outcome, LastRun before);
 
 // Runs one check query, collecting its rows into `into` (whose counts the
 // judgement has already reset).

@@ -52,6 +52,8 @@ inline constexpr const char* kGuru06No1 = "guru06no1.htm";
 inline constexpr const char* kGuru06No2 = "guru06no2.htm";
 inline constexpr const char* kGuru06No3 = "guru06no3.htm";
 inline constexpr const char* kGuru06No4 = "guru06no4.htm";
+// Highlights that did not go in with INSERT .. VALUES.
+inline constexpr const char* kGuru06No5 = "guru06no5.htm";
 inline constexpr const char* kGuru06NoStars = "guru06nostars.htm";
 // Chapter 7.
 inline constexpr const char* kGuru07Ok = "guru07ok.htm";
@@ -59,6 +61,8 @@ inline constexpr const char* kGuru07No = "guru07no.htm";
 inline constexpr const char* kGuru07No2 = "guru07no2.htm";
 inline constexpr const char* kGuru07No3 = "guru07no3.htm";
 inline constexpr const char* kGuru07No4 = "guru07no4.htm";
+// Highlights not put in by one INSERT .. SELECT alone.
+inline constexpr const char* kGuru07No5 = "guru07no5.htm";
 inline constexpr const char* kGuru07NoStars = "guru07nostars.htm";
 // Chapter 8.
 inline constexpr const char* kGuru08Ok = "guru08ok.htm";
@@ -74,6 +78,8 @@ inline constexpr const char* kGuru10Ok = "guru10ok.htm";
 inline constexpr const char* kGuru10No1 = "guru10no1.htm";
 inline constexpr const char* kGuru10No2 = "guru10no2.htm";
 inline constexpr const char* kGuru10No3 = "guru10no3.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru10No4 = "guru10no4.htm";
 // Chapter 11.
 inline constexpr const char* kGuru11Ok = "guru11ok.htm";
 inline constexpr const char* kGuru11No1 = "guru11no1.htm";
@@ -85,6 +91,8 @@ inline constexpr const char* kGuru12Ok = "guru12ok.htm";
 inline constexpr const char* kGuru12No1 = "guru12no1.htm";
 inline constexpr const char* kGuru12No2 = "guru12no2.htm";
 inline constexpr const char* kGuru12No3 = "guru12no3.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru12No4 = "guru12no4.htm";
 // Chapter 13.
 inline constexpr const char* kGuru13Ok = "guru13ok.htm";
 inline constexpr const char* kGuru13No1 = "guru13no1.htm";
@@ -97,6 +105,8 @@ inline constexpr const char* kGuru14No1 = "guru14no1.htm";
 inline constexpr const char* kGuru14No2 = "guru14no2.htm";
 inline constexpr const char* kGuru14No3 = "guru14no3.htm";
 inline constexpr const char* kGuru14No4 = "guru14no4.htm";
+// Rows not put in by one INSERT .. SELECT.
+inline constexpr const char* kGuru14No5 = "guru14no5.htm";
 // Chapter 15.
 inline constexpr const char* kGuru15Ok = "guru15ok.htm";
 inline constexpr const char* kGuru15No1 = "guru15no1.htm";
@@ -110,16 +120,24 @@ inline constexpr const char* kGuru16Ok = "guru16ok.htm";
 inline constexpr const char* kGuru16No1 = "guru16no1.htm";
 inline constexpr const char* kGuru16No2 = "guru16no2.htm";
 inline constexpr const char* kGuru16No3 = "guru16no3.htm";
+// Counts not worked out by one UPDATE.
+inline constexpr const char* kGuru16No4 = "guru16no4.htm";
+// The column planets made with the table instead of by ALTER TABLE.
+inline constexpr const char* kGuru16No5 = "guru16no5.htm";
 // Chapter 17.
 inline constexpr const char* kGuru17Ok = "guru17ok.htm";
 inline constexpr const char* kGuru17No1 = "guru17no1.htm";
 inline constexpr const char* kGuru17No2 = "guru17no2.htm";
 inline constexpr const char* kGuru17No3 = "guru17no3.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru17No4 = "guru17no4.htm";
 // Chapter 18.
 inline constexpr const char* kGuru18Ok = "guru18ok.htm";
 inline constexpr const char* kGuru18No1 = "guru18no1.htm";
 inline constexpr const char* kGuru18No2 = "guru18no2.htm";
 inline constexpr const char* kGuru18No3 = "guru18no3.htm";
+// Highlights not put in with EXCEPT.
+inline constexpr const char* kGuru18No4 = "guru18no4.htm";
 // Chapter 19.
 inline constexpr const char* kGuru19Ok = "guru19ok.htm";
 inline constexpr const char* kGuru19No1 = "guru19no1.htm";
@@ -188,12 +206,12 @@ inline constexpr Chapter kChapters[] = {
      "guru06.htm",
      JudgeInsertValues,
      false,
-     {kGuru06Ok, kGuru06No1, kGuru06No2, kGuru06No3, kGuru06No4, kGuru06NoStars}},
+     {kGuru06Ok, kGuru06No1, kGuru06No2, kGuru06No3, kGuru06No4, kGuru06No5, kGuru06NoStars}},
     {"7. INSERT INTO .. SELECT ..",
      "guru07.htm",
      JudgeInsertSelect,
      false,
-     {kGuru07Ok, kGuru07No, kGuru07No2, kGuru07No3, kGuru07No4, kGuru07NoStars}},
+     {kGuru07Ok, kGuru07No, kGuru07No2, kGuru07No3, kGuru07No4, kGuru07No5, kGuru07NoStars}},
     {"8. Transactions, DELETE FROM .. WHERE ..",
      "guru08.htm",
      JudgeTransactions,
@@ -208,7 +226,8 @@ inline constexpr Chapter kChapters[] = {
      "guru10.htm",
      JudgeDistinctJoin,
      true,
-     {kGuru10Ok, kGuru10No1, kGuru10No2, kGuru10No3, kNot25k}},
+     {kGuru10Ok, kGuru10No1, kGuru10No2, kGuru10No3, kGuru10No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
     {"11. SELECT .. FROM (SELECT .. FROM ..)",
      "guru11.htm",
      JudgeSubquery,
@@ -219,7 +238,8 @@ inline constexpr Chapter kChapters[] = {
      "guru12.htm",
      JudgeLeftJoin,
      true,
-     {kGuru12Ok, kGuru12No1, kGuru12No2, kGuru12No3, kNot25k}},
+     {kGuru12Ok, kGuru12No1, kGuru12No2, kGuru12No3, kGuru12No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
     {"13. CREATE VIEW, DROP VIEW",
      "guru13.htm",
      JudgeView,
@@ -230,7 +250,7 @@ inline constexpr Chapter kChapters[] = {
      "guru14.htm",
      JudgeCreateTable,
      false,
-     {kGuru14Ok, kGuru14No1, kGuru14No2, kGuru14No3, kGuru14No4, kNot25k}},
+     {kGuru14Ok, kGuru14No1, kGuru14No2, kGuru14No3, kGuru14No4, kGuru14No5, kNot25k}},
     {"15. Constraints",
      "guru15.htm",
      JudgeConstraints,
@@ -241,17 +261,19 @@ inline constexpr Chapter kChapters[] = {
      "guru16.htm",
      JudgeAlterTable,
      false,
-     {kGuru16Ok, kGuru16No1, kGuru16No2, kGuru16No3, kNot25k}},
+     {kGuru16Ok, kGuru16No1, kGuru16No2, kGuru16No3, kGuru16No4, kGuru16No5, kNot25k,
+      kTrialRefused, kTrialSetting, kTrialRolledBack}},
     {"17. SELECT .. GROUP BY .. HAVING ..",
      "guru17.htm",
      JudgeGroupBy,
      true,
-     {kGuru17Ok, kGuru17No1, kGuru17No2, kGuru17No3, kNot25k}},
+     {kGuru17Ok, kGuru17No1, kGuru17No2, kGuru17No3, kGuru17No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
     {"18. UNION, UNION ALL, INTERSECT, EXCEPT",
      "guru18.htm",
      JudgeSetOperations,
      false,
-     {kGuru18Ok, kGuru18No1, kGuru18No2, kGuru18No3, kNot25k}},
+     {kGuru18Ok, kGuru18No1, kGuru18No2, kGuru18No3, kGuru18No4, kNot25k}},
     {"19. Triggers",
      "guru19.htm",
      JudgeTrigger,

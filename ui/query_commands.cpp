@@ -7,6 +7,7 @@
 
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "galaxy/galaxy_file.h"
 #include "query/result_page.h"
@@ -196,7 +197,7 @@ void Orbitra::FinishRun() {
     m_run.reset();
     // What the checks judge: read before anything else runs on the
     // connection, which keeps the failed statement's message until then.
-    m_lastRun = RecordRun(m_database.current(), m_runText, outcome);
+    m_lastRun = RecordRun(m_database.current(), m_runText, outcome, std::move(m_lastRun));
     // The place the engine found the error, marked in the text that ran.
     m_queryEditor->MarkError(outcome.errorOffset);
     try {

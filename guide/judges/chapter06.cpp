@@ -2,6 +2,7 @@
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
 #include "guide/column_readers.h"
+#include "guide/way_trials.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class Chapter06 : public ChapterJudge {
         }
         if (m_check.m_rowCount != 6) return Fail(kGuru06No4);
         Check(kFiveHighlights);
-        if (CellInteger(m_check, 1, 0) == 1) return Pass(kGuru06Ok);
+        if (CellInteger(m_check, 1, 0) == 1) return InsertedWithValues(m_lastRun);
         return Fail(kGuru06No4);
     }
 };

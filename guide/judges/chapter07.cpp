@@ -2,6 +2,7 @@
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
 #include "guide/column_readers.h"
+#include "guide/way_trials.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class Chapter07 : public ChapterJudge {
         if (CellInteger(m_check, 1, 1) != 0) return Fail(kGuru07No);
         if (CellInteger(m_check, 1, 2) != 0) return Fail(kGuru07No3);
         if (CellInteger(m_check, 1, 3) != 0) return Fail(kGuru07No2);
-        return Pass(kGuru07Ok);
+        return InsertedWithOneSelect(m_lastRun);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
 #include "guide/column_readers.h"
+#include "guide/way_trials.h"
 
 namespace {
 
@@ -15,6 +16,13 @@ namespace {
 constexpr const char* kBigPlanetClasses =
     "SELECT DISTINCT s.class FROM main.stars s JOIN main.planets p ON p.starid = s.starid "
     "WHERE p.radius > 99.99";
+// On trial a planet above 99.99 for a star of another class: the answer
+// changes, a typed-in one stays as it was.
+constexpr const char* kAnotherClassWithABigPlanet =
+    "UPDATE main.planets SET radius = 100 WHERE planetid = (SELECT MIN(p.planetid) FROM "
+    "main.planets p JOIN main.stars s ON s.starid = p.starid WHERE s.class NOT IN (SELECT "
+    "DISTINCT s.class FROM main.stars s JOIN main.planets p ON p.starid = s.starid WHERE "
+    "p.radius > 99.99))";
 
 bool HasDuplicateRows(const ResultTable& table) {
     const std::vector<std::string> rows = SortedRows(table);
@@ -30,7 +38,11 @@ class Chapter10 : public ChapterJudge {
         if (m_user.m_rowCount == 0) return Fail(kGuru10No3);
         if (m_user.m_columnCount != 1) return Fail(kGuru10No1);
         if (HasDuplicateRows(m_user)) return Fail(kGuru10No2);
-        if (UserHasRowsOf(kBigPlanetClasses)) return Pass(kGuru10Ok);
+        if (UserHasRowsOf(kBigPlanetClasses)) {
+            return ResultFollowsTheGalaxy(
+                m_lastRun, m_runCheck, m_check,
+                {{kAnotherClassWithABigPlanet}, kBigPlanetClasses, kGuru10Ok, kGuru10No4});
+        }
         return Fail(kGuru10No3);
     }
 };

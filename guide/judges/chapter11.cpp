@@ -1,9 +1,10 @@
 // Chapter 11. A subquery: the stars with the most planets highlighted.
 #include <string>
+#include <vector>
 
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
-#include "guide/learner_text.h"
+#include "guide/way_trials.h"
 
 namespace {
 
@@ -27,14 +28,14 @@ class Chapter11 : public ChapterJudge {
 
     // The task asks for the greatest number to be found, not typed in: on
     // trial, a star that had fewer gets one planet more than any, and the
-    // learner's last text, run again, must highlight it alone.
+    // learner's highlighting, run again, must highlight it alone.
     Verdict FoundByASubquery() {
-        if (!m_lastRun.ran || m_lastRun.failed || !RunsAgainSafely(m_lastRun.sql)) {
-            return Fail(kGuru11No4);
-        }
+        const std::vector<std::string> work = HighlightWork(m_lastRun);
+        if (work.empty()) return Fail(kGuru11No4);
         if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
             return BarredTrial(bar);
         }
+        ReadTheMainTables(m_runCheck, m_check);
         const int star = Count("SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (" +
                                std::string(kMostPlanets) + ")");
         const int planets = Count("SELECT COUNT(*) FROM main.planets");
@@ -50,7 +51,7 @@ class Chapter11 : public ChapterJudge {
         bool found = star < 0 || Count("SELECT COUNT(*) FROM main.planets") <= planets;
         if (!found) {
             m_trial.Try("DELETE FROM main.hilight");
-            m_trial.Try(m_lastRun.sql);
+            for (const std::string& statement : work) m_trial.Try(statement);
             found = HighlightedOutside(kMostPlanets) == 0 &&
                     MissingFromHighlights(kMostPlanets) == 0 &&
                     Count("SELECT COUNT(*) FROM main.hilight WHERE starid = " + given) > 0;

@@ -1,9 +1,10 @@
 // Chapter 13. CREATE VIEW: the bright stars, and the highlights read from them.
 #include <string>
+#include <vector>
 
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
-#include "guide/learner_text.h"
+#include "guide/way_trials.h"
 
 namespace {
 
@@ -30,16 +31,16 @@ class Chapter13 : public ChapterJudge {
 
     // The task asks for the highlights to be read from the view, not from a
     // copy of its WHERE: on trial, the view leaves out one bright star of
-    // class 0, and the learner's last text, run again, must leave it out too.
-    // The statements of the text that create or drop something are not run
-    // again, so that a text making the view as well keeps the trial's view.
+    // class 0, and the learner's highlighting, run again, must leave it out
+    // too. A TEMP view bright is dropped on trial: the one judged is in
+    // orbitra.db.
     Verdict FromTheView() {
-        if (!m_lastRun.ran || m_lastRun.failed || !RunsAgainSafely(m_lastRun.sql)) {
-            return Fail(kGuru13No4);
-        }
+        const std::vector<std::string> work = HighlightWork(m_lastRun);
+        if (work.empty()) return Fail(kGuru13No4);
         if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
             return BarredTrial(bar);
         }
+        ReadTheMainTables(m_runCheck, m_check);
         const std::string left =
             std::to_string(Count("SELECT MIN(starid) FROM (" + std::string(kBrightClass0) + ")"));
         const std::string changed = std::string(kBrightClass0) + " AND starid <> " + left;
@@ -53,10 +54,7 @@ class Chapter13 : public ChapterJudge {
         bool fromTheView = Count("SELECT COUNT(*) FROM main.bright WHERE starid = " + left) != 0;
         if (!fromTheView) {
             m_trial.Try("DELETE FROM main.hilight");
-            for (const std::string& statement : Statements(m_lastRun.sql)) {
-                const std::string word = FirstWord(statement);
-                if (!word.empty() && word != "CREATE" && word != "DROP") m_trial.Try(statement);
-            }
+            for (const std::string& statement : work) m_trial.Try(statement);
             fromTheView = HighlightedOutside(changed.c_str()) == 0 &&
                           MissingFromHighlights(changed.c_str()) == 0;
         }

@@ -1,6 +1,7 @@
 // Chapter 14. CREATE TABLE: the expedition to the brightest stars.
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
+#include "guide/way_trials.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class Chapter14 : public ChapterJudge {
         if (ColumnsNamed("expedition", "'starid', 'note'") != 2) return Fail(kGuru14No2);
         if (Count(kExpeditionColumnTypes) != 2) return Fail(kGuru14No4);
         if (!HoldsTheBrightestStars()) return Fail(kGuru14No3);
-        return Pass(kGuru14Ok);
+        return FilledWithOneSelect(m_lastRun);
     }
 };
 

@@ -1,6 +1,7 @@
 // Chapter 16. ALTER TABLE: the expedition counts the planets of each star.
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
+#include "guide/way_trials.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class Chapter16 : public ChapterJudge {
                   "ifnull(c.n, 0)") != 0) {
             return Fail(kGuru16No3);
         }
-        return Pass(kGuru16Ok);
+        return FilledByOneUpdate(m_lastRun, m_runCheck, m_check);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
+#include "guide/way_trials.h"
 
 namespace {
 
@@ -10,6 +11,11 @@ constexpr const char* kPopularClasses =
     "SELECT class, COUNT(*) FROM main.stars GROUP BY class HAVING COUNT(*) > 1800";
 
 constexpr const char* kAllClasses = "SELECT class, COUNT(*) FROM main.stars GROUP BY class";
+// On trial the popular class with the fewest stars gets a class number of
+// its own: the answer changes, a typed-in one stays as it was.
+constexpr const char* kLeastPopularClassRenamed =
+    "UPDATE main.stars SET class = 99 WHERE class = (SELECT class FROM main.stars GROUP BY "
+    "class HAVING COUNT(*) > 1800 ORDER BY COUNT(*) LIMIT 1)";
 
 class Chapter17 : public ChapterJudge {
   public:
@@ -20,7 +26,11 @@ class Chapter17 : public ChapterJudge {
             return Fail(kNot25k);
         }
         if (m_user.m_columnCount != 2) return Fail(kGuru17No2);
-        if (UserHasRowsOf(kPopularClasses)) return Pass(kGuru17Ok);
+        if (UserHasRowsOf(kPopularClasses)) {
+            return ResultFollowsTheGalaxy(
+                m_lastRun, m_runCheck, m_check,
+                {{kLeastPopularClassRenamed}, kPopularClasses, kGuru17Ok, kGuru17No4});
+        }
         if (UserHasRowsOf(kAllClasses)) return Fail(kGuru17No1);
         return Fail(kGuru17No3);
     }

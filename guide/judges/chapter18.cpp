@@ -3,6 +3,7 @@
 
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
+#include "guide/way_trials.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class Chapter18 : public ChapterJudge {
         }
         if (HighlightedOutside(kStarsWithPlanets) != 0) return Fail(kGuru18No2);
         if (MissingFromHighlights(withoutMoons.c_str()) != 0) return Fail(kGuru18No3);
-        return Pass(kGuru18Ok);
+        return InsertedWithExcept(m_lastRun);
     }
 };
 

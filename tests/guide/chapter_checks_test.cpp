@@ -178,6 +178,40 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND starid >= 5000 "
      "LIMIT 6",
      false, kGuru06No4, false},
+    // The task asks for INSERT .. VALUES: the right five, found and put in
+    // with INSERT .. SELECT, are not put in its way.
+    {"Ch6InsertSelect", 5,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND "
+     "starid >= 5000 LIMIT 5",
+     false, kGuru06No5, false, "INSERT INTO hilight SELECT"},
+    {"Ch6LookedAfterwards", 5, CH6_FIVE THEN_RUN "SELECT * FROM hilight", true, kGuru06Ok, false},
+    {"Ch6ARunForEach", 5,
+     "DELETE FROM hilight" THEN_RUN "INSERT INTO hilight VALUES (5008)" THEN_RUN
+     "insert into HILIGHT (starid) values (5022), (5036)" THEN_RUN
+     "INSERT OR IGNORE INTO main.hilight VALUES (5050)" THEN_RUN "SELECT * FROM hilight" THEN_RUN
+     "INSERT INTO \"hilight\" VALUES (5064)",
+     true, kGuru06Ok, false},
+    // Emptied and filled again with VALUES: what went in before is gone.
+    {"Ch6SelectThenValues", 5,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND starid >= 5000 LIMIT 5;"
+     "SELECT * FROM hilight" THEN_RUN CH6_FIVE,
+     true, kGuru06Ok, false},
+    // A DELETE with a WHERE empties nothing: the rows put in before it count.
+    {"Ch6SelectThenOneReplaced", 5,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND "
+     "starid >= 5000 LIMIT 5" THEN_RUN "DELETE FROM hilight WHERE starid = 5064" THEN_RUN
+     "INSERT INTO hilight VALUES (5064)",
+     false, kGuru06No5, false, "SELECT starid"},
+    // A comment is no part of the statement's words, nor is a string.
+    {"Ch6CommentBeforeValues", 5,
+     "DELETE FROM hilight; INSERT INTO hilight /* (starid) */ -- five\n VALUES (5008), (5022), "
+     "(5036), ('5050'), (5064)",
+     true, kGuru06Ok, false},
+    // VALUES in a comment or a string is no VALUES clause.
+    {"Ch6ValuesInACommentAndAString", 5,
+     "DELETE FROM hilight; INSERT INTO hilight /* VALUES (1) */ SELECT starid FROM stars "
+     "WHERE class = 7 AND starid >= 5000 AND name <> 'VALUES (2)' LIMIT 5",
+     false, kGuru06No5, false, "SELECT starid"},
     {"Ch6Four", 5,
      "INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND starid >= 5000 "
      "LIMIT 4",
@@ -225,6 +259,26 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 10000 AND starid <= 11000;"
      "INSERT INTO hilight VALUES (5)",
      false, kGuru07No, false},
+    // The task asks for one INSERT .. SELECT: the right stars, mended
+    // afterwards by hand, are not put in its way.
+    {"Ch7LastStarAddedWithValues", 6,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 10000 "
+     "AND starid < 11000" THEN_RUN "INSERT INTO hilight VALUES (11000)",
+     false, kGuru07No5, false, "VALUES (11000)"},
+    {"Ch7TooManyThenTrimmed", 6,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 9990 AND starid <= 11000;"
+     "DELETE FROM hilight WHERE starid < 10000",
+     false, kGuru07No5, false, "DELETE FROM hilight WHERE"},
+    {"Ch7RangeThenLooked", 6,
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid BETWEEN 10000 AND 11000" THEN_RUN
+     "SELECT COUNT(*) FROM hilight",
+     true, kGuru07Ok, false},
+    // A table dropped and made anew is emptied as by DELETE.
+    {"Ch7TableMadeAnew", 6,
+     "INSERT INTO hilight VALUES (5)" THEN_RUN
+     "DROP TABLE IF EXISTS hilight; CREATE TABLE hilight (starid INTEGER UNIQUE);"
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid BETWEEN 10000 AND 11000",
+     true, kGuru07Ok, false},
     {"Ch7NullHighlight", 6, "INSERT INTO hilight VALUES (NULL)", false, kGuru07No, false},
     {"Ch7NoHilightTable", 6, "DROP TABLE hilight", false, kGuru07No4, false},
     {"Ch7NoStars", 6, "DELETE FROM stars; INSERT INTO hilight VALUES (10000)", false,
@@ -332,6 +386,10 @@ const JudgeCase kGeneratedGalaxyCases[] = {
      "UPDATE stars SET z = z * 2 WHERE starid < 10000 OR starid > 15000;" CH9_BAND_UPDATE(
          "z = z * 0.9"),
      false, kGuru09No1, false},
+    // The page says what the averages cannot see: a few other stars moved.
+    {"Ch9AFewOtherStarsMoved", 8,
+     "UPDATE stars SET z = z + 0.5 WHERE starid IN (3, 20000);" CH9_BAND_UPDATE("z = z * 0.3"),
+     true, kGuru09Ok, false},
     // The menu's shrinking of the whole galaxy flattens the band no more than the rest.
     {"Ch9Shrunk", 8, "UPDATE stars SET x = x * 0.5, y = y * 0.5, z = z * 0.5", false, kGuru09No1,
      false},
@@ -358,6 +416,16 @@ TEST_F(JudgeCases, Ch8EndsTheTransactionAndBringsTheStarsBack) {
 TEST_F(JudgeCases, Ch8WithoutTransactionLeavesTheDeleteDone) {
     Judge({"", 7, "DELETE FROM stars WHERE starid < 10000", false, kGuru08No3, true});
     EXPECT_EQ(Count(m_db, "SELECT count(*) FROM stars"), 6001);
+}
+
+// Highlights that were there before the chapter was chosen are not seen put
+// in with VALUES: the five must all be among the rows the runs since put in.
+TEST_F(JudgeCases, Ch6CountsOnlyTheRowsSeenPutIn) {
+    ASSERT_EQ(sqlite3_exec(m_db, "INSERT INTO hilight VALUES (5008), (5022), (5036)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    ExpectVerdict(
+        {"", 5, "INSERT INTO hilight VALUES (5050), (5064)", false, kGuru06No5, false, "2 row(s)"});
 }
 
 TEST_F(JudgeCases, ChecksLeaveTheLearnersResultAlone) {

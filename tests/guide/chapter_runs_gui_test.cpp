@@ -71,6 +71,10 @@ const std::vector<ChapterRun>& Runs() {
           {"INSERT INTO hilight VALUES (5001)", "guru06no2.htm"},
           {"INSERT INTO hilight VALUES (11)", "guru06no3.htm"},
           {"INSERT INTO hilight VALUES (5007),(5048),(5050),(5068),(5075),(5092)", "guru06no4.htm"},
+          // The right five, not put in with VALUES as the task asks.
+          {"DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 "
+           "AND starid >= 5000 LIMIT 5",
+           "guru06no5.htm"},
           {"DELETE FROM hilight; INSERT INTO hilight VALUES (5007),(5048),(5050),(5068),(5075)",
            "guru06ok.htm"}}},
         {"Ch7",
@@ -82,6 +86,10 @@ const std::vector<ChapterRun>& Runs() {
            "guru07no2.htm"},
           {"INSERT INTO hilight SELECT starid FROM stars WHERE starid > 10000 AND starid < 11000",
            "guru07no2.htm"},
+          // The right stars, two of them put in with VALUES.
+          {"INSERT INTO hilight SELECT starid FROM stars WHERE starid > 10000 AND starid < 11000;"
+           "INSERT INTO hilight VALUES (10000), (11000)",
+           "guru07no5.htm"},
           {"DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE starid >= "
            "10000 AND starid <= 11000",
            "guru07ok.htm"}}},
@@ -193,11 +201,13 @@ const FoldedSolution kFoldedSolutions[] = {
     {"Ch6OtherClass", 5, "guru06no2.htm", "solution"},
     {"Ch6OutsideRange", 5, "guru06no3.htm", "solution"},
     {"Ch6NotFive", 5, "guru06no4.htm", "solution"},
+    {"Ch6NotWithValues", 5, "guru06no5.htm", "solution"},
     {"Ch6NoStars", 5, "guru06nostars.htm", "solution"},
     {"Ch7NothingHighlighted", 6, "guru07no4.htm", "solution"},
     {"Ch7OutsideRange", 6, "guru07no.htm", "solution"},
     {"Ch7StarsMissing", 6, "guru07no2.htm", "solution"},
     {"Ch7StarTwice", 6, "guru07no3.htm", "solution"},
+    {"Ch7NotOneSelect", 6, "guru07no5.htm", "solution"},
     {"Ch7NoStars", 6, "guru07nostars.htm", "solution"},
     {"Ch8NearlyAllGone", 7, "guru08no1.htm", "solution"},
     {"Ch8StillThere", 7, "guru08no2.htm", "solution"},

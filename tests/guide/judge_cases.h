@@ -10,6 +10,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "guide/archive_entries.h"
 #include "guide/chapter_checks.h"
@@ -21,11 +22,16 @@ namespace judging {
 
 inline std::string Name(const char* page) { return page ? page : "(none)"; }
 
+// Between two runs of a case's learner SQL: each part is a run of its own,
+// one after the other, as the editor makes them since the chapter was chosen.
+#define THEN_RUN "\f"
+
 struct JudgeCase {
     const char* name;
     int chapter;
-    // The learner's statements, run as the query editor runs them; the last
-    // result they leave and how the run ended are judged. Empty: nothing run.
+    // The learner's statements, run as the query editor runs them (one run,
+    // or several parted by THEN_RUN); the last result they leave and how the
+    // last run ended are judged. Empty: nothing run.
     const char* learnerSql;
     bool passed;
     const char* page;  // null: no page
@@ -49,7 +55,13 @@ class ChapterJudging : public testing::TestWithParam<JudgeCase> {
     Verdict Judge(const JudgeCase& c) {
         LastRun lastRun;
         if (*c.learnerSql) {
-            lastRun = RecordRun(m_db, c.learnerSql, RunQuery(m_db, c.learnerSql, m_user));
+            const std::string runs = c.learnerSql;
+            for (size_t from = 0; from <= runs.size();) {
+                const size_t end = std::min(runs.find('\f', from), runs.size());
+                const std::string text = runs.substr(from, end - from);
+                lastRun = RecordRun(m_db, text, RunQuery(m_db, text, m_user), std::move(lastRun));
+                from = end + 1;
+            }
             // Only a case about a failed run may fail to run.
             EXPECT_EQ(lastRun.failed, Name(c.page) == kRunFailed) << lastRun.error;
         }

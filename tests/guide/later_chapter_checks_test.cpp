@@ -47,9 +47,11 @@ const std::string kLaterGalaxy =
     "starid) WHERE n = (SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM planets GROUP BY starid))"
 constexpr const char* kCh11Answer = CH11_ANSWER;
 #define CH12_FIRST_TEN "INSERT INTO hilight SELECT starid FROM stars WHERE starid <= 10;"
-constexpr const char* kCh12Answer = CH12_FIRST_TEN
-    "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
-    "WHERE s.starid IN (SELECT starid FROM hilight)";
+#define CH12_ANSWER                                                                  \
+    CH12_FIRST_TEN                                                                   \
+    "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid " \
+    "WHERE s.starid IN (SELECT starid FROM hilight)"
+constexpr const char* kCh12Answer = CH12_ANSWER;
 #define CH13_HIGHLIGHT \
     "INSERT INTO hilight SELECT starid FROM stars WHERE intensity > 0.18 AND class = 0"
 #define CH13_VIEW                                                       \
@@ -102,6 +104,10 @@ const JudgeCase kLaterCases[] = {
     {"Ch10NoJoinCondition", 9,
      "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.radius > 99.99", false, kGuru10No3,
      false},
+    // The right classes typed in: on trial a planet of another class grows
+    // above 99.99, and the query run again does not find its class.
+    {"Ch10TypedInClasses", 9, "SELECT DISTINCT class FROM stars WHERE class IN (4, -3)", false,
+     kGuru10No4, false},
     {"Ch10NoRows", 9, "SELECT DISTINCT class FROM stars WHERE 0", false, kGuru10No3, false},
     {"Ch10NoPlanets", 9,
      "DELETE FROM planets; SELECT DISTINCT s.class FROM stars s, planets p "
@@ -134,7 +140,24 @@ const JudgeCase kLaterCases[] = {
      "INSERT INTO hilight SELECT starid FROM planets GROUP BY starid HAVING COUNT(*) >= 5", false,
      kGuru11No4, false},
     {"Ch11LookedAfterwards", 10, CH11_ANSWER "; SELECT * FROM hilight", true, kGuru11Ok, false},
-    {"Ch11CommitNotRunAgain", 10, "BEGIN;" CH11_ANSWER "; COMMIT", false, kGuru11No4, false},
+    // Only the INSERT runs again on trial, never the COMMIT beside it.
+    {"Ch11CommitNotRunAgain", 10, "BEGIN;" CH11_ANSWER "; COMMIT", true, kGuru11Ok, false},
+    // The pages invite a look before the button: the highlighting is found
+    // among the runs since the chapter was chosen, not only in the last.
+    {"Ch11LookedInARunOfItsOwn", 10,
+     "DELETE FROM hilight" THEN_RUN CH11_ANSWER THEN_RUN "SELECT * FROM hilight", true, kGuru11Ok,
+     false},
+    {"Ch11TypedInThenLooked", 10,
+     "INSERT INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY "
+     "starid) WHERE n = 5" THEN_RUN "SELECT * FROM hilight",
+     false, kGuru11No4, false},
+    // Emptied and highlighted again by typing the number in: that is the
+    // highlighting judged.
+    {"Ch11FoundThenTypedIn", 10,
+     CH11_ANSWER THEN_RUN
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM planets GROUP BY starid HAVING "
+     "COUNT(*) = 5",
+     false, kGuru11No4, false},
     {"Ch11OnlyOne", 10,
      "INSERT INTO hilight SELECT starid FROM planets GROUP BY starid ORDER BY COUNT(*) DESC "
      "LIMIT 1",
@@ -158,6 +181,15 @@ const JudgeCase kLaterCases[] = {
      CH12_FIRST_TEN
      "SELECT s.name, p.name FROM stars s LEFT JOIN planets p WHERE s.starid <= 10 LIMIT 50",
      false, kGuru12No2, false},
+    // The first ten by their starid, not by hilight: on trial one of them is
+    // no longer highlighted, and the list run again still shows it.
+    {"Ch12ByStaridNotByHilight", 11,
+     CH12_FIRST_TEN "SELECT s.name, p.name FROM stars s LEFT JOIN planets p ON p.starid = "
+                    "s.starid WHERE s.starid <= 10",
+     false, kGuru12No4, false},
+    // Only the text's SELECTs run again: its highlighting would undo the
+    // trial's change.
+    {"Ch12HighlightedAndListed", 11, "DELETE FROM hilight;" CH12_ANSWER, true, kGuru12Ok, false},
     {"Ch12NotTheFirstTen", 11,
      "INSERT INTO hilight VALUES (7); SELECT s.name, p.name FROM stars s LEFT JOIN planets p "
      "ON p.starid = s.starid WHERE s.starid IN (SELECT starid FROM hilight)",
@@ -210,6 +242,19 @@ const JudgeCase kLaterCases[] = {
      "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;" CH13_HIGHLIGHT, false,
      kGuru13No4, false},
     {"Ch13LookedAfterwards", 12, CH13_VIEW "; SELECT * FROM hilight", true, kGuru13Ok, false},
+    {"Ch13LookedInARunOfItsOwn", 12, CH13_VIEW THEN_RUN "SELECT * FROM hilight", true, kGuru13Ok,
+     false},
+    {"Ch13TypedInFilterThenLooked", 12,
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18" THEN_RUN CH13_HIGHLIGHT
+         THEN_RUN "SELECT * FROM hilight",
+     false, kGuru13No4, false},
+    // A TEMP view bright over a right view of orbitra.db: the trial reads
+    // the one that stays, and the page tells how to drop the other.
+    {"Ch13TempViewOverARightOne", 12,
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
+     "CREATE TEMP VIEW bright AS SELECT * FROM main.stars WHERE intensity > 0.18;"
+     "INSERT INTO hilight SELECT starid FROM bright WHERE class = 0",
+     true, kGuru13Ok, false, "DROP VIEW temp.bright"},
     {"Ch13ViewMadeAgain", 12,
      "DROP VIEW IF EXISTS bright; CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > "
      "0.18; DELETE FROM hilight; INSERT INTO hilight (starid) SELECT starid FROM bright WHERE "
@@ -253,6 +298,37 @@ const JudgeCase kLaterCases[] = {
      "INSERT INTO expedition SELECT starid, 'bright' FROM stars WHERE intensity > 0.19",
      false, kGuru14No3, false},
 
+    // The task asks for one INSERT .. SELECT: rows typed in after VALUES,
+    // or mended by hand afterwards, are not put in its way; the notes may
+    // be changed.
+    {"Ch14MendedByHand", 13,
+     "CREATE TABLE expedition (starid INTEGER, note TEXT);"
+     "INSERT INTO expedition (starid, note) SELECT starid, 'bright' FROM stars WHERE intensity "
+     "> 0.19" THEN_RUN "DELETE FROM expedition WHERE starid IN (SELECT starid FROM stars WHERE "
+     "intensity <= 0.195)",
+     false, kGuru14No5, false, "DELETE FROM expedition WHERE"},
+    {"Ch14OneStarTypedIn", 13,
+     "CREATE TABLE expedition (starid INTEGER, note TEXT);"
+     "INSERT INTO expedition (starid, note) SELECT starid, 'bright' FROM stars WHERE intensity "
+     "> 0.195 AND starid > 43" THEN_RUN "INSERT INTO expedition VALUES (43, 'first')",
+     false, kGuru14No5, false, "VALUES (43"},
+    {"Ch14NotesChangedAndLooked", 13,
+     CH14_ANSWER THEN_RUN "UPDATE expedition SET note = 'seen ' || starid" THEN_RUN
+                          "SELECT * FROM expedition",
+     true, kGuru14Ok, false},
+    // Made anew: the rows of the table before are gone with it.
+    {"Ch14MadeAgain", 13, CH14_ANSWER CH14_FILL THEN_RUN "DROP TABLE expedition;" CH14_ANSWER, true,
+     kGuru14Ok, false},
+    {"Ch14OldTableRenamed", 13,
+     CH14_ANSWER CH14_FILL THEN_RUN "ALTER TABLE expedition RENAME TO old_expedition;" CH14_ANSWER,
+     true, kGuru14Ok, false},
+    // A table that is there already is kept with its rows.
+    {"Ch14MadeIfNotThere", 13,
+     "CREATE TABLE expedition (starid INTEGER, note TEXT); INSERT INTO expedition VALUES (43, "
+     "'typed')" THEN_RUN
+     "CREATE TABLE IF NOT EXISTS expedition (starid INTEGER, note TEXT);" CH14_FILL
+     "DELETE FROM expedition WHERE note = 'bright' AND starid = 43",
+     false, kGuru14No5, false, "VALUES (43"},
     {"Ch14TempOverAnEmptyTable", 13,
      "CREATE TABLE expedition (starid INTEGER, note TEXT);"
      "CREATE TEMP TABLE expedition (starid INTEGER, note TEXT);" CH14_FILL,
@@ -315,6 +391,45 @@ const JudgeCase kLaterCases[] = {
      "update expedition set planets = (select count(*) from planets where planets.starid = "
      "expedition.starid) where starid in (select starid from planets)",
      true, kGuru16Ok, false},
+    {"Ch16LookedAfterwards", 15,
+     CH15_TABLE CH16_COLUMN THEN_RUN "SELECT * FROM expedition WHERE planets > 0", true, kGuru16Ok,
+     false},
+    {"Ch16OnlyTheRowsWithoutANumber", 15,
+     CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER;"
+                "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets p WHERE p.starid "
+                "= expedition.starid) WHERE planets IS NULL",
+     true, kGuru16Ok, false},
+    // The task asks for one UPDATE that counts: numbers copied from a table
+    // made once are right today, and stay as they are when a planet comes.
+    {"Ch16CopiedCounts", 15,
+     CH15_TABLE "CREATE TABLE counts AS SELECT starid, COUNT(*) AS n FROM planets GROUP BY "
+                "starid; ALTER TABLE expedition ADD COLUMN planets INTEGER;"
+                "UPDATE expedition SET planets = coalesce((SELECT n FROM counts c WHERE "
+                "c.starid = expedition.starid), 0)",
+     false, kGuru16No4, false, "FROM counts"},
+    // Two UPDATEs share the work: the last alone does not fill the column.
+    {"Ch16TwoUpdates", 15,
+     CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER;"
+                "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets p WHERE p.starid "
+                "= expedition.starid) WHERE starid IN (SELECT starid FROM planets)" THEN_RUN
+                "UPDATE expedition SET planets = 0 WHERE planets IS NULL",
+     false, kGuru16No4, false, "planets IS NULL"},
+    // A table made with its numbers: no UPDATE fills it.
+    {"Ch16MadeWithTheNumbers", 15,
+     "CREATE TABLE expedition AS SELECT starid, 'bright' AS note, (SELECT COUNT(*) FROM planets "
+     "p WHERE p.starid = s.starid) AS planets FROM stars s WHERE intensity > 0.195",
+     false, kGuru16No4, false, "no UPDATE"},
+    // The task asks for the column to be added with ALTER TABLE.
+    {"Ch16ColumnMadeWithTheTable", 15,
+     "CREATE TABLE expedition (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, note "
+     "TEXT NOT NULL CHECK (note <> ''), planets INTEGER);" CH14_FILL
+     "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets p WHERE p.starid = "
+     "expedition.starid)",
+     false, kGuru16No5, false},
+    {"Ch16MadeAgainWithAlterTable", 15,
+     "CREATE TABLE expedition (starid INTEGER, note TEXT, planets INTEGER)" THEN_RUN
+     "DROP TABLE expedition;" CH15_TABLE CH16_COLUMN,
+     true, kGuru16Ok, false},
     {"Ch16NoColumn", 15, CH15_TABLE, false, kGuru16No1, false},
     {"Ch16NotFilled", 15, CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER", false,
      kGuru16No2, false},
@@ -335,6 +450,11 @@ const JudgeCase kLaterCases[] = {
      "CREATE VIEW per_class AS SELECT class, COUNT(*) AS n FROM stars GROUP BY class;"
      "SELECT * FROM per_class WHERE n > 1800",
      true, kGuru17Ok, false},
+    // The classes picked by hand: on trial the smallest popular class gets a
+    // number of its own, and the query run again does not list it.
+    {"Ch17TypedInClasses", 16,
+     "SELECT class, COUNT(*) FROM stars WHERE class IN (-3, -1, 1) GROUP BY class", false,
+     kGuru17No4, false},
     {"Ch17NoHaving", 16, "SELECT class, COUNT(*) FROM stars GROUP BY class", false, kGuru17No1,
      false},
     {"Ch17OneColumn", 16, "SELECT class FROM stars GROUP BY class HAVING COUNT(*) > 1800", false,
@@ -354,15 +474,32 @@ const JudgeCase kLaterCases[] = {
     {"Ch17TooFewStars", 16, "DELETE FROM stars WHERE starid > 10000;", false, kNot25k, false},
 
     {"Ch18Except", 17, kCh18Answer, true, kGuru18Ok, false},
+    // The right stars, but the task asks for EXCEPT.
     {"Ch18NotIn", 17,
      "insert into hilight select starid from stars where starid in (select starid from "
      "planets) "
      "and starid not in (select p.starid from planets p join moons m on m.planetid = "
      "p.planetid)",
-     true, kGuru18Ok, false},
+     false, kGuru18No4, false, "starid not in"},
     {"Ch18NotInUsing", 17,
      "INSERT INTO hilight SELECT DISTINCT starid FROM planets WHERE starid NOT IN "
      "(SELECT p.starid FROM planets p JOIN moons m USING (planetid))",
+     false, kGuru18No4, false, "NOT IN"},
+    // EXCEPT in a string or a comment is no EXCEPT.
+    {"Ch18ExceptInAStringAndAComment", 17,
+     "INSERT INTO hilight SELECT DISTINCT starid FROM planets /* EXCEPT */ WHERE name <> "
+     "'EXCEPT' AND starid NOT IN (SELECT p.starid FROM planets p JOIN moons m ON m.planetid = "
+     "p.planetid)",
+     false, kGuru18No4, false, "NOT IN"},
+    {"Ch18AllThenDeleted", 17,
+     "INSERT INTO hilight SELECT DISTINCT starid FROM planets;"
+     "DELETE FROM hilight WHERE starid IN (SELECT p.starid FROM planets p JOIN moons m ON "
+     "m.planetid = p.planetid)",
+     false, kGuru18No4, false, "SELECT DISTINCT starid FROM planets"},
+    {"Ch18LookedInARunOfItsOwn", 17,
+     "DELETE FROM hilight" THEN_RUN "with p as (select starid from planets) insert into hilight "
+     "select starid from p except select p.starid from planets p, moons m where m.planetid = "
+     "p.planetid" THEN_RUN "SELECT COUNT(*) FROM hilight",
      true, kGuru18Ok, false},
     {"Ch18AllWithPlanets", 17, "INSERT INTO hilight SELECT DISTINCT starid FROM planets", false,
      kGuru18No1, false},
@@ -454,16 +591,22 @@ constexpr const char* kMishaps[] = {
     "CREATE VIEW bright AS SELECT 1 AS starid",
 };
 
-// The whole database as text, table by table.
+// The whole database as text, table by table, the TEMP ones too.
 std::string Dump(sqlite3* db) {
     std::string dump;
     ResultTable names;
-    RunQuery(db, "SELECT name, sql FROM sqlite_master ORDER BY name", names);
+    RunQuery(db,
+             "SELECT 'main', name, sql FROM sqlite_master UNION ALL SELECT 'temp', name, sql FROM "
+             "sqlite_temp_master ORDER BY 1, 2",
+             names);
     for (int r = 1; r < names.m_rowCount; ++r) {
-        dump += names.Cell(r, 0) + ": " + names.Cell(r, 1) + "\n";
-        if (names.Cell(r, 1).rfind("CREATE TABLE", 0) != 0) continue;
+        dump += names.Cell(r, 0) + "." + names.Cell(r, 1) + ": " + names.Cell(r, 2) + "\n";
+        if (names.Cell(r, 2).rfind("CREATE TABLE", 0) != 0) continue;
         ResultTable rows;
-        RunQuery(db, "SELECT COUNT(*), TOTAL(rowid) FROM \"" + names.Cell(r, 0) + "\"", rows);
+        RunQuery(db,
+                 "SELECT COUNT(*), TOTAL(rowid) FROM " + names.Cell(r, 0) + ".\"" +
+                     names.Cell(r, 1) + "\"",
+                 rows);
         dump += rows.Cell(1, 0) + " " + rows.Cell(1, 1) + "\n";
     }
     return dump;
@@ -518,11 +661,13 @@ TEST_F(LaterJudgeCases, TrialRowsAreRolledBack) {
     }
 }
 
-// Chapters 11 and 13 run the learner's last text again on a changed galaxy,
-// inside a savepoint, in or out of the learner's transaction: the tables and
-// the transaction stay as they were. A text that would end the transaction
-// (and with it keep the trial's rows) is not run again. Only the last text
-// runs again: a SELECT run on its own after the INSERT highlights nothing.
+// Chapters 10, 12 and 17 run the learner's reads again, 11, 13 and 16 the
+// learner's writes on a changed galaxy,
+// inside a savepoint, in or out of the learner's transaction: the tables,
+// TEMP ones too, and the transaction stay as they were. Only the writes run
+// again, never a statement beside them that would end the transaction (and
+// with it keep the trial's rows). Only the runs recorded since the chapter
+// was chosen are seen: an INSERT run before them is not.
 TEST_F(LaterJudgeCases, Ch11RunsTheLastTextAgainAndTakesItBack) {
     const struct {
         int chapter;
@@ -532,13 +677,26 @@ TEST_F(LaterJudgeCases, Ch11RunsTheLastTextAgainAndTakesItBack) {
     } runs[] = {
         {10, "", CH11_ANSWER, kGuru11Ok},
         {10, "BEGIN", CH11_ANSWER, kGuru11Ok},
-        {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; COMMIT", kGuru11No4},
-        {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; /* done */ end", kGuru11No4},
+        {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; COMMIT", kGuru11Ok},
+        {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; /* done */ end", kGuru11Ok},
         {12, "BEGIN", CH13_VIEW, kGuru13Ok},
         {12, "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", CH13_HIGHLIGHT,
          kGuru13No4},
         {12, "BEGIN;" CH13_VIEW, "SELECT * FROM hilight", kGuru13No4},
-        {12, "BEGIN", CH13_VIEW "; COMMIT", kGuru13No4},
+        {12, "BEGIN", CH13_VIEW "; COMMIT", kGuru13Ok},
+        {12,
+         "BEGIN; CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
+         "CREATE TEMP VIEW bright AS SELECT * FROM main.stars WHERE intensity > 0.18",
+         "INSERT INTO hilight SELECT starid FROM bright WHERE class = 0", kGuru13Ok},
+        {15, "BEGIN;" CH15_TABLE, CH16_COLUMN, kGuru16Ok},
+        {9, "BEGIN",
+         "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius "
+         "> 99.99",
+         kGuru10Ok},
+        {11, "", kCh12Answer, kGuru12Ok},
+        {16, "BEGIN", CH17_ANSWER, kGuru17Ok},
+        {15, CH15_TABLE "CREATE TEMP TABLE planets AS SELECT * FROM main.planets", CH16_COLUMN,
+         kGuru16Ok},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(std::string(run.before) + " / " + run.lastText);

@@ -56,6 +56,11 @@ const LaterRun kLaterRuns[] = {
     {16, "SELECT class, COUNT(*) FROM stars GROUP BY class", "guru17no1.htm"},
     {17, "DELETE FROM hilight; INSERT INTO hilight SELECT DISTINCT starid FROM planets",
      "guru18no1.htm"},
+    // The right stars, left out with NOT IN where the task asks for EXCEPT.
+    {17,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT DISTINCT starid FROM planets WHERE starid "
+     "NOT IN (SELECT p.starid FROM planets p JOIN moons m ON m.planetid = p.planetid)",
+     "guru18no4.htm"},
     {18, "CREATE TABLE sightings (starid INTEGER, seen TEXT)", "guru19no1.htm"},
     {19, "CREATE INDEX moons_radius ON moons (radius)", "guru20no1.htm"},
 };
@@ -111,15 +116,17 @@ struct FailPage {
 void PrintTo(const FailPage& page, std::ostream* os) { *os << page.entry; }
 
 const FailPage kFailPages[] = {
-    {9, "guru10no1.htm"},  {9, "guru10no2.htm"},  {9, "guru10no3.htm"},  {10, "guru11no1.htm"},
-    {10, "guru11no2.htm"}, {10, "guru11no3.htm"}, {10, "guru11no4.htm"}, {11, "guru12no1.htm"},
-    {11, "guru12no2.htm"}, {11, "guru12no3.htm"}, {12, "guru13no1.htm"}, {12, "guru13no2.htm"},
-    {12, "guru13no3.htm"}, {12, "guru13no4.htm"}, {13, "guru14no1.htm"}, {13, "guru14no2.htm"},
-    {13, "guru14no3.htm"}, {14, "guru15no1.htm"}, {14, "guru15no2.htm"}, {14, "guru15no3.htm"},
-    {14, "guru15no4.htm"}, {14, "guru15no5.htm"}, {14, "guru15no6.htm"}, {15, "guru16no1.htm"},
-    {15, "guru16no2.htm"}, {15, "guru16no3.htm"}, {16, "guru17no1.htm"}, {16, "guru17no2.htm"},
-    {16, "guru17no3.htm"}, {17, "guru18no1.htm"}, {17, "guru18no2.htm"}, {17, "guru18no3.htm"},
-    {18, "guru19no1.htm"}, {18, "guru19no2.htm"}, {19, "guru20no1.htm"},
+    {9, "guru10no1.htm"},  {9, "guru10no2.htm"},  {9, "guru10no3.htm"},  {9, "guru10no4.htm"},
+    {10, "guru11no1.htm"}, {10, "guru11no2.htm"}, {10, "guru11no3.htm"}, {10, "guru11no4.htm"},
+    {11, "guru12no1.htm"}, {11, "guru12no2.htm"}, {11, "guru12no3.htm"}, {11, "guru12no4.htm"},
+    {12, "guru13no1.htm"}, {12, "guru13no2.htm"}, {12, "guru13no3.htm"}, {12, "guru13no4.htm"},
+    {13, "guru14no1.htm"}, {13, "guru14no2.htm"}, {13, "guru14no3.htm"}, {13, "guru14no5.htm"},
+    {14, "guru15no1.htm"}, {14, "guru15no2.htm"}, {14, "guru15no3.htm"}, {14, "guru15no4.htm"},
+    {14, "guru15no5.htm"}, {14, "guru15no6.htm"}, {15, "guru16no1.htm"}, {15, "guru16no2.htm"},
+    {15, "guru16no3.htm"}, {15, "guru16no4.htm"}, {15, "guru16no5.htm"}, {16, "guru17no1.htm"},
+    {16, "guru17no2.htm"}, {16, "guru17no3.htm"}, {16, "guru17no4.htm"}, {17, "guru18no1.htm"},
+    {17, "guru18no2.htm"}, {17, "guru18no3.htm"}, {17, "guru18no4.htm"}, {18, "guru19no1.htm"},
+    {18, "guru19no2.htm"}, {19, "guru20no1.htm"},
 };
 
 class FoldedSolutions : public testing::TestWithParam<FailPage> {};
@@ -141,6 +148,30 @@ INSTANTIATE_TEST_SUITE_P(LaterChapters, FoldedSolutions, testing::ValuesIn(kFail
                              std::string name = info.param.entry;
                              return name.substr(0, name.find('.'));
                          });
+
+// The answer, then a look at it in a run of its own: the check finds the
+// answer among the runs since the chapter was chosen. Choosing the chapter
+// again forgets them.
+TEST(LaterChapters, ALookAfterTheAnswerKeepsThePassUntilTheChapterIsChosenAgain) {
+    const std::string answer = guru::WorkedSolution("guru11no4.htm");
+    ASSERT_FALSE(answer.empty());
+    FreshGalaxy();
+    guru::BackToReading();
+    guru::Choose(10);
+    guru::RunSql(answer);
+    guru::RunSql("SELECT * FROM hilight");
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guru11ok.htm");
+    guru::PressCheck();
+
+    guru::Choose(10);
+    guru::RunSql(answer);
+    guru::Choose(10);
+    guru::RunSql("SELECT * FROM hilight");
+    guru::PressCheck();
+    EXPECT_EQ(guru::GuruEntry(), "guru11no4.htm");
+    guru::PressCheck();
+}
 
 TEST(LaterChapters, WrongAnswerThenWorkedSolutionInARowThenTheFirstNineStillPass) {
     Orbitra& frame = Window();

@@ -1,0 +1,575 @@
+#include "guide/way_trials.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "guide/archive_entries.h"
+#include "guide/chapters.h"
+#include "guide/check_trial.h"
+#include "guide/column_readers.h"
+#include "guide/verdicts.h"
+#include "query/query_runner.h"
+#include "query/result_table.h"
+
+namespace {
+
+// The runs kept since the chapter was chosen, and their bytes: a learner who
+// runs a long text again and again keeps the window's memory small, and a
+// check the statements it needs, which are among the last.
+constexpr size_t kKeptRuns = 200;
+constexpr size_t kKeptBytes = 4 << 20;
+
+// A statement quoted on a verdict page is cut at this many bytes.
+constexpr size_t kQuotedBytes = 300;
+
+// Chapter 6's table holds exactly this many highlights when the way is judged.
+constexpr int kChapter6Highlights = 5;
+
+// TEMP tables and views that would hide what a statement run again on trial
+// reads: the same names the verdict's note tells of.
+constexpr const char* kHidingTempTables =
+    "SELECT type, name FROM sqlite_temp_master WHERE type IN ('table', 'view') AND lower(name) "
+    "IN ('stars', 'hilight', 'planets', 'moons', 'bright', 'expedition', 'sightings')";
+
+// Rows of expedition whose planets is not its star's number of planets.
+constexpr const char* kMiscountedRows =
+    "SELECT COUNT(*) FROM main.expedition e LEFT JOIN (SELECT starid, COUNT(*) AS n FROM "
+    "main.planets GROUP BY starid) c ON c.starid = e.starid WHERE e.planets IS NOT ifnull(c.n, 0)";
+
+struct Token {
+    enum class Kind { Word, Name, Literal, Symbol };
+    Kind kind;
+    // A word upper-cased; a quoted name without its quotes.
+    std::string text;
+};
+
+bool WordStart(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+}
+bool WordPart(unsigned char c) { return WordStart(c) || (c >= '0' && c <= '9') || c == '$'; }
+
+std::string AsciiUpper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+std::string AsciiLower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// The end of a quoted run that starts at `at` with `close` as its closing
+// quote; a doubled closing quote is part of the run.
+size_t QuotedEnd(const std::string& sql, size_t at, char close) {
+    size_t end = at + 1;
+    while (true) {
+        end = sql.find(close, end);
+        if (end == std::string::npos) return sql.size();
+        if (close != ']' && end + 1 < sql.size() && sql[end + 1] == close) {
+            end += 2;
+            continue;
+        }
+        return end + 1;
+    }
+}
+
+std::vector<Token> Tokens(const std::string& sql) {
+    std::vector<Token> tokens;
+    size_t at = 0;
+    while (at < sql.size()) {
+        const unsigned char c = static_cast<unsigned char>(sql[at]);
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            ++at;
+        } else if (sql.compare(at, 2, "--") == 0) {
+            at = std::min(sql.find('\n', at), sql.size());
+        } else if (sql.compare(at, 2, "/*") == 0) {
+            const size_t end = sql.find("*/", at + 2);
+            at = end == std::string::npos ? sql.size() : end + 2;
+        } else if (c == '\'') {
+            const size_t end = QuotedEnd(sql, at, '\'');
+            tokens.push_back({Token::Kind::Literal, sql.substr(at, end - at)});
+            at = end;
+        } else if (c == '"' || c == '`' || c == '[') {
+            const size_t end = QuotedEnd(sql, at, c == '[' ? ']' : static_cast<char>(c));
+            const size_t inner = end > at + 1 ? end - at - 2 : 0;
+            tokens.push_back({Token::Kind::Name, sql.substr(at + 1, inner)});
+            at = end;
+        } else if (WordStart(c)) {
+            size_t end = at;
+            while (end < sql.size() && WordPart(static_cast<unsigned char>(sql[end]))) ++end;
+            tokens.push_back({Token::Kind::Word, AsciiUpper(sql.substr(at, end - at))});
+            at = end;
+        } else if ((c >= '0' && c <= '9') ||
+                   (c == '.' && at + 1 < sql.size() && sql[at + 1] >= '0' && sql[at + 1] <= '9')) {
+            size_t end = at;
+            while (end < sql.size() &&
+                   (WordPart(static_cast<unsigned char>(sql[end])) || sql[end] == '.')) {
+                ++end;
+            }
+            tokens.push_back({Token::Kind::Literal, sql.substr(at, end - at)});
+            at = end;
+        } else {
+            tokens.push_back({Token::Kind::Symbol, std::string(1, static_cast<char>(c))});
+            ++at;
+        }
+    }
+    return tokens;
+}
+
+class TokenReader {
+  public:
+    explicit TokenReader(std::vector<Token> tokens) : m_tokens(std::move(tokens)) {}
+
+    bool Word(const char* word) const {
+        return m_at < m_tokens.size() && m_tokens[m_at].kind == Token::Kind::Word &&
+               m_tokens[m_at].text == word;
+    }
+    bool Symbol(char symbol) const {
+        return m_at < m_tokens.size() && m_tokens[m_at].kind == Token::Kind::Symbol &&
+               m_tokens[m_at].text[0] == symbol;
+    }
+    void Skip(size_t count = 1) { m_at += count; }
+    bool AtEnd() const { return m_at >= m_tokens.size(); }
+
+    // A table's name, past its schema: "main.hilight" gives "hilight".
+    std::string TableName() {
+        if (AtEnd() || (m_tokens[m_at].kind != Token::Kind::Word &&
+                        m_tokens[m_at].kind != Token::Kind::Name)) {
+            return "";
+        }
+        std::string name = AsciiLower(m_tokens[m_at++].text);
+        if (Symbol('.') && m_at + 1 < m_tokens.size()) {
+            Skip();
+            name = AsciiLower(m_tokens[m_at++].text);
+        }
+        return name;
+    }
+
+    // Past a bracketed run that starts here.
+    void SkipBrackets() {
+        int depth = 0;
+        do {
+            if (Symbol('(')) ++depth;
+            if (Symbol(')')) --depth;
+            Skip();
+        } while (!AtEnd() && depth > 0);
+    }
+
+    // To the first word outside brackets that is one of `words`.
+    bool SkipToOneOf(std::initializer_list<const char*> words) {
+        int depth = 0;
+        for (; !AtEnd(); Skip()) {
+            if (Symbol('(')) ++depth;
+            if (Symbol(')')) --depth;
+            if (depth != 0) continue;
+            for (const char* word : words) {
+                if (Word(word)) return true;
+            }
+        }
+        return false;
+    }
+
+    // The bracketed rows that follow VALUES.
+    int ValueRows() {
+        int rows = 0;
+        int depth = 0;
+        for (; !AtEnd(); Skip()) {
+            if (Symbol('(') && depth++ == 0) ++rows;
+            if (Symbol(')')) --depth;
+            if (depth == 0 && m_tokens[m_at].kind == Token::Kind::Word) break;
+        }
+        return rows;
+    }
+
+    const std::vector<Token>& All() const { return m_tokens; }
+
+  private:
+    std::vector<Token> m_tokens;
+    size_t m_at = 0;
+};
+
+// The table that `statement` drops or makes anew (lower-cased), which
+// leaves it empty; empty when it is no such statement.
+std::string TableMadeEmpty(const std::string& statement) {
+    TokenReader reader(Tokens(statement));
+    const bool drop = reader.Word("DROP");
+    if (!drop && !reader.Word("CREATE")) return "";
+    reader.Skip();
+    if (reader.Word("TEMP") || reader.Word("TEMPORARY")) reader.Skip();
+    if (!reader.Word("TABLE")) return "";
+    reader.Skip();
+    // CREATE TABLE IF NOT EXISTS keeps a table that is there, rows and all.
+    if (reader.Word("IF")) {
+        if (!drop) return "";
+        reader.Skip(2);
+    }
+    return reader.TableName();
+}
+
+// Whether `statement` is ALTER TABLE `table` ADD [COLUMN] `column`.
+bool AddsColumn(const std::string& statement, const char* table, const char* column) {
+    TokenReader reader(Tokens(statement));
+    if (!reader.Word("ALTER")) return false;
+    reader.Skip();
+    if (!reader.Word("TABLE")) return false;
+    reader.Skip();
+    if (reader.TableName() != table || !reader.Word("ADD")) return false;
+    reader.Skip();
+    if (reader.Word("COLUMN")) reader.Skip();
+    return reader.TableName() == column;
+}
+
+// Whether the runs since the chapter was chosen made the expedition table
+// and gave it no column planets with ALTER TABLE afterwards: the column
+// came with the table. A table made before cannot be told.
+bool PlanetsMadeWithTheTable(const LastRun& runs) {
+    bool made = false;
+    for (const std::string& text : runs.texts) {
+        for (const std::string& statement : SplitStatements(text)) {
+            if (TableMadeEmpty(statement) == "expedition") {
+                made = TokenReader(Tokens(statement)).Word("CREATE");
+            } else if (AddsColumn(statement, "expedition", "planets")) {
+                made = false;
+            }
+        }
+    }
+    return made;
+}
+
+bool Empties(const TableWrite& write) {
+    return write.kind == TableWrite::Kind::Delete &&
+           std::find(write.topWords.begin(), write.topWords.end(), "where") == write.topWords.end();
+}
+
+// A statement of the learner's as a page quotes it: cut short, not inside a
+// character.
+std::string Quoted(const std::string& statement) {
+    const size_t start = statement.find_first_not_of(" \t\r\n");
+    std::string text = start == std::string::npos ? "" : statement.substr(start);
+    if (text.size() > kQuotedBytes) {
+        size_t cut = kQuotedBytes;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+        text = text.substr(0, cut) + " ..";
+    }
+    return "<p><b>I saw</b>: <tt>" + EscapeHtml(text.c_str()) + "</tt></p>";
+}
+
+}  // namespace
+
+std::vector<std::string> SplitStatements(const std::string& text) {
+    std::vector<std::string> statements;
+    std::string statement;
+    for (const char c : text) {
+        statement += c;
+        if (c != ';' || !sqlite3_complete(statement.c_str())) continue;
+        statements.push_back(statement);
+        statement.clear();
+    }
+    statements.push_back(statement);
+    return statements;
+}
+
+bool ReadTableWrite(const std::string& statement, TableWrite& write) {
+    TokenReader reader(Tokens(statement));
+    if (reader.Word("WITH") &&
+        !reader.SkipToOneOf({"INSERT", "REPLACE", "UPDATE", "DELETE", "SELECT", "VALUES"})) {
+        return false;
+    }
+    write = TableWrite{};
+    write.text = statement;
+    if (reader.Word("INSERT") || reader.Word("REPLACE")) {
+        const bool insert = reader.Word("INSERT");
+        reader.Skip();
+        if (insert && reader.Word("OR")) reader.Skip(2);
+        if (!reader.Word("INTO")) return false;
+        reader.Skip();
+        write.kind = TableWrite::Kind::Insert;
+        write.table = reader.TableName();
+        if (reader.Word("AS")) reader.Skip(2);
+        if (reader.Symbol('(')) reader.SkipBrackets();
+        if (reader.Word("DEFAULT")) {
+            write.values = true;
+            write.valueRows = 1;
+        } else if (reader.Word("VALUES")) {
+            reader.Skip();
+            write.values = true;
+            write.valueRows = reader.ValueRows();
+        }
+    } else if (reader.Word("UPDATE")) {
+        reader.Skip();
+        if (reader.Word("OR")) reader.Skip(2);
+        write.kind = TableWrite::Kind::Update;
+        write.table = reader.TableName();
+    } else if (reader.Word("DELETE")) {
+        reader.Skip();
+        if (!reader.Word("FROM")) return false;
+        reader.Skip();
+        write.kind = TableWrite::Kind::Delete;
+        write.table = reader.TableName();
+    } else {
+        return false;
+    }
+    if (write.table.empty()) return false;
+    int depth = 0;
+    for (const Token& token : reader.All()) {
+        if (token.kind == Token::Kind::Symbol && token.text == "(") ++depth;
+        if (token.kind == Token::Kind::Symbol && token.text == ")") --depth;
+        if (token.kind == Token::Kind::Word && token.text == "EXCEPT") write.except = true;
+        if (depth == 0 && (token.kind == Token::Kind::Word || token.kind == Token::Kind::Name)) {
+            write.topWords.push_back(AsciiLower(token.text));
+        }
+    }
+    return true;
+}
+
+std::vector<TableWrite> WritesSinceEmptied(const LastRun& runs, const char* table) {
+    std::vector<TableWrite> writes;
+    for (const std::string& text : runs.texts) {
+        for (const std::string& statement : SplitStatements(text)) {
+            if (TableMadeEmpty(statement) == table) {
+                writes.clear();
+                continue;
+            }
+            TableWrite write;
+            if (!ReadTableWrite(statement, write) || write.table != table) continue;
+            if (Empties(write)) {
+                writes.clear();
+            } else {
+                writes.push_back(std::move(write));
+            }
+        }
+    }
+    return writes;
+}
+
+std::vector<std::string> HighlightWork(const LastRun& runs) {
+    const std::vector<TableWrite> writes = WritesSinceEmptied(runs, "hilight");
+    const bool inserts = std::any_of(writes.begin(), writes.end(), [](const TableWrite& write) {
+        return write.kind == TableWrite::Kind::Insert;
+    });
+    std::vector<std::string> work;
+    if (!inserts) return work;
+    for (const TableWrite& write : writes) work.push_back(write.text);
+    return work;
+}
+
+void ReadTheMainTables(const CheckQuery& runCheck, ResultTable& check) {
+    check.ResetCounts();
+    runCheck(kHidingTempTables, check);
+    std::vector<std::string> drops;
+    for (int r = 1; r < check.m_rowCount; ++r) {
+        std::string name;
+        for (const char c : check.Cell(r, 1)) {
+            name += c;
+            if (c == '"') name += c;
+        }
+        drops.push_back(std::string(check.Cell(r, 0) == "view" ? "DROP VIEW" : "DROP TABLE") +
+                        " temp.\"" + name + "\"");
+    }
+    for (const std::string& drop : drops) {
+        check.ResetCounts();
+        runCheck(drop.c_str(), check);
+    }
+}
+
+Verdict InsertedWithValues(const LastRun& runs) {
+    int rows = 0;
+    for (const TableWrite& write : WritesSinceEmptied(runs, "hilight")) {
+        if (write.kind == TableWrite::Kind::Delete) continue;
+        if (write.kind != TableWrite::Kind::Insert || !write.values) {
+            return Fail(kGuru06No5, Quoted(write.text));
+        }
+        rows += write.valueRows;
+    }
+    if (rows < kChapter6Highlights) {
+        return Fail(kGuru06No5,
+                    "<p><b>I saw</b>: " + std::to_string(rows) +
+                        " row(s) go in with VALUES since you chose this chapter or last emptied "
+                        "hilight.</p>");
+    }
+    return Pass(kGuru06Ok);
+}
+
+Verdict InsertedWithOneSelect(const LastRun& runs) {
+    const std::vector<TableWrite> writes = WritesSinceEmptied(runs, "hilight");
+    if (writes.empty()) {
+        return Fail(kGuru07No5,
+                    "<p><b>I saw</b>: no INSERT INTO hilight since you chose this chapter or last "
+                    "emptied hilight.</p>");
+    }
+    const TableWrite& first = writes.front();
+    if (first.kind != TableWrite::Kind::Insert || first.values) {
+        return Fail(kGuru07No5, Quoted(first.text));
+    }
+    if (writes.size() > 1) return Fail(kGuru07No5, Quoted(writes[1].text));
+    return Pass(kGuru07Ok);
+}
+
+Verdict FilledWithOneSelect(const LastRun& runs) {
+    bool inserted = false;
+    for (const TableWrite& write : WritesSinceEmptied(runs, "expedition")) {
+        // The notes may be changed afterwards; the rows may not.
+        if (write.kind == TableWrite::Kind::Update) continue;
+        if (write.kind != TableWrite::Kind::Insert || write.values || inserted) {
+            return Fail(kGuru14No5, Quoted(write.text));
+        }
+        inserted = true;
+    }
+    if (!inserted) {
+        return Fail(kGuru14No5,
+                    "<p><b>I saw</b>: no INSERT INTO expedition since you chose this chapter or "
+                    "last made the table.</p>");
+    }
+    return Pass(kGuru14Ok);
+}
+
+Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check) {
+    std::string update;
+    for (const TableWrite& write : WritesSinceEmptied(runs, "expedition")) {
+        if (write.kind == TableWrite::Kind::Update &&
+            std::find(write.topWords.begin(), write.topWords.end(), "planets") !=
+                write.topWords.end()) {
+            update = write.text;
+        }
+    }
+    if (update.empty()) {
+        return Fail(kGuru16No4,
+                    "<p><b>I saw</b>: no UPDATE of expedition that sets planets since you chose "
+                    "this chapter.</p>");
+    }
+    if (PlanetsMadeWithTheTable(runs)) return Fail(kGuru16No5);
+    CheckTrial trial(runCheck, check);
+    if (const CheckTrial::Bar bar = trial.Begin(); bar != CheckTrial::Bar::None) {
+        return BarredTrial(bar);
+    }
+    ReadTheMainTables(runCheck, check);
+    const int star = CheckCount(runCheck, check,
+                                "SELECT MIN(e.starid) FROM main.expedition e JOIN main.stars s ON "
+                                "s.starid = e.starid");
+    constexpr const char* kPlanets = "SELECT COUNT(*) FROM main.planets";
+    const int planets = CheckCount(runCheck, check, kPlanets);
+    trial.Try("INSERT INTO main.planets (starid, orbitdistance, name, color, radius) VALUES (" +
+              std::to_string(star) + ", 1, 'guru', 1, 1)");
+    // Where the galaxy refuses the change, the way cannot be seen: the
+    // numbers decide.
+    bool counts = star < 0 || planets < 0 || CheckCount(runCheck, check, kPlanets) <= planets;
+    if (!counts) {
+        trial.Try(update);
+        counts = CheckCount(runCheck, check, kMiscountedRows) == 0;
+    }
+    if (!counts) {
+        // An UPDATE that fills only the rows still without a number.
+        trial.Try("UPDATE main.expedition SET planets = NULL");
+        trial.Try(update);
+        counts = CheckCount(runCheck, check, kMiscountedRows) == 0;
+    }
+    trial.End();
+    if (trial.LostTheLearnersTransaction()) return Verdict{false, kTrialRolledBack, true, {}};
+    return counts ? Pass(kGuru16Ok) : Fail(kGuru16No4, Quoted(update));
+}
+
+Verdict InsertedWithExcept(const LastRun& runs) {
+    bool inserted = false;
+    for (const TableWrite& write : WritesSinceEmptied(runs, "hilight")) {
+        if (write.kind == TableWrite::Kind::Delete) continue;
+        if (write.kind != TableWrite::Kind::Insert || write.values || !write.except) {
+            return Fail(kGuru18No4, Quoted(write.text));
+        }
+        inserted = true;
+    }
+    if (!inserted) {
+        return Fail(kGuru18No4,
+                    "<p><b>I saw</b>: no INSERT INTO hilight since you chose this chapter or "
+                    "last emptied hilight.</p>");
+    }
+    return Pass(kGuru18Ok);
+}
+
+namespace {
+
+// Whether a statement only reads: a SELECT, VALUES or a WITH that leads to
+// one of them.
+bool OnlyReads(const std::string& statement) {
+    TableWrite write;
+    if (ReadTableWrite(statement, write)) return false;
+    TokenReader reader(Tokens(statement));
+    return reader.Word("SELECT") || reader.Word("VALUES") ||
+           (reader.Word("WITH") && reader.SkipToOneOf({"SELECT", "VALUES"}));
+}
+
+// A result as the judgement compares it: its columns and its rows in any order.
+struct Rows {
+    int columns = 0;
+    std::vector<std::string> sorted;
+    bool operator==(const Rows& other) const {
+        return columns == other.columns && sorted == other.sorted;
+    }
+};
+
+Rows RowsOf(const CheckQuery& runCheck, ResultTable& check, const std::string& sql) {
+    check.ResetCounts();
+    runCheck(sql.c_str(), check);
+    if (check.m_rowCount < 2) return Rows{};
+    return Rows{check.m_columnCount, SortedRows(check)};
+}
+
+}  // namespace
+
+Verdict ResultFollowsTheGalaxy(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check,
+                               const ResultChange& change) {
+    CheckTrial trial(runCheck, check);
+    if (const CheckTrial::Bar bar = trial.Begin(); bar != CheckTrial::Bar::None) {
+        return BarredTrial(bar);
+    }
+    ReadTheMainTables(runCheck, check);
+    const Rows before = RowsOf(runCheck, check, change.answer);
+    for (const char* statement : change.statements) trial.Try(statement);
+    const Rows wanted = RowsOf(runCheck, check, change.answer);
+    // Where the galaxy refuses the change, or it changes nothing, the way
+    // cannot be seen: the result decides.
+    bool follows = wanted.sorted.empty() || wanted == before;
+    if (!follows) {
+        Rows given;
+        for (const std::string& statement : SplitStatements(runs.sql)) {
+            if (!OnlyReads(statement)) continue;
+            Rows rows = RowsOf(runCheck, check, statement);
+            if (!rows.sorted.empty()) given = std::move(rows);
+        }
+        follows = given == wanted;
+    }
+    trial.End();
+    if (trial.LostTheLearnersTransaction()) return Verdict{false, kTrialRolledBack, true, {}};
+    return follows ? Pass(change.pass) : Fail(change.fail);
+}
+
+std::string TextThatTookEffect(const std::string& sql, const QueryOutcome& outcome) {
+    if (outcome.succeeded) return sql;
+    // The statements before the failing one keep their effect; the failing
+    // one and those after it have none.
+    if (outcome.failedBegin <= 0) return "";
+    return sql.substr(0, std::min(static_cast<size_t>(outcome.failedBegin), sql.size()));
+}
+
+LastRun RecordRun(sqlite3* db, const std::string& sql, const QueryOutcome& outcome,
+                  LastRun before) {
+    LastRun run = RecordRun(db, sql, outcome);
+    std::vector<std::string> texts = std::move(before.texts);
+    texts.insert(texts.end(), run.texts.begin(), run.texts.end());
+    size_t bytes = 0;
+    for (const std::string& text : texts) bytes += text.size();
+    size_t dropped = 0;
+    while (texts.size() - dropped > 1 &&
+           (texts.size() - dropped > kKeptRuns || bytes > kKeptBytes)) {
+        bytes -= texts[dropped++].size();
+    }
+    texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(dropped));
+    run.texts = std::move(texts);
+    return run;
+}
