@@ -1,6 +1,5 @@
 #include "guide/learner_text.h"
 
-
 bool Multiplies(const std::string& sql) {
     for (size_t i = 0; i < sql.size(); ++i) {
         const char c = sql[i];
