@@ -98,6 +98,12 @@ class Orbitra : public wxFrame {
     void BuildGalaxyPane(wxWindow* splitter);
     wxWindow* BuildGuruPage(wxWindow* notebook);
     wxWindow* BuildQueryPage(wxWindow* notebook);
+    // The "SQL Query" page's controls, made once: after the first frame, or
+    // when something needs them first (see main_window.cpp).
+    void BuildQueryPageControls();
+    void BindQueryPageBuilding();
+    void OnIdleBuildQueryPage(wxIdleEvent& event);
+    void KeepMinimumSize();
     wxWindow* BuildReferencePage(wxWindow* notebook);
     void KeepSash(wxSplitterWindow* splitter, wxWindow* notebook);
 
@@ -113,6 +119,7 @@ class Orbitra : public wxFrame {
     wxButton* m_saveButton;
     wxButton* m_runButton;
     wxHtmlWindow* m_referencePane;
+    wxWindow* m_queryPage = nullptr;
 
     wxImage m_faceNormal;
     wxImage m_faceSad;
@@ -160,6 +167,8 @@ class Orbitra : public wxFrame {
     void OpenGuruPage(bool judged);
     void InsertIntoEditor(const wxString& name);
     TaskStrip* m_taskStrip = nullptr;
+    // Whether the strip is folded, kept until the strip is made.
+    bool m_taskFolded = false;
     SchemaPanel* m_schemaPanel = nullptr;
     wxStaticText* m_passedLine = nullptr;
     std::set<int> m_passed;
