@@ -315,7 +315,7 @@ void Orbitra::KeepSash(wxSplitterWindow* splitter, wxWindow* notebook) {
         splitter->SetSashPosition(std::max(minGalaxy, std::min(m_sashWanted, room)), false);
         event.Skip();
     });
-    KeepMinimumSize();
+    // The window's minimum waits for the tallest page (BuildQueryPageControls).
 }
 
 // Both panes keep their narrowest width, and the tallest page its height.

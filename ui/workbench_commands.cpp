@@ -131,7 +131,8 @@ void Orbitra::ShowPassed() {
         line += "\n" + wxGetTranslation("Your place is not kept: ") + m_placeProblem + ".";
     }
     m_passedLine->SetLabel(line);
-    m_passedLine->GetParent()->Layout();
+    // Before the window is first shown, its showing lays the page out.
+    if (IsShown()) m_passedLine->GetParent()->Layout();
 }
 
 void Orbitra::RestorePlace() {
