@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -86,6 +87,10 @@ class Orbitra : public wxFrame {
     // "SQL Query" page, the "Schema" page and the place kept in orbitra.ini.
     // The strip and the schema are brought up to date at the end of every run.
     void UpdateTaskStrip();
+    // The short task of chapter page `entry`, as the strip shows it; kept
+    // per page.
+    std::string ShortTaskOf(const char* entry);
+    std::map<std::string, std::string> m_shortTasks;
     // The strip's check button alone, as the Guru's is now.
     void MatchTaskStripButton();
     void OnClose(wxCloseEvent& event);

@@ -109,11 +109,23 @@ void Orbitra::MatchTaskStripButton() {
     if (m_taskStrip) m_taskStrip->MatchButton(*m_checkButton);
 }
 
+// Each chapter's page is read from the archive and searched once, not at
+// every choice; a page that could not be read is tried again the next time.
+std::string Orbitra::ShortTaskOf(const char* entry) {
+    if (const auto known = m_shortTasks.find(entry); known != m_shortTasks.end()) {
+        return known->second;
+    }
+    const std::string page = ArchiveText(entry);
+    std::string task = ShortTask(page);
+    if (!page.empty()) m_shortTasks.emplace(entry, task);
+    return task;
+}
+
 void Orbitra::UpdateTaskStrip() {
     if (!m_taskStrip) return;
     if (m_chapterList->IsEnabled()) {
         const int selection = m_chapterList->GetSelection();
-        const std::string task = ShortTask(ArchiveText(ChapterPage(selection)));
+        const std::string task = ShortTaskOf(ChapterPage(selection));
         const wxString heading = selection >= 0 ? m_chapterList->GetString(selection)
                                                 : wxGetTranslation("No chapter is chosen.");
         m_taskStrip->ShowTask(wxString::FromUTF8(task.data(), task.size()), heading);
