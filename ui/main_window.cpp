@@ -120,6 +120,7 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
     }
     StartGuide();
     RestorePlace();
+    BindQueryPageBuilding();
     return true;
 }
 
@@ -187,15 +188,22 @@ wxWindow* Orbitra::BuildGuruPage(wxWindow* notebook) {
     return guruPage;
 }
 
-// Items whose minimum size follows their best size
-// (the old wxADJUST_MINSIZE) need no flag: sizers do that by default now.
+// The page alone; its controls come with BuildQueryPageControls.
 wxWindow* Orbitra::BuildQueryPage(wxWindow* notebook) {
-    auto* queryPage =
+    m_queryPage =
         new wxPanel(notebook, ID_QUERY_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     auto* queryTop = new wxBoxSizer(wxHORIZONTAL);
-    queryPage->SetSizer(queryTop);
+    m_queryPage->SetSizer(queryTop);
+    return m_queryPage;
+}
+
+// Items whose minimum size follows their best size
+// (the old wxADJUST_MINSIZE) need no flag: sizers do that by default now.
+void Orbitra::BuildQueryPageControls() {
+    if (m_queryEditor) return;
+    wxWindow* queryPage = m_queryPage;
     auto* queryColumn = new wxBoxSizer(wxVERTICAL);
-    queryTop->Add(queryColumn, 1, wxEXPAND | wxALL, 1);
+    queryPage->GetSizer()->Add(queryColumn, 1, wxEXPAND | wxALL, 1);
     BuildTaskStrip(queryPage, queryColumn);
     auto* resultCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Result"),
                                            wxDefaultPosition, wxDefaultSize, 0);
@@ -230,7 +238,41 @@ wxWindow* Orbitra::BuildQueryPage(wxWindow* notebook) {
     m_runButton = new wxButton(queryPage, ID_RUN_BUTTON, wxGetTranslation("Run Query"),
                                wxDefaultPosition, wxDefaultSize, 0);
     buttonRow->Add(m_runButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    return queryPage;
+    // The strip shows the chapter chosen now.
+    UpdateTaskStrip();
+    // The page may be the tallest one; the window keeps room for it.
+    queryPage->InvalidateBestSize();
+    KeepMinimumSize();
+    queryPage->Layout();
+}
+
+// The "SQL Query" page is not seen at start: its controls (the editor, the
+// result pane, the task strip) are made once the galaxy's first frame is on
+// the screen, so that the learner sees the window that much sooner, or before
+// that as soon as anything needs them: the page chosen, or a command of the
+// menus (each of which may put text in the editor or run it).
+void Orbitra::BindQueryPageBuilding() {
+    Bind(wxEVT_IDLE, &Orbitra::OnIdleBuildQueryPage, this);
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+        BuildQueryPageControls();
+        event.Skip();
+    });
+    auto* book = static_cast<wxNotebook*>(m_queryPage->GetParent());
+    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this, book](wxBookCtrlEvent& event) {
+        if (event.GetSelection() != wxNOT_FOUND &&
+            book->GetPage(event.GetSelection()) == m_queryPage) {
+            BuildQueryPageControls();
+        }
+        event.Skip();
+    });
+}
+
+void Orbitra::OnIdleBuildQueryPage(wxIdleEvent& event) {
+    event.Skip();
+    // A minimised window draws no frame to wait for.
+    if (!m_queryEditor && m_gfxPanel->FramesDrawn() == 0 && !IsIconized()) return;
+    Unbind(wxEVT_IDLE, &Orbitra::OnIdleBuildQueryPage, this);
+    BuildQueryPageControls();
 }
 
 // The pane itself is the page.
@@ -273,7 +315,14 @@ void Orbitra::KeepSash(wxSplitterWindow* splitter, wxWindow* notebook) {
         splitter->SetSashPosition(std::max(minGalaxy, std::min(m_sashWanted, room)), false);
         event.Skip();
     });
-    // Both panes keep their narrowest width, and the tallest page its height.
+    // The window's minimum waits for the tallest page (BuildQueryPageControls).
+}
+
+// Both panes keep their narrowest width, and the tallest page its height.
+void Orbitra::KeepMinimumSize() {
+    const auto* splitter = static_cast<wxSplitterWindow*>(m_gfxPanel->GetParent());
+    const wxWindow* notebook = m_queryPage->GetParent();
     SetMinClientSize(
-        wxSize(minGalaxy + splitter->GetSashSize() + minNotebook, notebook->GetBestSize().y));
+        wxSize(FromDIP(kMinGalaxyWidth) + splitter->GetSashSize() + FromDIP(kMinNotebookWidth),
+               notebook->GetBestSize().y));
 }

@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -86,6 +87,10 @@ class Orbitra : public wxFrame {
     // "SQL Query" page, the "Schema" page and the place kept in orbitra.ini.
     // The strip and the schema are brought up to date at the end of every run.
     void UpdateTaskStrip();
+    // The short task of chapter page `entry`, as the strip shows it; kept
+    // per page.
+    std::string ShortTaskOf(const char* entry);
+    std::map<std::string, std::string> m_shortTasks;
     // The strip's check button alone, as the Guru's is now.
     void MatchTaskStripButton();
     void OnClose(wxCloseEvent& event);
@@ -98,6 +103,12 @@ class Orbitra : public wxFrame {
     void BuildGalaxyPane(wxWindow* splitter);
     wxWindow* BuildGuruPage(wxWindow* notebook);
     wxWindow* BuildQueryPage(wxWindow* notebook);
+    // The "SQL Query" page's controls, made once: after the first frame, or
+    // when something needs them first (see main_window.cpp).
+    void BuildQueryPageControls();
+    void BindQueryPageBuilding();
+    void OnIdleBuildQueryPage(wxIdleEvent& event);
+    void KeepMinimumSize();
     wxWindow* BuildReferencePage(wxWindow* notebook);
     void KeepSash(wxSplitterWindow* splitter, wxWindow* notebook);
 
@@ -113,6 +124,7 @@ class Orbitra : public wxFrame {
     wxButton* m_saveButton;
     wxButton* m_runButton;
     wxHtmlWindow* m_referencePane;
+    wxWindow* m_queryPage = nullptr;
 
     wxImage m_faceNormal;
     wxImage m_faceSad;
@@ -160,6 +172,8 @@ class Orbitra : public wxFrame {
     void OpenGuruPage(bool judged);
     void InsertIntoEditor(const wxString& name);
     TaskStrip* m_taskStrip = nullptr;
+    // Whether the strip is folded, kept until the strip is made.
+    bool m_taskFolded = false;
     SchemaPanel* m_schemaPanel = nullptr;
     wxStaticText* m_passedLine = nullptr;
     std::set<int> m_passed;

@@ -57,18 +57,24 @@ wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data
 SchemaPanel::SchemaPanel(wxWindow* parent, std::function<void(const wxString&)> insertName)
     : wxPanel(parent, ID_SCHEMA_PAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL),
       m_insertName(std::move(insertName)) {
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    SetSizer(column);
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+}
+
+// Made when the page first shows a schema: a page that is never looked at
+// costs the start nothing.
+void SchemaPanel::BuildControls() {
+    if (m_tree) return;
     m_tree = new wxTreeCtrl(this, ID_SCHEMA_TREE, wxDefaultPosition, wxSize(200, 150),
                             wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
-    column->Add(m_tree, 1, wxEXPAND | wxALL, 1);
+    GetSizer()->Add(m_tree, 1, wxEXPAND | wxALL, 1);
     m_note = new wxStaticText(this, ID_SCHEMA_NOTE, wxGetTranslation(kHint));
-    column->Add(m_note, 0, wxEXPAND | wxALL, 5);
+    GetSizer()->Add(m_note, 0, wxEXPAND | wxALL, 5);
     m_tree->Bind(wxEVT_TREE_ITEM_EXPANDING, &SchemaPanel::OnExpanding, this);
     m_tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, &SchemaPanel::OnActivated, this);
 }
 
 void SchemaPanel::ShowSchema(const Schema& schema) {
+    BuildControls();
     if (m_shownOnce && schema == m_schema) return;
     m_schema = schema;
     m_shownOnce = true;

@@ -25,6 +25,7 @@ class SchemaPanel : public wxPanel {
     const Schema& Shown() const { return m_schema; }
 
   private:
+    void BuildControls();
     void Rebuild();
     void AddColumns(const wxTreeItemId& item);
     void OnExpanding(wxTreeEvent& event);

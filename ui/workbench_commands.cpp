@@ -58,6 +58,8 @@ void Orbitra::BuildTaskStrip(wxWindow* queryPage, wxSizer* queryColumn) {
             }
         });
     queryColumn->Add(m_taskStrip, 0, wxEXPAND | wxALL, 1);
+    // As the learner left it.
+    m_taskStrip->SetFolded(m_taskFolded);
 }
 
 void Orbitra::BuildSchemaPage(wxWindow* notebook) {
@@ -86,6 +88,7 @@ void Orbitra::RefreshSchema() {
 }
 
 void Orbitra::InsertIntoEditor(const wxString& name) {
+    BuildQueryPageControls();
     m_queryEditor->WriteText(name);
     if (wxNotebook* book = NotebookOf(m_queryEditor->GetParent())) {
         book->SetSelection(kQueryPageIndex);
@@ -106,11 +109,23 @@ void Orbitra::MatchTaskStripButton() {
     if (m_taskStrip) m_taskStrip->MatchButton(*m_checkButton);
 }
 
+// Each chapter's page is read from the archive and searched once, not at
+// every choice; a page that could not be read is tried again the next time.
+std::string Orbitra::ShortTaskOf(const char* entry) {
+    if (const auto known = m_shortTasks.find(entry); known != m_shortTasks.end()) {
+        return known->second;
+    }
+    const std::string page = ArchiveText(entry);
+    std::string task = ShortTask(page);
+    if (!page.empty()) m_shortTasks.emplace(entry, task);
+    return task;
+}
+
 void Orbitra::UpdateTaskStrip() {
     if (!m_taskStrip) return;
     if (m_chapterList->IsEnabled()) {
         const int selection = m_chapterList->GetSelection();
-        const std::string task = ShortTask(ArchiveText(ChapterPage(selection)));
+        const std::string task = ShortTaskOf(ChapterPage(selection));
         const wxString heading = selection >= 0 ? m_chapterList->GetString(selection)
                                                 : wxGetTranslation("No chapter is chosen.");
         m_taskStrip->ShowTask(wxString::FromUTF8(task.data(), task.size()), heading);
@@ -128,7 +143,8 @@ void Orbitra::ShowPassed() {
         line += "\n" + wxGetTranslation("Your place is not kept: ") + m_placeProblem + ".";
     }
     m_passedLine->SetLabel(line);
-    m_passedLine->GetParent()->Layout();
+    // Before the window is first shown, its showing lays the page out.
+    if (IsShown()) m_passedLine->GetParent()->Layout();
 }
 
 void Orbitra::RestorePlace() {
@@ -141,7 +157,8 @@ void Orbitra::RestorePlace() {
     m_chapterList->SetSelection(place.chapter);
     wxCommandEvent chosen;
     OnChapterChosen(chosen);
-    if (m_taskStrip) m_taskStrip->SetFolded(place.taskFolded);
+    m_taskFolded = place.taskFolded;
+    if (m_taskStrip) m_taskStrip->SetFolded(m_taskFolded);
     ShowPassed();
 }
 
@@ -150,7 +167,8 @@ void Orbitra::OnIdleRestoreText(wxIdleEvent& event) {
     // GTK gives the editor's page next to no room until the window is on the
     // screen and laid out; text put in before would get scrollbars of
     // negative length (a Gtk-CRITICAL each).
-    if (!IsShownOnScreen() || m_queryEditor->GetSize().y < 2 * m_queryEditor->GetCharHeight()) {
+    if (!m_queryEditor || !IsShownOnScreen() ||
+        m_queryEditor->GetSize().y < 2 * m_queryEditor->GetCharHeight()) {
         return;
     }
     Unbind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
@@ -163,13 +181,14 @@ void Orbitra::KeepPlace() {
     if (!m_placeProblem.empty()) return;
     LearnerPlace place;
     // A window closed before the kept text came back keeps that text.
-    const wxString text = m_textToRestore.empty() ? m_queryEditor->GetValue() : m_textToRestore;
+    const wxString text =
+        m_textToRestore.empty() && m_queryEditor ? m_queryEditor->GetValue() : m_textToRestore;
     place.editorText = text.utf8_string();
     const int selection = m_chapterList->GetSelection();
     // Past the last entry (after passing it) the list shows none; the next
     // start shows the last entry instead.
     place.chapter = selection >= 0 ? selection : kChapterCount - 1;
     place.passed = m_passed;
-    place.taskFolded = m_taskStrip && m_taskStrip->IsFolded();
+    place.taskFolded = m_taskStrip ? m_taskStrip->IsFolded() : m_taskFolded;
     WritePlaceFile(PlacePath(), place);
 }

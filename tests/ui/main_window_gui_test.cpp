@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/orbitra_app.h"
 #include "tests/harness/gui_harness.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
@@ -245,6 +246,50 @@ TEST(MainWindow, CannedStatementsFromTheSqlMenuReplaceTheEditorText) {
     }
     // Nothing ran: the result pane is as it was.
     EXPECT_EQ(gui::Find<wxHtmlWindow>(*frame, ID_RESULT_PANE)->ToText(), resultBefore);
+}
+
+// The "SQL Query" page's controls come after the galaxy's first frame; what
+// needs them before (a menu command, the page chosen) finds them made.
+TEST(MainWindow, QueryPageControlsComeWithTheFirstFrameOrWhenNeededBefore) {
+    const auto build = [] {
+        return new Orbitra(nullptr, wxID_ANY, "second", wxDefaultPosition, wxSize(800, 600),
+                           kMainWindowStyle, wxGetApp().WindowAccess());
+    };
+    const auto editor = [](const Orbitra& frame) {
+        return dynamic_cast<QueryEditor*>(frame.FindWindow(ID_QUERY_EDITOR));
+    };
+    {
+        SCOPED_TRACE("a menu command");
+        Orbitra* frame = build();
+        EXPECT_EQ(editor(*frame), nullptr);
+        wxCommandEvent command(wxEVT_MENU, ID_COUNT_STARS);
+        command.SetEventObject(frame);
+        frame->ProcessWindowEvent(command);
+        ASSERT_NE(editor(*frame), nullptr);
+        EXPECT_EQ(editor(*frame)->GetValue(), "SELECT COUNT() FROM stars");
+        frame->Destroy();
+    }
+    {
+        SCOPED_TRACE("the page chosen");
+        Orbitra* frame = build();
+        frame->Show();
+        auto* book = gui::Find<wxNotebook>(*frame, ID_NOTEBOOK);
+        book->SetSelection(1);
+        EXPECT_NE(editor(*frame), nullptr);
+        EXPECT_NE(frame->FindWindow(ID_RESULT_PANE), nullptr);
+        EXPECT_NE(frame->FindWindow(ID_TASK_STRIP), nullptr);
+        frame->Destroy();
+    }
+    {
+        SCOPED_TRACE("the first frame");
+        Orbitra* frame = build();
+        frame->Show();
+        const auto* galaxy = gui::Find<GfxPanel>(*frame, ID_GFX_PANEL);
+        EXPECT_TRUE(gui::PumpUntil([&] { return editor(*frame) != nullptr; }));
+        EXPECT_GT(galaxy->FramesDrawn(), 0);
+        frame->Destroy();
+    }
+    gui::Pump(50);
 }
 
 TEST(MainWindow, QueryPageShowsGreyResultPaneCentredCaptionsAndButtonsInOrder) {

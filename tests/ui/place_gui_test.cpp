@@ -94,6 +94,9 @@ TEST(Place, QuitAndStartAgainKeepTextChapterAndPasses) {
     ASSERT_TRUE(gui::PointAndFocus(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)));
     gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->WriteText(text);
     gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->SetFocus();
+    // The task strip folded, too.
+    gui::PressButton(ID_TASK_FOLD);
+    ASSERT_FALSE(gui::Find<wxWindow>(*frame, ID_TASK_TEXT)->IsShown());
     ASSERT_TRUE(Quit());
     ASSERT_TRUE(fs::is_regular_file(fs::path(gui::WorkDir()) / "orbitra.ini"));
 
@@ -101,6 +104,8 @@ TEST(Place, QuitAndStartAgainKeepTextChapterAndPasses) {
     EXPECT_TRUE(gui::PumpUntil([&] {
         return gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue() == text;
     })) << gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue();
+    EXPECT_FALSE(gui::Find<wxWindow>(*frame, ID_TASK_TEXT)->IsShown());
+    gui::PressButton(ID_TASK_FOLD);
     EXPECT_EQ(gui::Find<wxChoice>(*frame, ID_CHAPTER_LIST)->GetSelection(), 5);
     EXPECT_EQ(guru::GuruEntry(*frame), "guru06.htm");
     EXPECT_EQ(PassedLine(*frame), "Passed: 1, 2");

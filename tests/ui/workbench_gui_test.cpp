@@ -153,6 +153,10 @@ TEST_F(Workbench, StripShowsTheChosenChaptersShortTask) {
          "and note, and put into it one row for each star whose intensity is above 0.195. The "
          "full task"},
         {20, "That's all for now The full task"},
+        // Again, after the others.
+        {2,
+         "Your task : show the columns x , y and z of every star in the table stars : just "
+         "these three, in this order, under these names. The full task"},
     };
     ShowPage(1);
     for (const auto& c : cases) {
