@@ -5,20 +5,13 @@
 // Its anchor is the same UPDATE run alone on the same connection, timed in
 // turn within each iteration; ratio is the whole path over the UPDATE alone.
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/filesys.h>
-#include <wx/fs_zip.h>
-#include <wx/image.h>
-#include <wx/init.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
+#include "bench/support/main_window_bench.h"
 #include "bench/view/bench_galaxy.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
@@ -27,21 +20,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using window_bench::RunEventLoop;
 
 // Each run mirrors the galaxy, so that every one is a change on the screen.
 constexpr const char* kUpdate = "UPDATE stars SET x = -x";
 
 double Milliseconds(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// The program's own event loop, left alone for `milliseconds`.
-void RunEventLoop(int milliseconds) {
-    wxGUIEventLoop loop;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    timer.StartOnce(milliseconds);
-    loop.Run();
 }
 
 // Runs the event loop until a paint that found the scene stale (so loaded
@@ -81,10 +66,7 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
         state.SkipWithError("no galaxy: orbitra-gen failed");
         return;
     }
-    auto* frame =
-        new Orbitra(nullptr, wxID_ANY, "Orbitra", wxDefaultPosition, wxSize(800, 600),
-                    kMainWindowStyle, DatabaseAccess{[db] { return db; }, [](sqlite3*) {}});
-    frame->Show();
+    Orbitra* frame = window_bench::OpenMainWindow(db);
     // Mapped, laid out, the galaxy loaded and turning.
     RunEventLoop(2000);
     GfxPanel* panel = wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel);
@@ -133,17 +115,10 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return 1;
-    // What the application sets up before its window: the guide's archive
-    // and its pictures.
-    wxFileSystem::AddHandler(new wxZipFSHandler);
-    wxInitAllImageHandlers();
+    window_bench::Toolkit toolkit(argc, argv);
+    if (!toolkit.Started()) return 1;
     {
         view_bench::GalaxyFiles files;
-        // The window reads its archive from the program's working directory.
-        std::error_code ignored;
-        std::filesystem::current_path(ORBITRA_RUN_DIR, ignored);
         benchmark::RegisterBenchmark("BM_RunUpdateToFrame25k",
                                      [&files](benchmark::State& state) {
                                          sqlite3* db = files.Open25k();
@@ -157,6 +132,5 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    wxEntryCleanup();
     return 0;
 }
