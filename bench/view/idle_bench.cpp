@@ -90,6 +90,11 @@ void Idle(benchmark::State& state, sqlite3* db, State how) {
     }
     state.counters["cpu_pct"] = cpu / wall * 100.0;
     state.counters["frames_per_s"] = frames / wall;
+    // What bare_glx_bench compares with.
+    state.counters["cpu_ms_per_frame"] = frames > 0 ? cpu * 1000.0 / frames : 0.0;
+    const wxSize canvas = frame->FindWindow(ID_GFX_PANEL)->GetSize();
+    state.counters["width"] = canvas.x;
+    state.counters["height"] = canvas.y;
     state.counters["stars"] =
         wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel)->m_loadedStars;
     frame->Destroy();
