@@ -226,6 +226,9 @@ void Orbitra::FinishRun() {
     m_queryEditor->SchemaChanged();
     RefreshSchema();
     SetRunControlsEnabled(true);
+    // The view's reload and first frame of what the run left, now rather than
+    // when the toolkit's frame clock comes round: the learner waits for it.
+    m_gfxPanel->Update();
 }
 
 void Orbitra::OnRunQueryMenu(wxCommandEvent& event) {
