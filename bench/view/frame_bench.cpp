@@ -1,10 +1,11 @@
 // One frame of the galaxy view on the real canvas (under Xvfb with Mesa's
 // software renderer): frame set-up, star field and planetary inset, timed to
 // glFinish; budget_pct is the share of one 33 ms frame. The pairs beside it
-// time the frame as it was before the star field had its display list (the
-// first frame after a load still draws the scene's arrays, as every frame
-// once did) and the frame from the list, one after the other in each
-// iteration, so that a load on the machine falls on both.
+// time the frame as it was before the star field had its display list, on a
+// second canvas that draws the scene's arrays at every frame (as the first
+// frame after a load still does), and the frame from the list, one after the
+// other in each iteration and in turn first, so that a load on the machine
+// falls on both.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -47,41 +48,49 @@ double TimedFrame(GfxPanel* panel) {
 
 enum class Timed { kListFrames, kPairs };
 
+// A canvas of the left pane's size in the main window at its start size,
+// loaded before its first paint (it has no connection source).
+GfxPanel* Canvas(wxFrame* frame, sqlite3* db, int x) {
+    auto* panel = new GfxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    panel->SetSize(x, 0, 500, 575);
+    LoadScene(*panel, db);
+    return panel;
+}
+
 void Frame(benchmark::State& state, sqlite3* db, Timed timed) {
     if (!db) {
         state.SkipWithError("no galaxy: orbitra-gen failed");
         return;
     }
-    // The left pane's size in the main window at its start size.
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxDefaultSize);
-    frame->SetClientSize(500, 575);
-    auto* panel = new GfxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
-    // Loaded before the first paint; the canvas has no connection source.
-    LoadScene(*panel, db);
+    frame->SetClientSize(timed == Timed::kPairs ? 1000 : 500, 575);
+    GfxPanel* panel = Canvas(frame, db, 0);
+    GfxPanel* arraysPanel = timed == Timed::kPairs ? Canvas(frame, db, 500) : nullptr;
+    sqlite3_close(db);
     frame->Show();
     Settle(500);
     if (!panel->IsShownOnScreen()) state.SkipWithError("canvas not shown");
 
     double milliseconds = 0;
     std::vector<double> arrays, list, ratios;
+    // Every frame of the second canvas takes its scene for a fresh load, so
+    // it draws the arrays and never builds the list.
+    const auto arraysFrame = [&] {
+        ++arraysPanel->m_loadSerial;
+        arrays.push_back(TimedFrame(arraysPanel));
+    };
     for (auto _ : state) {
         if (timed == Timed::kListFrames) {
             milliseconds += TimedFrame(panel);
             continue;
         }
-        state.PauseTiming();
-        InvalidateScene(*panel);
-        LoadScene(*panel, db);
-        state.ResumeTiming();
-        arrays.push_back(TimedFrame(panel));
-        state.PauseTiming();
-        TimedFrame(panel);  // builds the list
-        state.ResumeTiming();
+        const bool arraysFirst = list.size() % 2 == 0;
+        if (arraysFirst) arraysFrame();
         list.push_back(TimedFrame(panel));
-        milliseconds += list.back();
+        if (!arraysFirst) arraysFrame();
+        milliseconds += list.back() + arrays.back();
         ratios.push_back(list.back() / arrays.back());
     }
-    sqlite3_close(db);
     if (timed == Timed::kPairs) {
         state.counters["arrays_ms_median"] = Quantile(arrays, 0.5);
         state.counters["list_ms_median"] = Quantile(list, 0.5);
@@ -89,6 +98,7 @@ void Frame(benchmark::State& state, sqlite3* db, Timed timed) {
         state.counters["ratio_median"] = Quantile(ratios, 0.5);
         state.counters["ratio_q1"] = Quantile(ratios, 0.25);
         state.counters["ratio_q3"] = Quantile(ratios, 0.75);
+        milliseconds /= 2;
     }
     state.counters["stars"] = panel->m_loadedStars;
     state.counters["bodies"] = SystemBodyCount(*panel);
@@ -121,13 +131,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(
             "BM_FramePairs25k",
             [&](benchmark::State& state) { Frame(state, files.Open25k(), Timed::kPairs); })
-            ->Iterations(41)
+            ->Iterations(101)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark(
             "BM_FramePairs32768",
             [&](benchmark::State& state) { Frame(state, files.OpenFull(), Timed::kPairs); })
-            ->Iterations(41)
+            ->Iterations(101)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::Initialize(&argc, argv);
