@@ -37,8 +37,10 @@ class BareWindow {
     BareWindow() {
         m_display = XOpenDisplay(nullptr);
         if (!m_display) return;
-        // What the canvas gets with no attribute list.
-        int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 1, 0};
+        // What the canvas gets with no attribute list: double-buffered RGB of
+        // 8 bits each, no alpha, depth or stencil.
+        int attributes[] = {
+            GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1, 0};
         XVisualInfo* visual = glXChooseVisual(m_display, DefaultScreen(m_display), attributes);
         if (!visual) return;
         const Window root = RootWindow(m_display, visual->screen);
