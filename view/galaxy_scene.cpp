@@ -227,7 +227,8 @@ using RowReader = bool (*)(GalaxyScene&, sqlite3_stmt*);
 // One statement with its reader, the selected star bound to ?1 where the
 // statement has it; the engine's result, SQLITE_ABORT when the reader stopped
 // it (a null connection reads as an empty one).
-int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, RowReader reader) {
+int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, RowReader reader,
+             StarsSoFar* soFar) {
     if (!db) return SQLITE_OK;
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
@@ -242,6 +243,7 @@ int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, RowReader reader)
             rc = SQLITE_ABORT;
             break;
         }
+        if (soFar) soFar->stars.store(scene.m_loadedStars, std::memory_order_release);
     }
     sqlite3_finalize(statement);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -251,10 +253,10 @@ int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, RowReader reader)
 // budget (it fails as interrupted, as does every later one), or met a lock
 // that another program holds on the file; false then, for the scene could
 // not be read at all for now.
-bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
+bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate, StarsSoFar* soFar) {
     bool locked = false;
-    const auto run = [&](const char* sql, RowReader reader) {
-        const int rc = ReadRows(scene, db, sql, reader);
+    const auto run = [&](const char* sql, RowReader reader, StarsSoFar* published = nullptr) {
+        const int rc = ReadRows(scene, db, sql, reader, published);
         if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) return rc;
         locked = true;
         return SQLITE_INTERRUPT;
@@ -262,13 +264,19 @@ bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
     scene.m_starCount = 0;
     if (run(kCountQuery, ReadStarCount) == SQLITE_INTERRUPT) return !locked;
     AllocateStarArrays(scene, allocate);
+    if (soFar) {
+        soFar->vertices.store(scene.m_starVertices.get(), std::memory_order_release);
+        soFar->colours.store(scene.m_starColours.get(), std::memory_order_release);
+    }
 
     scene.m_loadedStars = 0;
-    int rc = run(kStarQuery, ReadStarRow);
+    int rc = run(kStarQuery, ReadStarRow, soFar);
     if (rc != SQLITE_OK && rc != SQLITE_ABORT && rc != SQLITE_INTERRUPT) {
         scene.m_loadedStars = 0;
-        rc = run(kUnlitStarQuery, ReadStarRow);
+        if (soFar) soFar->stars.store(0, std::memory_order_release);
+        rc = run(kUnlitStarQuery, ReadStarRow, soFar);
     }
+    if (soFar) soFar->starsDone.store(true, std::memory_order_release);
     if (rc == SQLITE_INTERRUPT) return !locked;
 
     scene.m_selectedStar = 0;
@@ -320,7 +328,14 @@ void RestoreCounts(GalaxyScene& scene, const SceneCounts& saved) {
 
 }  // namespace
 
-void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
+void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate, StarsSoFar* soFar) {
+    // However the load ends, no more star rows come.
+    struct Done {
+        StarsSoFar* soFar;
+        ~Done() {
+            if (soFar) soFar->starsDone.store(true, std::memory_order_release);
+        }
+    } done{soFar};
     ++scene.m_loadSerial;
     // A load of a scene still loaded replaces it too; what it had is the
     // scene to go back to.
@@ -335,7 +350,7 @@ void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
         // The learner can make any of these statements endless (a recursive
         // view named stars); bounded, the paint that runs them always ends.
         RunWatch watch(db, RunLimits{kLoadSteps, kLoadMilliseconds, nullptr});
-        if (!ReadScene(scene, db, allocate)) {
+        if (!ReadScene(scene, db, allocate, soFar)) {
             // A lock is another program's write, over in a moment: the scene
             // is left unloaded, so that the next paint reads it again.
             InvalidateScene(scene);

@@ -6,6 +6,8 @@
 #include <wx/toplevel.h>
 
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "view/view_geometry.h"
@@ -149,13 +151,40 @@ void GfxPanel::OnMouse(wxMouseEvent& event) {
 void GfxPanel::RenderFrame() {
     if (!m_context) m_context.reset(new (std::nothrow) wxGLContext(this));
     if (!m_context || !m_context->IsOK() || !SetCurrent(*m_context)) return;
-    if (!m_starVertices && !m_loadsHeld) LoadScene();
+    const bool load = !m_starVertices && !m_loadsHeld;
 
     const wxSize size = PixelSize(*this);
     // A window without area has no aspect ratio; there is nothing to show.
-    if (size.x <= 0 || size.y <= 0) return;
+    if (size.x <= 0 || size.y <= 0) {
+        if (load) LoadScene();
+        return;
+    }
     // Point sizes are in pixels: a screen that makes each logical unit
     // several pixels makes the stars as many times larger.
-    DrawGalaxyFrame(*this, m_starPoints,
-                    FrameTarget{size.x, size.y, static_cast<float>(GetContentScaleFactor())});
+    const FrameTarget target{size.x, size.y, static_cast<float>(GetContentScaleFactor())};
+    if (load && DrawWhileLoading(target)) return;
+    DrawGalaxyFrame(*this, m_starPoints, target);
+}
+
+// The load runs on a thread of its own while this one draws the stars it has
+// read so far: the reading and the drawing each take about half of the
+// frame that the learner waits for after a change. Nothing else uses the
+// connection meanwhile, since the paint holds the GUI thread until the load
+// has ended. False when the frame is still to be drawn (the load is done).
+bool GfxPanel::DrawWhileLoading(const FrameTarget& target) {
+    sqlite3* db = m_connection ? m_connection() : nullptr;
+    StarsSoFar soFar;
+    std::thread loader;
+    try {
+        loader =
+            std::thread([this, db, &soFar] { ::LoadScene(*this, db, AllocateFloats, &soFar); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the load, then the frame, as they always were.
+        LoadScene();
+        return false;
+    }
+    const bool drawn =
+        DrawGalaxyFrameWhileLoading(*this, m_starPoints, soFar, target, [&] { loader.join(); });
+    if (m_loadWatcher) m_loadWatcher(m_lastLoadIncomplete);
+    return drawn;
 }

@@ -59,6 +59,7 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     void OnMouse(wxMouseEvent& event);
 
     void LoadScene();
+    bool DrawWhileLoading(const FrameTarget& target);
 
     // wx 3.2 wants an explicit context; created at the first paint, when the
     // window has its visual.

@@ -3,6 +3,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <atomic>
+#include <thread>
+
 #include "view/tick_count.h"
 #include "view/view_geometry.h"
 
@@ -55,7 +58,12 @@ void DrawStarArrays(const float* vertices, const float* colours, int count) {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void DrawStarField(const GalaxyScene& scene, StarPoints& stars, float pointScale) {
+// Rows a frame drawing a load's stars as they come waits for before it draws
+// them: few draws, each of many points.
+constexpr int kStarsPerDraw = 2048;
+
+template <typename DrawStars>
+void DrawStarField(const GalaxyScene& scene, float pointScale, DrawStars drawStars) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glMatrixMode(GL_PROJECTION);
@@ -81,7 +89,7 @@ void DrawStarField(const GalaxyScene& scene, StarPoints& stars, float pointScale
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glPointSize(kStarPointSize * pointScale);
-    stars.Draw(scene);
+    drawStars();
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -172,7 +180,11 @@ void StarPoints::Draw(const GalaxyScene& scene) {
     if (vertices && colours) DrawStarArrays(vertices, colours, scene.m_loadedStars);
 }
 
-void DrawGalaxyFrame(const GalaxyScene& scene, StarPoints& stars, const FrameTarget& target) {
+namespace {
+
+// The frame set-up: state, clear colour, viewport and perspective, and the
+// clear.
+void SetUpFrame(const FrameTarget& target) {
     glShadeModel(GL_SMOOTH);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
@@ -186,7 +198,48 @@ void DrawGalaxyFrame(const GalaxyScene& scene, StarPoints& stars, const FrameTar
     gluPerspective(kFieldOfViewDegrees, static_cast<double>(target.width) / target.height,
                    kNearClip, kFarClip);
     glClear(GL_COLOR_BUFFER_BIT);
-    DrawStarField(scene, stars, target.pointScale);
+}
 
+}  // namespace
+
+void DrawGalaxyFrame(const GalaxyScene& scene, StarPoints& stars, const FrameTarget& target) {
+    SetUpFrame(target);
+    DrawStarField(scene, target.pointScale, [&] { stars.Draw(scene); });
     if (scene.m_selectedStar != 0) DrawSystem(scene, target);
+}
+
+bool DrawGalaxyFrameWhileLoading(const GalaxyScene& scene, StarPoints& stars, StarsSoFar& soFar,
+                                 const FrameTarget& target,
+                                 const std::function<void()>& waitForLoad) {
+    SetUpFrame(target);
+    const float* vertices = nullptr;
+    const float* colours = nullptr;
+    int drawn = 0;
+    bool readAgain = false;
+    // The points in array order, as one draw of them all would give them.
+    DrawStarField(scene, target.pointScale, [&] {
+        for (;;) {
+            const bool done = soFar.starsDone.load(std::memory_order_acquire);
+            const int stored = soFar.stars.load(std::memory_order_acquire);
+            vertices = soFar.vertices.load(std::memory_order_acquire);
+            colours = soFar.colours.load(std::memory_order_acquire);
+            if (stored < drawn) readAgain = true;
+            if (!readAgain && vertices && colours && stored > drawn &&
+                (done || stored - drawn >= kStarsPerDraw)) {
+                DrawStarArrays(vertices + drawn * 3, colours + drawn * 4, stored - drawn);
+                drawn = stored;
+            } else if (!done) {
+                std::this_thread::yield();
+            }
+            if (done) return;
+        }
+    });
+    waitForLoad();
+    if (readAgain || scene.m_lastLoadIncomplete || !scene.m_starVertices ||
+        scene.m_starVertices.get() != vertices || scene.m_starColours.get() != colours ||
+        scene.m_loadedStars != drawn)
+        return false;
+    stars.ArraysDrawn(scene);
+    if (scene.m_selectedStar != 0) DrawSystem(scene, target);
+    return true;
 }

@@ -2,6 +2,8 @@
 // canvas draws it, and so does the benchmarks' bare GLX window beside it.
 #pragma once
 
+#include <functional>
+
 #include "view/galaxy_scene.h"
 
 // Where a frame goes: its size in pixels, and how many pixels one logical
@@ -21,6 +23,9 @@ class StarPoints {
   public:
     // Into the current context, which holds the list for its life.
     void Draw(const GalaxyScene& scene);
+    // A frame has drawn the arrays of the scene's last load by itself: the
+    // next frame builds the list.
+    void ArraysDrawn(const GalaxyScene& scene) { m_arraysDrawnSerial = scene.m_loadSerial; }
 
   private:
     bool BuildList(const GalaxyScene& scene);
@@ -37,3 +42,13 @@ class StarPoints {
 // star field at the clock's time and, while a star is selected, the inset of
 // its planetary system. Leaves both matrix stacks as it found them.
 void DrawGalaxyFrame(const GalaxyScene& scene, StarPoints& stars, const FrameTarget& target);
+
+// The same frame while another thread loads the scene: the stars are drawn
+// as the load stores them, so that the drawing and the reading go on side by
+// side, and the inset once `waitForLoad` has returned (the load has ended).
+// The camera is the only part of `scene` read before then. False when what
+// was drawn is not the scene as loaded (it was read again from the start, or
+// not taken); the frame must then be drawn again with DrawGalaxyFrame.
+bool DrawGalaxyFrameWhileLoading(const GalaxyScene& scene, StarPoints& stars, StarsSoFar& soFar,
+                                 const FrameTarget& target,
+                                 const std::function<void()>& waitForLoad);
