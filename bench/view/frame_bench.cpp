@@ -110,6 +110,60 @@ void Frame(benchmark::State& state, sqlite3* db, Timed timed) {
     Settle(50);
 }
 
+// The frame that the learner waits for after a change, the scene's load and
+// its first frame, two ways in each iteration and in turn first: the load on
+// a thread of its own while the frame draws the stars it has stored (as the
+// canvas does), and the load, then the frame, one after the other (as it did
+// before).
+void LoadAndFirstFrame(benchmark::State& state, sqlite3* db) {
+    if (!db) {
+        state.SkipWithError("no galaxy: orbitra-gen failed");
+        return;
+    }
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxDefaultSize);
+    frame->SetClientSize(500, 575);
+    GfxPanel* panel = Canvas(frame, db, 0);
+    panel->SetConnectionSource([db] { return db; });
+    frame->Show();
+    Settle(500);
+    if (!panel->IsShownOnScreen()) state.SkipWithError("canvas not shown");
+
+    std::vector<double> beside, after, ratios;
+    const auto besideFrame = [&] {
+        InvalidateScene(*panel);
+        beside.push_back(TimedFrame(panel));
+    };
+    const auto afterFrame = [&] {
+        InvalidateScene(*panel);
+        const auto start = std::chrono::steady_clock::now();
+        LoadScene(*panel, db);
+        after.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count() +
+            TimedFrame(panel));
+    };
+    for (auto _ : state) {
+        if (beside.size() % 2 == 0) {
+            besideFrame();
+            afterFrame();
+        } else {
+            afterFrame();
+            besideFrame();
+        }
+        ratios.push_back(beside.back() / after.back());
+    }
+    state.counters["beside_ms_median"] = Quantile(beside, 0.5);
+    state.counters["after_ms_median"] = Quantile(after, 0.5);
+    // The pairs' ratios, side by side over one after the other.
+    state.counters["ratio_median"] = Quantile(ratios, 0.5);
+    state.counters["ratio_q1"] = Quantile(ratios, 0.25);
+    state.counters["ratio_q3"] = Quantile(ratios, 0.75);
+    state.counters["stars"] = panel->m_loadedStars;
+    frame->Destroy();
+    Settle(50);
+    sqlite3_close(db);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +192,12 @@ int main(int argc, char** argv) {
             "BM_FramePairs32768",
             [&](benchmark::State& state) { Frame(state, files.OpenFull(), Timed::kPairs); })
             ->Iterations(101)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(
+            "BM_LoadAndFirstFramePairs25k",
+            [&](benchmark::State& state) { LoadAndFirstFrame(state, files.Open25k()); })
+            ->Iterations(41)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::Initialize(&argc, argv);
