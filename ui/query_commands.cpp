@@ -69,6 +69,7 @@ void Orbitra::BindRunCommands() {
             if (m_run->WaitFor(kStopWaitMilliseconds)) {
                 m_runTimer.Stop();
                 FinishRun();
+                m_gfxPanel->Update();
             }
             return;
         }
@@ -160,6 +161,10 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     DropQueuedInput();
     if (m_run->Done()) {
         FinishRun();
+        // The view's reload and first frame of what the run left, now rather
+        // than when the toolkit's frame clock comes round: the learner waits
+        // for it. (Not when the window closes: nobody would see it.)
+        m_gfxPanel->Update();
     } else {
         SetLongRunControlsEnabled(false);
         m_runningSecondsShown = -1;
@@ -190,6 +195,7 @@ void Orbitra::OnRunTick(wxTimerEvent&) {
     }
     m_runTimer.Stop();
     FinishRun();
+    m_gfxPanel->Update();
 }
 
 void Orbitra::FinishRun() {

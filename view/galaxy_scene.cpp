@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,20 +78,26 @@ float FloatOf(const char* text) {
     return static_cast<float>(value);
 }
 
-const char* TextOf(sqlite3_stmt* row, int column) {
-    return reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+// Each value is taken from the statement once, as the engine's value of it:
+// every sqlite3_column_ call takes the connection's mutex, which cost a load
+// as much as its reading. The view reads only while no other thread uses the
+// connection (a run holds the view's loads), and only while the row is
+// current, which is all an unprotected value asks for.
+const char* TextOf(sqlite3_value* value) {
+    return reinterpret_cast<const char*>(sqlite3_value_text(value));
 }
 
 // atoi of the column's text. An integer's text is its exact value, which
 // atoi (strtol, narrowed) reads as the narrowing below does.
 int IntAt(sqlite3_stmt* row, int column) {
-    switch (sqlite3_column_type(row, column)) {
+    sqlite3_value* value = sqlite3_column_value(row, column);
+    switch (sqlite3_value_type(value)) {
         case SQLITE_NULL:
             return 0;
         case SQLITE_INTEGER:
-            return static_cast<int>(sqlite3_column_int64(row, column));
+            return static_cast<int>(sqlite3_value_int64(value));
         default:
-            return IntOf(TextOf(row, column));
+            return IntOf(TextOf(value));
     }
 }
 
@@ -105,35 +112,38 @@ bool NarrowsAsItsText(double value) {
     if (magnitude < std::numeric_limits<float>::min() ||
         magnitude >= std::numeric_limits<float>::max())
         return false;
-    const float nearest = static_cast<float>(value);
-    const double below = (static_cast<double>(nearest) +
-                          std::nextafter(nearest, -std::numeric_limits<float>::infinity())) /
-                         2;
-    const double above = (static_cast<double>(nearest) +
-                          std::nextafter(nearest, std::numeric_limits<float>::infinity())) /
-                         2;
-    const double margin = magnitude * 1e-14;
-    return std::fabs(value - below) > margin && std::fabs(value - above) > margin;
+    // The halfway points between the floats of the value's binade are the
+    // doubles whose 29 bits below a float's precision are a one and zeros.
+    // 1e-14 of the value is at most 91 units of the double's last place:
+    // within 128 of a halfway point the text decides.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    constexpr int kBelowFloat = 52 - 23;
+    const std::uint64_t low = bits & ((std::uint64_t{1} << kBelowFloat) - 1);
+    constexpr std::uint64_t kHalfway = std::uint64_t{1} << (kBelowFloat - 1);
+    const std::uint64_t distance = low > kHalfway ? low - kHalfway : kHalfway - low;
+    return distance > 128;
 }
 
 // FloatOf of the column's text, without making the text where the number
 // gives the same float: the engine's formatting of every REAL is most of
 // what a load costs.
 float FloatAt(sqlite3_stmt* row, int column) {
-    switch (sqlite3_column_type(row, column)) {
+    sqlite3_value* value = sqlite3_column_value(row, column);
+    switch (sqlite3_value_type(value)) {
         case SQLITE_NULL:
             return 0.0f;
         case SQLITE_INTEGER:
             // The text is the exact integer; from_chars rounds it as the
             // conversion does.
-            return static_cast<float>(static_cast<double>(sqlite3_column_int64(row, column)));
+            return static_cast<float>(static_cast<double>(sqlite3_value_int64(value)));
         case SQLITE_FLOAT: {
-            const double value = sqlite3_column_double(row, column);
-            if (NarrowsAsItsText(value)) return static_cast<float>(value);
-            return FloatOf(TextOf(row, column));
+            const double number = sqlite3_value_double(value);
+            if (NarrowsAsItsText(number)) return static_cast<float>(number);
+            return FloatOf(TextOf(value));
         }
         default:
-            return FloatOf(TextOf(row, column));
+            return FloatOf(TextOf(value));
     }
 }
 
@@ -217,7 +227,8 @@ using RowReader = bool (*)(GalaxyScene&, sqlite3_stmt*);
 // One statement with its reader, the selected star bound to ?1 where the
 // statement has it; the engine's result, SQLITE_ABORT when the reader stopped
 // it (a null connection reads as an empty one).
-int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, RowReader reader) {
+int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, RowReader reader,
+             StarsSoFar* soFar) {
     if (!db) return SQLITE_OK;
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
@@ -232,6 +243,7 @@ int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, RowReader reader)
             rc = SQLITE_ABORT;
             break;
         }
+        if (soFar) soFar->stars.store(scene.m_loadedStars, std::memory_order_release);
     }
     sqlite3_finalize(statement);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -241,10 +253,10 @@ int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, RowReader reader)
 // budget (it fails as interrupted, as does every later one), or met a lock
 // that another program holds on the file; false then, for the scene could
 // not be read at all for now.
-bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
+bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate, StarsSoFar* soFar) {
     bool locked = false;
-    const auto run = [&](const char* sql, RowReader reader) {
-        const int rc = ReadRows(scene, db, sql, reader);
+    const auto run = [&](const char* sql, RowReader reader, StarsSoFar* published = nullptr) {
+        const int rc = ReadRows(scene, db, sql, reader, published);
         if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) return rc;
         locked = true;
         return SQLITE_INTERRUPT;
@@ -252,13 +264,19 @@ bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
     scene.m_starCount = 0;
     if (run(kCountQuery, ReadStarCount) == SQLITE_INTERRUPT) return !locked;
     AllocateStarArrays(scene, allocate);
+    if (soFar) {
+        soFar->vertices.store(scene.m_starVertices.get(), std::memory_order_release);
+        soFar->colours.store(scene.m_starColours.get(), std::memory_order_release);
+    }
 
     scene.m_loadedStars = 0;
-    int rc = run(kStarQuery, ReadStarRow);
+    int rc = run(kStarQuery, ReadStarRow, soFar);
     if (rc != SQLITE_OK && rc != SQLITE_ABORT && rc != SQLITE_INTERRUPT) {
         scene.m_loadedStars = 0;
-        rc = run(kUnlitStarQuery, ReadStarRow);
+        if (soFar) soFar->stars.store(0, std::memory_order_release);
+        rc = run(kUnlitStarQuery, ReadStarRow, soFar);
     }
+    if (soFar) soFar->starsDone.store(true, std::memory_order_release);
     if (rc == SQLITE_INTERRUPT) return !locked;
 
     scene.m_selectedStar = 0;
@@ -310,7 +328,14 @@ void RestoreCounts(GalaxyScene& scene, const SceneCounts& saved) {
 
 }  // namespace
 
-void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
+void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate, StarsSoFar* soFar) {
+    // However the load ends, no more star rows come.
+    struct Done {
+        StarsSoFar* soFar;
+        ~Done() {
+            if (soFar) soFar->starsDone.store(true, std::memory_order_release);
+        }
+    } done{soFar};
     ++scene.m_loadSerial;
     // A load of a scene still loaded replaces it too; what it had is the
     // scene to go back to.
@@ -325,7 +350,7 @@ void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
         // The learner can make any of these statements endless (a recursive
         // view named stars); bounded, the paint that runs them always ends.
         RunWatch watch(db, RunLimits{kLoadSteps, kLoadMilliseconds, nullptr});
-        if (!ReadScene(scene, db, allocate)) {
+        if (!ReadScene(scene, db, allocate, soFar)) {
             // A lock is another program's write, over in a moment: the scene
             // is left unloaded, so that the next paint reads it again.
             InvalidateScene(scene);

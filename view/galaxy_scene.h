@@ -2,6 +2,7 @@
 // as read from the database, in the layout the drawing hands to OpenGL.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 
@@ -85,6 +86,18 @@ bool ReadSystemRow(GalaxyScene& scene, sqlite3_stmt* row);
 using FloatArrayAllocator = float* (*)(std::size_t count);
 float* AllocateFloats(std::size_t count);
 
+// The star rows a load has stored so far, published by the thread that runs
+// it, for a frame on another thread that draws them as they come. Rows below
+// `stars` are written and stay as they are until the load ends; `stars` goes
+// back to 0 when the stars are read again from the start.
+struct StarsSoFar {
+    std::atomic<const float*> vertices{nullptr};
+    std::atomic<const float*> colours{nullptr};
+    std::atomic<int> stars{0};
+    // No more star rows come (set on every way out of the load).
+    std::atomic<bool> starsDone{false};
+};
+
 // Reads stars, highlight and the selected star's system from the main schema
 // of `db` (which may be null: an empty scene), so that a TEMP table of the
 // same name does not decide what is drawn. Errors of the statements are not
@@ -96,7 +109,8 @@ float* AllocateFloats(std::size_t count);
 // only of size 0) so that an empty galaxy is not read again every frame;
 // only while another program holds the file locked is it left unloaded and
 // empty, to be read again at the next paint.
-void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate = AllocateFloats);
+void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate = AllocateFloats,
+               StarsSoFar* soFar = nullptr);
 
 // Sets the star arrays aside (null) so that the next paint loads the scene
 // again; keeps the star count of the last load.

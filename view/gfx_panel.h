@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "view/galaxy_scene.h"
+#include "view/scene_drawing.h"
 
 class GfxPanel : public wxGLCanvas, public GalaxyScene {
   public:
@@ -58,10 +59,7 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     void OnMouse(wxMouseEvent& event);
 
     void LoadScene();
-    // The star field, from a display list of the scene's arrays built at the
-    // second frame after each load.
-    void DrawStarField();
-    void DrawSystem();
+    bool DrawWhileLoading(const FrameTarget& target);
 
     // wx 3.2 wants an explicit context; created at the first paint, when the
     // window has its visual.
@@ -75,15 +73,9 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     wxTimer m_frameTimer;
     // A repaint asked for by the animation that has not come yet.
     bool m_framePending = false;
-    // The star field as a display list of the context, and the load it was
-    // built from; 0: none (the arrays are drawn directly).
-    unsigned m_starList = 0;
-    unsigned m_starListSerial = 0;
-    bool m_starListBuilt = false;
-    // The load whose arrays a frame has drawn directly.
-    unsigned m_arraysDrawnSerial = 0;
-    void DrawStars();
-    bool BuildStarList();
+    // The star field's points, as a display list of the context from the
+    // second frame after each load.
+    StarPoints m_starPoints;
 
     wxDECLARE_CLASS(GfxPanel);
     wxDECLARE_EVENT_TABLE();

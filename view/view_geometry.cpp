@@ -7,6 +7,16 @@ namespace {
 // 1/150000 in single precision: generated orbits then stay inside the panel.
 constexpr float kOrbitScale = 6.6666667e-06f;
 
+// The camera's distance from the galaxy's centre.
+constexpr double kEyeDistance = 1.5;
+// The spin: kSpinDegrees for every unit of the clock (ms) times
+// kSpinClockScale, taken in single precision: 2.4 degrees a second, one turn
+// in 150 s.
+constexpr double kSpinClockScale = 0.00002;
+constexpr float kSpinDegrees = 120.0f;
+// The inset's orbit clock: bodies move 0.0002 units per millisecond.
+constexpr double kSystemClockScale = 0.0002;
+
 void SetColour(const unsigned char rgb[3], float rgba[4]) {
     for (int i = 0; i < 3; ++i) rgba[i] = static_cast<float>(rgb[i]) * kByteToUnit;
     rgba[3] = 1.0f;
@@ -34,13 +44,13 @@ bool CameraFromPointer(int x, int y, int w, int h, float& eyeX, float& eyeY) {
 }
 
 EyePoint EyePosition(float eyeX, float eyeY) {
-    const double k = 1.5 / std::sqrt(double(eyeX) * eyeX + double(eyeY) * eyeY + 1.0);
+    const double k = kEyeDistance / std::sqrt(double(eyeX) * eyeX + double(eyeY) * eyeY + 1.0);
     return {k * eyeX, k * eyeY, -k};
 }
 
 float SpinDegrees(std::uint32_t ticks) {
-    const float turns = static_cast<float>(ticks * 0.00002);
-    return 120.0f * turns;
+    const float turns = static_cast<float>(ticks * kSpinClockScale);
+    return kSpinDegrees * turns;
 }
 
 Viewport InsetViewport(int w, int h) {
@@ -58,7 +68,7 @@ int SystemBodyCount(const GalaxyScene& scene) {
     return count;
 }
 
-float SystemTime(std::uint32_t ticks) { return static_cast<float>(ticks * 0.0002); }
+float SystemTime(std::uint32_t ticks) { return static_cast<float>(ticks * kSystemClockScale); }
 
 int PlaceSystemBodies(const GalaxyScene& scene, float t, float positions[], float colours[]) {
     positions[0] = 0.0f;

@@ -4,15 +4,8 @@
 // result pane painted, beside the view that reloads a 25k galaxy after it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/filefn.h>
-#include <wx/filesys.h>
 #include <wx/frame.h>
-#include <wx/fs_zip.h>
 #include <wx/html/htmlwin.h>
-#include <wx/image.h>
-#include <wx/init.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -23,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/main_window_bench.h"
 #include "query/query_runner.h"
 #include "query/result_page.h"
 #include "query/result_table.h"
@@ -234,12 +228,7 @@ class Window {
         sqlite3_backup_step(copy, -1);
         sqlite3_backup_finish(copy);
         sqlite3_close(table);
-        // The guide's pages and faces come from the archive in the run directory.
-        wxSetWorkingDirectory(ORBITRA_RUN_DIR);
-        m_frame =
-            new Orbitra(nullptr, wxID_ANY, "Orbitra", wxDefaultPosition, wxSize(800, 600),
-                        kMainWindowStyle, DatabaseAccess{[this] { return m_db; }, [](sqlite3*) {}});
-        m_frame->Show();
+        m_frame = window_bench::OpenMainWindow(m_db);
         // The result pane is on the "SQL Query" page, where the learner runs.
         wxDynamicCast(m_frame->FindWindow(ID_NOTEBOOK), wxNotebook)->SetSelection(1);
         wxDynamicCast(m_frame->FindWindow(ID_RESULT_PANE), wxHtmlWindow)
@@ -440,12 +429,8 @@ BENCHMARK(BM_RunToPanePainted)->Apply(ScreenShapes)->UseManualTime()->Iterations
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return 1;
-    // What the application sets up before its window: the guide's archive
-    // and its pictures.
-    wxFileSystem::AddHandler(new wxZipFSHandler);
-    wxInitAllImageHandlers();
+    window_bench::Toolkit toolkit(argc, argv);
+    if (!toolkit.Started()) return 1;
     // The window's commands and paints need a running loop to dispatch in.
     auto* loop = new wxEventLoop;
     {
@@ -456,6 +441,5 @@ int main(int argc, char** argv) {
         WindowSlot().reset();
     }
     delete loop;
-    wxEntryCleanup();
     return 0;
 }

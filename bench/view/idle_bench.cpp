@@ -7,21 +7,14 @@
 #include <benchmark/benchmark.h>
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/filesys.h>
-#include <wx/fs_zip.h>
-#include <wx/image.h>
-#include <wx/init.h>
-#include <wx/timer.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <utility>
 
+#include "bench/support/main_window_bench.h"
 #include "bench/view/bench_galaxy.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
@@ -32,21 +25,14 @@
 
 namespace {
 
+using window_bench::RunEventLoop;
+
 constexpr int kMeasureMs = 10000;
 
 double ProcessCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return now.tv_sec + now.tv_nsec * 1e-9;
-}
-
-// The program's own event loop, left alone for `milliseconds`.
-void RunEventLoop(int milliseconds) {
-    wxGUIEventLoop loop;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    timer.StartOnce(milliseconds);
-    loop.Run();
 }
 
 GdkWindow* FrameWindow(Orbitra* frame) { return gtk_widget_get_window(frame->GetHandle()); }
@@ -77,10 +63,7 @@ void Idle(benchmark::State& state, sqlite3* db, State how) {
         state.SkipWithError("no galaxy: orbitra-gen failed");
         return;
     }
-    auto* frame =
-        new Orbitra(nullptr, wxID_ANY, "Orbitra", wxDefaultPosition, wxSize(800, 600),
-                    kMainWindowStyle, DatabaseAccess{[db] { return db; }, [](sqlite3*) {}});
-    frame->Show();
+    Orbitra* frame = window_bench::OpenMainWindow(db);
     // Mapped, laid out, the galaxy loaded and turning.
     RunEventLoop(2000);
     if (how == State::kMinimisedMapped) ReportIconified(frame, true);
@@ -107,6 +90,11 @@ void Idle(benchmark::State& state, sqlite3* db, State how) {
     }
     state.counters["cpu_pct"] = cpu / wall * 100.0;
     state.counters["frames_per_s"] = frames / wall;
+    // What bare_glx_bench compares with.
+    state.counters["cpu_ms_per_frame"] = frames > 0 ? cpu * 1000.0 / frames : 0.0;
+    const wxSize canvas = frame->FindWindow(ID_GFX_PANEL)->GetSize();
+    state.counters["width"] = canvas.x;
+    state.counters["height"] = canvas.y;
     state.counters["stars"] =
         wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel)->m_loadedStars;
     frame->Destroy();
@@ -116,17 +104,10 @@ void Idle(benchmark::State& state, sqlite3* db, State how) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return 1;
-    // What the application sets up before its window: the guide's archive
-    // and its pictures.
-    wxFileSystem::AddHandler(new wxZipFSHandler);
-    wxInitAllImageHandlers();
+    window_bench::Toolkit toolkit(argc, argv);
+    if (!toolkit.Started()) return 1;
     {
         view_bench::GalaxyFiles files;
-        // The window reads its archive from the program's working directory.
-        std::error_code ignored;
-        std::filesystem::current_path(ORBITRA_RUN_DIR, ignored);
         for (const auto& [name, how] :
              {std::pair{"BM_IdleVisible", State::kVisible},
               std::pair{"BM_IdleMinimisedKeptMapped", State::kMinimisedMapped},
@@ -146,6 +127,5 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    wxEntryCleanup();
     return 0;
 }

@@ -1,24 +1,18 @@
 // F5 on an UPDATE of all 25k stars until the view shows the change, in the
 // main window under Xvfb with Mesa's software renderer: the run command (the
 // statement, its result page, the invalidation) and the event loop until the
-// first frame drawn from the reloaded scene has been swapped to the screen.
+// paint that drew the first frame of the reloaded scene and swapped it to the
+// screen has ended.
 // Its anchor is the same UPDATE run alone on the same connection, timed in
 // turn within each iteration; ratio is the whole path over the UPDATE alone.
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/filesys.h>
-#include <wx/fs_zip.h>
-#include <wx/image.h>
-#include <wx/init.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
+#include "bench/support/main_window_bench.h"
 #include "bench/view/bench_galaxy.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
@@ -27,6 +21,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using window_bench::RunEventLoop;
 
 // Each run mirrors the galaxy, so that every one is a change on the screen.
 constexpr const char* kUpdate = "UPDATE stars SET x = -x";
@@ -35,40 +30,47 @@ double Milliseconds(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The program's own event loop, left alone for `milliseconds`.
-void RunEventLoop(int milliseconds) {
-    wxGUIEventLoop loop;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    timer.StartOnce(milliseconds);
-    loop.Run();
-}
+// Watches the view's paints, pushed in front of its own handlers: notes when
+// the first paint that found the scene stale (so loaded it) began and when it
+// ended, and ends the event loop that waits for it, if any.
+class ReloadClock : public wxEvtHandler {
+  public:
+    explicit ReloadClock(GfxPanel* panel) : m_panel(panel) {}
+    bool ProcessEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_PAINT || m_shown)
+            return wxEvtHandler::ProcessEvent(event);
+        const bool stale = m_panel->m_starVertices == nullptr;
+        const Clock::time_point start = Clock::now();
+        const bool processed = wxEvtHandler::ProcessEvent(event);
+        if (stale && m_panel->m_starVertices) {
+            m_shown = true;
+            m_paintStart = start;
+            m_paintEnd = Clock::now();
+            if (m_waiting) m_waiting->Exit();
+        }
+        return processed;
+    }
+    void Reset() { m_shown = false; }
+    // Runs the event loop until that paint has ended, unless it has already;
+    // false after `timeoutMs`.
+    bool WaitForReloadedFrame(int timeoutMs) {
+        if (m_shown) return true;
+        wxGUIEventLoop loop;
+        m_waiting = &loop;
+        wxTimer timeout;
+        timeout.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+        timeout.StartOnce(timeoutMs);
+        loop.Run();
+        m_waiting = nullptr;
+        return m_shown;
+    }
+    Clock::time_point m_paintStart, m_paintEnd;
 
-// Runs the event loop until a paint that found the scene stale (so loaded
-// it) has ended; false after `timeoutMs`. The check follows the paint's own
-// handler, queued from a handler bound before it.
-// `paintStart` is when that paint began.
-bool RunUntilReloadedFrame(GfxPanel* panel, int timeoutMs, Clock::time_point& paintStart) {
-    wxGUIEventLoop loop;
-    bool shown = false;
-    const auto onPaint = [&](wxPaintEvent& event) {
-        const bool stale = panel->m_starVertices == nullptr;
-        if (stale) paintStart = Clock::now();
-        panel->CallAfter([&, stale] {
-            if (!stale || !panel->m_starVertices || shown) return;
-            shown = true;
-            loop.Exit();
-        });
-        event.Skip();
-    };
-    panel->Bind(wxEVT_PAINT, onPaint);
-    wxTimer timeout;
-    timeout.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    timeout.StartOnce(timeoutMs);
-    loop.Run();
-    panel->Unbind(wxEVT_PAINT, onPaint);
-    return shown;
-}
+  private:
+    GfxPanel* m_panel;
+    bool m_shown = false;
+    wxEventLoopBase* m_waiting = nullptr;
+};
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -81,17 +83,16 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
         state.SkipWithError("no galaxy: orbitra-gen failed");
         return;
     }
-    auto* frame =
-        new Orbitra(nullptr, wxID_ANY, "Orbitra", wxDefaultPosition, wxSize(800, 600),
-                    kMainWindowStyle, DatabaseAccess{[db] { return db; }, [](sqlite3*) {}});
-    frame->Show();
+    Orbitra* frame = window_bench::OpenMainWindow(db);
     // Mapped, laid out, the galaxy loaded and turning.
     RunEventLoop(2000);
     GfxPanel* panel = wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel);
     if (!panel->CanBeSeen() || !panel->m_starVertices) state.SkipWithError("the view is not up");
     dynamic_cast<QueryEditor*>(frame->FindWindow(ID_QUERY_EDITOR))->SetValue(kUpdate);
+    ReloadClock clock(panel);
+    panel->PushEventHandler(&clock);
 
-    std::vector<double> whole, alone, command, wait, paint;
+    std::vector<double> whole, alone, command, toPaint, paint;
     for (auto _ : state) {
         state.PauseTiming();
         Clock::time_point start = Clock::now();
@@ -102,27 +103,32 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
         RunEventLoop(200 + static_cast<int>(alone.size() % 7) * 5);
         state.ResumeTiming();
 
+        clock.Reset();
         start = Clock::now();
         wxCommandEvent run(wxEVT_MENU, ID_RUN_QUERY_MENU);
         run.SetEventObject(frame);
         frame->ProcessWindowEvent(run);
         const Clock::time_point commandEnd = Clock::now();
-        Clock::time_point paintStart;
-        if (!RunUntilReloadedFrame(panel, 5000, paintStart)) {
+        if (!clock.WaitForReloadedFrame(5000)) {
             state.SkipWithError("no frame of the new scene within 5 s");
             break;
         }
-        whole.push_back(Milliseconds(start));
-        // Where the time goes: the command, the wait for the paint, the paint
-        // (the scene's load and one frame).
-        command.push_back(std::chrono::duration<double, std::milli>(commandEnd - start).count());
-        wait.push_back(std::chrono::duration<double, std::milli>(paintStart - commandEnd).count());
-        paint.push_back(Milliseconds(paintStart));
+        const auto ms = [](Clock::time_point from, Clock::time_point to) {
+            return std::chrono::duration<double, std::milli>(to - from).count();
+        };
+        whole.push_back(ms(start, clock.m_paintEnd));
+        // Where the time goes: the command (the statement, its page and, when
+        // the command paints the view itself, that paint), the time until the
+        // view's paint began, and that paint (the scene's load and one frame).
+        command.push_back(ms(start, commandEnd));
+        toPaint.push_back(ms(start, clock.m_paintStart));
+        paint.push_back(ms(clock.m_paintStart, clock.m_paintEnd));
     }
+    panel->PopEventHandler();
     state.counters["whole_ms_median"] = Median(whole);
     state.counters["update_ms_median"] = Median(alone);
     state.counters["command_ms_median"] = Median(command);
-    state.counters["wait_ms_median"] = Median(wait);
+    state.counters["to_paint_ms_median"] = Median(toPaint);
     state.counters["paint_ms_median"] = Median(paint);
     state.counters["ratio"] = Median(alone) > 0 ? Median(whole) / Median(alone) : 0;
     state.counters["stars"] = panel->m_loadedStars;
@@ -133,17 +139,10 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return 1;
-    // What the application sets up before its window: the guide's archive
-    // and its pictures.
-    wxFileSystem::AddHandler(new wxZipFSHandler);
-    wxInitAllImageHandlers();
+    window_bench::Toolkit toolkit(argc, argv);
+    if (!toolkit.Started()) return 1;
     {
         view_bench::GalaxyFiles files;
-        // The window reads its archive from the program's working directory.
-        std::error_code ignored;
-        std::filesystem::current_path(ORBITRA_RUN_DIR, ignored);
         benchmark::RegisterBenchmark("BM_RunUpdateToFrame25k",
                                      [&files](benchmark::State& state) {
                                          sqlite3* db = files.Open25k();
@@ -157,6 +156,5 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     }
-    wxEntryCleanup();
     return 0;
 }

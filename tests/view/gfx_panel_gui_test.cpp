@@ -327,6 +327,18 @@ TEST_F(GalaxyView, DragSwingsTheCamera) {
     EXPECT_NEAR(Panel()->m_eyeY, 0.0f, 0.05);
 }
 
+// The learner waits for the change: the command draws it before it returns.
+TEST_F(GalaxyView, TheRunCommandDrawsItsChangeBeforeItReturns) {
+    const unsigned loads = Panel()->m_loadSerial;
+    const long frames = Panel()->FramesDrawn();
+    gui::Find<QueryEditor>(*gui::MainWindow(), ID_QUERY_EDITOR)
+        ->SetValue("UPDATE stars SET x = -x WHERE starid <= 100");
+    gui::StartMenu(ID_RUN_QUERY_MENU);
+    ASSERT_FALSE(gui::MainWindow()->RunInProgress());
+    EXPECT_EQ(Panel()->m_loadSerial, loads + 1);
+    EXPECT_GT(Panel()->FramesDrawn(), frames);
+}
+
 TEST_F(GalaxyView, DeletingTheStarsEmptiesTheField) {
     RunQuery("INSERT INTO hilight VALUES (6)");
     RunQuery("DELETE FROM stars");

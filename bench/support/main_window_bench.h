@@ -1,0 +1,67 @@
+// What the benchmarks of the real main window share: the toolkit started as
+// the application starts it, the program's own event loop run for a while,
+// and the window opened on a galaxy connection that the benchmark owns.
+#pragma once
+
+#include <sqlite3.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filesys.h>
+#include <wx/fs_zip.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/timer.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "ui/main_window.h"
+
+namespace window_bench {
+
+// The toolkit for the life of the object, with what the application sets up
+// before its window: the guide's archive and its pictures. The window reads
+// its archive from the program's run directory, made the working directory.
+class Toolkit {
+  public:
+    Toolkit(int& argc, char** argv) {
+        wxApp::SetInstance(new wxApp);
+        m_started = wxEntryStart(argc, argv);
+        if (!m_started) return;
+        wxFileSystem::AddHandler(new wxZipFSHandler);
+        wxInitAllImageHandlers();
+        std::error_code ignored;
+        std::filesystem::current_path(ORBITRA_RUN_DIR, ignored);
+    }
+    ~Toolkit() {
+        if (m_started) wxEntryCleanup();
+    }
+    Toolkit(const Toolkit&) = delete;
+    Toolkit& operator=(const Toolkit&) = delete;
+
+    bool Started() const { return m_started; }
+
+  private:
+    bool m_started = false;
+};
+
+// The program's own event loop, left alone for `milliseconds`.
+inline void RunEventLoop(int milliseconds) {
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(milliseconds);
+    loop.Run();
+}
+
+// The main window at its start size on `db`, which stays the caller's (the
+// window never replaces nor closes it), shown.
+inline Orbitra* OpenMainWindow(sqlite3* db) {
+    auto* frame =
+        new Orbitra(nullptr, wxID_ANY, "Orbitra", wxDefaultPosition, wxSize(800, 600),
+                    kMainWindowStyle, DatabaseAccess{[db] { return db; }, [](sqlite3*) {}});
+    frame->Show();
+    return frame;
+}
+
+}  // namespace window_bench
