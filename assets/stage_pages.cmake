@@ -2,9 +2,13 @@
 # each page of ENTRIES (the output of orbitra_archive_entries) is copied from
 # SOURCE into STAGE, and a chapter's fail page that says <!--#solution--> on
 # a line of its own gets the chapter's worked solution from the fragment
-# named beside it, so the solution is written once. Fails on a page the
-# table names that is missing, on a marker without a fragment, and on a page
-# of SOURCE that the table does not name (the program could never show it).
+# named beside it, so the solution is written once; a page that says
+# <!--#tryagain--> gets the part every fail page ends with before its
+# solution (parts/try_again.htm: the link to the solution, the box that leads
+# back and the room that keeps the solution out of sight). Fails on a page
+# the table names that is missing, on a marker without a fragment, and on a
+# page of SOURCE that the table does not name (the program could never show
+# it).
 # Writes LIST, the names to pack, pages and faces.
 #   cmake -DENTRIES=entries.txt -DSOURCE=assets -DSTAGE=dir -DLIST=file -P stage_pages.cmake
 cmake_minimum_required(VERSION 3.21)
@@ -16,6 +20,8 @@ endforeach()
 
 get_filename_component(SOURCE ${SOURCE} ABSOLUTE)
 set(marker "<!--#solution-->\n")
+set(try_again_marker "<!--#tryagain-->\n")
+set(try_again_part ${SOURCE}/parts/try_again.htm)
 file(STRINGS ${ENTRIES} rows)
 file(MAKE_DIRECTORY ${STAGE})
 set(problems)
@@ -35,6 +41,15 @@ foreach(row ${rows})
     continue()
   endif()
   file(READ ${SOURCE}/${entry} page)
+  string(FIND "${page}" "${try_again_marker}" at)
+  if(NOT at EQUAL -1)
+    if(NOT EXISTS ${try_again_part})
+      list(APPEND problems "${entry}: the fail pages' part parts/try_again.htm is missing")
+      continue()
+    endif()
+    file(READ ${try_again_part} part)
+    string(REPLACE "${try_again_marker}" "${part}" page "${page}")
+  endif()
   string(FIND "${page}" "${marker}" at)
   if(NOT at EQUAL -1)
     if(count LESS 2)

@@ -1,9 +1,10 @@
 # The staging of the guide's pages (assets/stage_pages.cmake) on a small tree
-# of its own: a chapter's fail page gets the worked solution where it asks for
-# it and keeps every other byte; a page the table names but the tree lacks, a
-# page the table does not name, a marker without a fragment and a fragment
-# that is missing each fail the staging; and a page staged before that the
-# table no longer names is cleared.
+# of its own: a chapter's fail page gets the worked solution and the fail
+# pages' shared part where it asks for them and keeps every other byte; a page
+# the table names but the tree lacks, a page the table does not name, a marker
+# without a fragment, a fragment that is missing and a missing shared part
+# each fail the staging; and a page staged before that the table no longer
+# names is cleared.
 #   cmake -DSTAGER=assets/stage_pages.cmake -DWORK=dir -P stage_pages_test.cmake
 cmake_minimum_required(VERSION 3.21)
 foreach(var STAGER WORK)
@@ -38,12 +39,15 @@ function(expect_failure what entries said)
 endfunction()
 
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/src/solutions ${WORK}/stage)
+file(MAKE_DIRECTORY ${WORK}/src/solutions ${WORK}/src/parts ${WORK}/stage)
 # A semicolon and a bracket too: the staging must not read the page as a list.
-set(head "<html><body>\n<a name=\"solution\"></a><h4>A worked solution</h4>\n")
+set(top "<html><body>\n")
+set(part "<p><a href=\"#solution\">Stuck?</a></p>\n<p>&nbsp;</p>\n")
+set(head "<a name=\"solution\"></a><h4>A worked solution</h4>\n")
 set(tail "<p>Why; [it] works.</p>\n</body>\n</html>\n")
 set(solution "<table class=\"example\"><tr><td><tt>SELECT 1;</tt></td></tr></table>\n")
-file(WRITE ${WORK}/src/ch01no1.htm "${head}<!--#solution-->\n${tail}")
+file(WRITE ${WORK}/src/ch01no1.htm "${top}<!--#tryagain-->\n${head}<!--#solution-->\n${tail}")
+file(WRITE ${WORK}/src/parts/try_again.htm "${part}")
 file(WRITE ${WORK}/src/ch01.htm "<html><body><p>The chapter; no marker.</p></body></html>")
 file(WRITE ${WORK}/src/solutions/ch01.htm "${solution}")
 file(WRITE ${WORK}/stage/gone.htm "staged by an older table")
@@ -54,8 +58,8 @@ if(NOT staged_rc EQUAL 0)
   list(APPEND failures "a good tree: the staging failed: ${staged_err}")
 else()
   file(READ ${WORK}/stage/ch01no1.htm page)
-  if(NOT page STREQUAL "${head}${solution}${tail}")
-    list(APPEND failures "the fail page is not its text with the solution put in:\n${page}")
+  if(NOT page STREQUAL "${top}${part}${head}${solution}${tail}")
+    list(APPEND failures "the fail page is not its text with the part and solution put in:\n${page}")
   endif()
   file(READ ${WORK}/stage/ch01.htm page)
   if(NOT page STREQUAL "<html><body><p>The chapter; no marker.</p></body></html>")
@@ -77,6 +81,8 @@ file(REMOVE ${WORK}/src/stray.htm)
 expect_failure("a marker without a fragment" "ch01.htm\nch01no1.htm\n" "ch01no1.htm: a worked solution is asked for")
 expect_failure("a fragment that is missing" "ch01.htm\nch01no1.htm solutions/ch09.htm\n"
                "solutions/ch09.htm is missing")
+file(REMOVE ${WORK}/src/parts/try_again.htm)
+expect_failure("the shared part missing" "${table}" "ch01no1.htm: the fail pages' part")
 
 if(failures)
   list(JOIN failures "\n" text)
