@@ -4,8 +4,8 @@
 # a line of its own gets the chapter's worked solution from the fragment
 # named beside it, so the solution is written once; a page that says
 # <!--#tryagain--> gets the part every fail page ends with before its
-# solution (parts/try_again.htm: the link to the solution, the box that leads
-# back and the room that keeps the solution out of sight). Fails on a page
+# solution (parts/try_again.htm: the box that leads back and the room that
+# keeps the solution out of sight). Fails on a page
 # the table names that is missing, on a marker without a fragment, and on a
 # page of SOURCE that the table does not name (the program could never show
 # it).
