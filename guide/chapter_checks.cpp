@@ -15,14 +15,6 @@
 
 namespace {
 
-// TEMP tables, views and triggers on the names the checks read: the
-// learner's queries meet them first, the checks never.
-constexpr const char* kShadowingTempObjects =
-    "SELECT type, name, tbl_name FROM sqlite_temp_master WHERE (type IN ('table', 'view') AND "
-    "lower(name) IN ('stars', 'hilight', 'planets', 'moons', 'bright', 'expedition', "
-    "'sightings')) OR (type = 'trigger' AND lower(tbl_name) IN ('stars', 'hilight', "
-    "'planets', 'moons', 'expedition', 'sightings')) ORDER BY type, name";
-
 // One line for each TEMP object that a learner's query meets where a
 // check reads the table of orbitra.db.
 std::string ShadowNote(ResultTable& check, const CheckQuery& runCheck) {

@@ -6,6 +6,14 @@
 
 #include "guide/chapter_checks.h"
 
+// TEMP tables, views and triggers on the names the checks read, by type and
+// name: the learner's queries meet them first, the checks never.
+inline constexpr const char* kShadowingTempObjects =
+    "SELECT type, name, tbl_name FROM sqlite_temp_master WHERE (type IN ('table', 'view') AND "
+    "lower(name) IN ('stars', 'hilight', 'planets', 'moons', 'bright', 'expedition', "
+    "'sightings')) OR (type = 'trigger' AND lower(tbl_name) IN ('stars', 'hilight', "
+    "'planets', 'moons', 'expedition', 'sightings')) ORDER BY type, name";
+
 // The first cell of a one-row check query as an integer; -1 when the query
 // gave no row (it failed: a table dropped, a column missing).
 int CheckCount(const CheckQuery& runCheck, ResultTable& check, const std::string& sql);

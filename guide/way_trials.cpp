@@ -30,12 +30,6 @@ constexpr size_t kQuotedBytes = 300;
 // Chapter 6's table holds exactly this many highlights when the way is judged.
 constexpr int kChapter6Highlights = 5;
 
-// TEMP tables and views that would hide what a statement run again on trial
-// reads: the same names the verdict's note tells of.
-constexpr const char* kHidingTempTables =
-    "SELECT type, name FROM sqlite_temp_master WHERE type IN ('table', 'view') AND lower(name) "
-    "IN ('stars', 'hilight', 'planets', 'moons', 'bright', 'expedition', 'sightings')";
-
 // Rows of expedition whose planets is not its star's number of planets.
 constexpr const char* kMiscountedRows =
     "SELECT COUNT(*) FROM main.expedition e LEFT JOIN (SELECT starid, COUNT(*) AS n FROM "
@@ -287,9 +281,11 @@ std::vector<std::string> HighlightWork(const LastRun& runs) {
 
 void ReadTheMainTables(const CheckQuery& runCheck, ResultTable& check) {
     check.ResetCounts();
-    runCheck(kHidingTempTables, check);
+    runCheck(kShadowingTempObjects, check);
     std::vector<std::string> drops;
     for (int r = 1; r < check.m_rowCount; ++r) {
+        // A TEMP trigger hides nothing that a statement reads.
+        if (check.Cell(r, 0) == "trigger") continue;
         std::string name;
         for (const char c : check.Cell(r, 1)) {
             name += c;
