@@ -56,6 +56,8 @@ Orbitra* Start() {
     wxTheApp->SetTopWindow(frame);
     gui::PumpUntil([&] { return frame->IsShownOnScreen(); });
     EXPECT_TRUE(gui::Repainted(frame)) << "the new window was not painted";
+    // The "SQL Query" page's controls follow the galaxy's first frame.
+    EXPECT_TRUE(gui::PumpUntil([&] { return frame->FindWindow(ID_QUERY_EDITOR) != nullptr; }));
     return frame;
 }
 

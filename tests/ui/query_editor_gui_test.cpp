@@ -347,8 +347,10 @@ Orbitra* RestartMainWindow() {
     fresh->Show(true);
     old->Destroy();
     EXPECT_TRUE(gui::PumpUntil([&] {
-        return wxTopLevelWindows.size() == 1 && fresh->IsShownOnScreen() &&
-               gui::Find<QueryEditor>(*fresh, ID_QUERY_EDITOR)->GetSize().y > 0;
+        // The editor is made once the first frame is drawn: wait for it too.
+        const auto* editor = dynamic_cast<QueryEditor*>(fresh->FindWindow(ID_QUERY_EDITOR));
+        return wxTopLevelWindows.size() == 1 && fresh->IsShownOnScreen() && editor &&
+               editor->GetSize().y > 0;
     }));
     return fresh;
 }
