@@ -5,6 +5,9 @@
 // screen has ended.
 // Its anchor is the same UPDATE run alone on the same connection, timed in
 // turn within each iteration; ratio is the whole path over the UPDATE alone.
+// A second anchor is that UPDATE followed by one frame of the scene the view
+// already holds: floor_ratio is what no view drawing after the statement can
+// go below, over_floor the whole path over it.
 #include <benchmark/benchmark.h>
 #include <wx/textctrl.h>
 
@@ -92,12 +95,22 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
     ReloadClock clock(panel);
     panel->PushEventHandler(&clock);
 
-    std::vector<double> whole, alone, command, toPaint, paint;
+    std::vector<double> whole, alone, floor, command, toPaint, paint;
     for (auto _ : state) {
         state.PauseTiming();
         Clock::time_point start = Clock::now();
         sqlite3_exec(db, kUpdate, nullptr, nullptr, nullptr);
         alone.push_back(Milliseconds(start));
+        // The floor of any view that draws after the statement has ended: the
+        // same UPDATE and then one frame of the scene it already holds (from
+        // its display list, with nothing read). Two mirrors: the galaxy is
+        // back as the view drew it, and the run below changes it.
+        RunEventLoop(50);
+        start = Clock::now();
+        sqlite3_exec(db, kUpdate, nullptr, nullptr, nullptr);
+        panel->Refresh(false);
+        panel->Update();
+        floor.push_back(Milliseconds(start));
         // The view turning as it does when the learner presses F5: at any
         // point of its frame pacing.
         RunEventLoop(200 + static_cast<int>(alone.size() % 7) * 5);
@@ -130,7 +143,10 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
     state.counters["command_ms_median"] = Median(command);
     state.counters["to_paint_ms_median"] = Median(toPaint);
     state.counters["paint_ms_median"] = Median(paint);
+    state.counters["update_and_frame_ms_median"] = Median(floor);
     state.counters["ratio"] = Median(alone) > 0 ? Median(whole) / Median(alone) : 0;
+    state.counters["floor_ratio"] = Median(alone) > 0 ? Median(floor) / Median(alone) : 0;
+    state.counters["over_floor"] = Median(floor) > 0 ? Median(whole) / Median(floor) : 0;
     state.counters["stars"] = panel->m_loadedStars;
     frame->Destroy();
     RunEventLoop(100);
