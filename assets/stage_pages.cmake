@@ -1,14 +1,18 @@
 # Stages the guide's pages for the archive, as the chapter table names them:
 # each page of ENTRIES (the output of orbitra_archive_entries) is copied from
-# SOURCE into STAGE, and a chapter's fail page that says <!--#solution--> on
-# a line of its own gets the chapter's worked solution from the fragment
-# named beside it, so the solution is written once; a page that says
-# <!--#tryagain--> gets the part every fail page ends with before its
-# solution (parts/try_again.htm: the box that leads back and the room that
-# keeps the solution out of sight). Fails on a page
-# the table names that is missing, on a marker without a fragment, and on a
-# page of SOURCE that the table does not name (the program could never show
-# it).
+# SOURCE into STAGE, with what its markers ask for put in, each marker on a
+# line of its own:
+#   <!--#part NAME-->  the shared part SOURCE/parts/NAME, which may hold
+#                      markers of its own (parts/try_again.htm: the box that
+#                      leads back and the room that keeps the solution out of
+#                      sight, which every fail page ends with);
+#   <!--#solution-->   the chapter's worked solution, from the fragment named
+#                      beside the page, so that it is written once;
+#   <!--#chapter-->    the chapter's number, read off that fragment's name
+#                      (inside a line, for a part that speaks of it).
+# Fails on a page the table names that is missing, on a part that is
+# missing, on a marker without a fragment, and on a page of SOURCE that the
+# table does not name (the program could never show it).
 # Writes LIST, the names to pack, pages and faces.
 #   cmake -DENTRIES=entries.txt -DSOURCE=assets -DSTAGE=dir -DLIST=file -P stage_pages.cmake
 cmake_minimum_required(VERSION 3.21)
@@ -20,8 +24,10 @@ endforeach()
 
 get_filename_component(SOURCE ${SOURCE} ABSOLUTE)
 set(marker "<!--#solution-->\n")
-set(try_again_marker "<!--#tryagain-->\n")
-set(try_again_part ${SOURCE}/parts/try_again.htm)
+set(chapter_marker "<!--#chapter-->")
+set(part_pattern "<!--#part ([A-Za-z0-9_.-]+)-->\n")
+# Parts within parts, this deep at the most: a part that names itself fails.
+set(part_depth 4)
 file(STRINGS ${ENTRIES} rows)
 file(MAKE_DIRECTORY ${STAGE})
 set(problems)
@@ -41,28 +47,53 @@ foreach(row ${rows})
     continue()
   endif()
   file(READ ${SOURCE}/${entry} page)
-  string(FIND "${page}" "${try_again_marker}" at)
-  if(NOT at EQUAL -1)
-    if(NOT EXISTS ${try_again_part})
-      list(APPEND problems "${entry}: the fail pages' part parts/try_again.htm is missing")
-      continue()
-    endif()
-    file(READ ${try_again_part} part)
-    string(REPLACE "${try_again_marker}" "${part}" page "${page}")
-  endif()
-  string(FIND "${page}" "${marker}" at)
-  if(NOT at EQUAL -1)
-    if(count LESS 2)
-      list(APPEND problems "${entry}: a worked solution is asked for, but no chapter's")
-      continue()
-    endif()
+  set(fragment "")
+  if(count GREATER 1)
     list(GET fields 1 fragment)
+  endif()
+  set(depth 0)
+  set(part_missing "")
+  string(REGEX MATCH "${part_pattern}" found "${page}")
+  while(found AND depth LESS part_depth)
+    set(name ${CMAKE_MATCH_1})
+    if(NOT EXISTS ${SOURCE}/parts/${name})
+      set(part_missing ${name})
+      break()
+    endif()
+    file(READ ${SOURCE}/parts/${name} part)
+    string(REPLACE "${found}" "${part}" page "${page}")
+    math(EXPR depth "${depth} + 1")
+    string(REGEX MATCH "${part_pattern}" found "${page}")
+  endwhile()
+  if(part_missing)
+    list(APPEND problems "${entry}: the shared part parts/${part_missing} is missing")
+    continue()
+  endif()
+  if(found)
+    list(APPEND problems "${entry}: parts within parts deeper than ${part_depth}")
+    continue()
+  endif()
+  string(FIND "${page}" "${marker}" at_solution)
+  string(FIND "${page}" "${chapter_marker}" at_chapter)
+  if(NOT at_solution EQUAL -1 OR NOT at_chapter EQUAL -1)
+    if(NOT fragment)
+      list(APPEND problems
+           "${entry}: its chapter is asked for (a worked solution or the number), but no row names the chapter's fragment")
+      continue()
+    endif()
+  endif()
+  if(NOT at_solution EQUAL -1)
     if(NOT EXISTS ${SOURCE}/${fragment})
       list(APPEND problems "${entry}: its chapter's worked solution ${fragment} is missing")
       continue()
     endif()
     file(READ ${SOURCE}/${fragment} solution)
     string(REPLACE "${marker}" "${solution}" page "${page}")
+  endif()
+  if(NOT at_chapter EQUAL -1)
+    string(REGEX MATCH "([0-9]+)\\.htm$" digits "${fragment}")
+    string(REGEX REPLACE "^0+" "" chapter "${CMAKE_MATCH_1}")
+    string(REPLACE "${chapter_marker}" "${chapter}" page "${page}")
   endif()
   file(WRITE ${STAGE}/${entry}.new "${page}")
   file(COPY_FILE ${STAGE}/${entry}.new ${STAGE}/${entry} ONLY_IF_DIFFERENT)

@@ -150,6 +150,10 @@ class Orbitra : public wxFrame {
     void ShowRunningPage();
     void OnRunTick(wxTimerEvent& event);
     void FinishRun();
+    // FinishRun, then the view's reload and first frame of what the run
+    // left, now rather than when the toolkit's frame clock comes round: the
+    // learner waits for it.
+    void FinishRunAndShowIt();
     std::unique_ptr<BackgroundRun> m_run;
     wxTimer m_runTimer;
     // A line about a galaxy file that another program replaced, shown above

@@ -68,8 +68,7 @@ void Orbitra::BindRunCommands() {
             // rather than at the next tick.
             if (m_run->WaitFor(kStopWaitMilliseconds)) {
                 m_runTimer.Stop();
-                FinishRun();
-                m_gfxPanel->Update();
+                FinishRunAndShowIt();
             }
             return;
         }
@@ -160,11 +159,7 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     // again or open a menu once it returns.
     DropQueuedInput();
     if (m_run->Done()) {
-        FinishRun();
-        // The view's reload and first frame of what the run left, now rather
-        // than when the toolkit's frame clock comes round: the learner waits
-        // for it. (Not when the window closes: nobody would see it.)
-        m_gfxPanel->Update();
+        FinishRunAndShowIt();
     } else {
         SetLongRunControlsEnabled(false);
         m_runningSecondsShown = -1;
@@ -194,6 +189,11 @@ void Orbitra::OnRunTick(wxTimerEvent&) {
         return;
     }
     m_runTimer.Stop();
+    FinishRunAndShowIt();
+}
+
+// Not when the window closes: nobody would see the frame.
+void Orbitra::FinishRunAndShowIt() {
     FinishRun();
     m_gfxPanel->Update();
 }

@@ -1,10 +1,11 @@
 # The staging of the guide's pages (assets/stage_pages.cmake) on a small tree
-# of its own: a chapter's fail page gets the worked solution and the fail
-# pages' shared part where it asks for them and keeps every other byte; a page
-# the table names but the tree lacks, a page the table does not name, a marker
-# without a fragment, a fragment that is missing and a missing shared part
-# each fail the staging; and a page staged before that the table no longer
-# names is cleared.
+# of its own: a chapter's fail page gets the worked solution, the shared parts
+# (a part within a part too) and the chapter's number where it asks for them
+# and keeps every other byte; a page the table names but the tree lacks, a
+# page the table does not name, a marker without a fragment, a fragment that
+# is missing, a missing shared part and a part that names itself each fail
+# the staging; and a page staged before that the table no longer names is
+# cleared.
 #   cmake -DSTAGER=assets/stage_pages.cmake -DWORK=dir -P stage_pages_test.cmake
 cmake_minimum_required(VERSION 3.21)
 foreach(var STAGER WORK)
@@ -46,12 +47,17 @@ set(part "<p><a href=\"#solution\">Stuck?</a></p>\n<p>&nbsp;</p>\n")
 set(head "<a name=\"solution\"></a><h4>A worked solution</h4>\n")
 set(tail "<p>Why; [it] works.</p>\n</body>\n</html>\n")
 set(solution "<table class=\"example\"><tr><td><tt>SELECT 1;</tt></td></tr></table>\n")
-file(WRITE ${WORK}/src/ch01no1.htm "${top}<!--#tryagain-->\n${head}<!--#solution-->\n${tail}")
+file(WRITE ${WORK}/src/ch01no1.htm "${top}<!--#part try_again.htm-->\n${head}<!--#solution-->\n${tail}")
 file(WRITE ${WORK}/src/parts/try_again.htm "${part}")
+# A page that is a part, which holds a part and speaks of its chapter.
+set(empty "<p>Do chapter <!--#chapter--> again.</p>\n<!--#part try_again.htm-->\n")
+file(WRITE ${WORK}/src/parts/empty.htm "${empty}")
+file(WRITE ${WORK}/src/ch12no2.htm "<!--#part empty.htm-->\n${head}<!--#solution-->\n${tail}")
+file(WRITE ${WORK}/src/solutions/ch12.htm "${solution}")
 file(WRITE ${WORK}/src/ch01.htm "<html><body><p>The chapter; no marker.</p></body></html>")
 file(WRITE ${WORK}/src/solutions/ch01.htm "${solution}")
 file(WRITE ${WORK}/stage/gone.htm "staged by an older table")
-set(table "ch01.htm\nch01no1.htm solutions/ch01.htm\nface.jpg\n")
+set(table "ch01.htm\nch01no1.htm solutions/ch01.htm\nch12no2.htm solutions/ch12.htm\nface.jpg\n")
 
 stage("${table}")
 if(NOT staged_rc EQUAL 0)
@@ -61,12 +67,16 @@ else()
   if(NOT page STREQUAL "${top}${part}${head}${solution}${tail}")
     list(APPEND failures "the fail page is not its text with the part and solution put in:\n${page}")
   endif()
+  file(READ ${WORK}/stage/ch12no2.htm page)
+  if(NOT page STREQUAL "<p>Do chapter 12 again.</p>\n${part}${head}${solution}${tail}")
+    list(APPEND failures "the part within a part, or the chapter's number, is not put in:\n${page}")
+  endif()
   file(READ ${WORK}/stage/ch01.htm page)
   if(NOT page STREQUAL "<html><body><p>The chapter; no marker.</p></body></html>")
     list(APPEND failures "the chapter page is not copied as it is:\n${page}")
   endif()
   file(READ ${WORK}/packed.txt packed)
-  if(NOT packed STREQUAL "ch01.htm\nch01no1.htm\nface.jpg\n")
+  if(NOT packed STREQUAL "ch01.htm\nch01no1.htm\nch12no2.htm\nface.jpg\n")
     list(APPEND failures "the list to pack is not the table's names:\n${packed}")
   endif()
   if(EXISTS ${WORK}/stage/gone.htm)
@@ -78,11 +88,19 @@ expect_failure("a page named but missing" "${table}ch02.htm\n" "ch02.htm: named 
 file(WRITE ${WORK}/src/stray.htm "<html></html>")
 expect_failure("a page no row names" "${table}" "stray.htm: in .*no row of the chapter table")
 file(REMOVE ${WORK}/src/stray.htm)
-expect_failure("a marker without a fragment" "ch01.htm\nch01no1.htm\n" "ch01no1.htm: a worked solution is asked for")
+expect_failure("a marker without a fragment" "ch01.htm\nch01no1.htm\n" "ch01no1.htm: its chapter is asked for")
+file(WRITE ${WORK}/src/ch01.htm "<p>Chapter <!--#chapter-->.</p>")
+expect_failure("a number without a fragment" "ch01.htm\n" "ch01.htm: its chapter is asked for")
+file(WRITE ${WORK}/src/ch01.htm "<html><body><p>The chapter; no marker.</p></body></html>")
+file(WRITE ${WORK}/src/parts/loop.htm "<!--#part loop.htm-->\n")
+file(WRITE ${WORK}/src/ch01no1.htm "<!--#part loop.htm-->\n")
+expect_failure("a part that names itself" "${table}" "ch01no1.htm: parts within parts deeper")
+file(WRITE ${WORK}/src/ch01no1.htm "${top}<!--#part try_again.htm-->\n${head}<!--#solution-->\n${tail}")
+file(REMOVE ${WORK}/src/parts/loop.htm)
 expect_failure("a fragment that is missing" "ch01.htm\nch01no1.htm solutions/ch09.htm\n"
                "solutions/ch09.htm is missing")
 file(REMOVE ${WORK}/src/parts/try_again.htm)
-expect_failure("the shared part missing" "${table}" "ch01no1.htm: the fail pages' part")
+expect_failure("the shared part missing" "${table}" "ch01no1.htm: the shared part parts/try_again.htm is missing")
 
 if(failures)
   list(JOIN failures "\n" text)
