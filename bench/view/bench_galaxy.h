@@ -2,6 +2,7 @@
 // copy padded to the view's full 32,768 stars.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -69,5 +70,28 @@ class GalaxyFiles {
 
     std::string m_dir;
 };
+
+// A benchmark of `iterations` runs in real time, each given a connection to
+// the 25k galaxy of `files`, which is closed after it.
+template <typename Body>
+void RegisterOn25k(GalaxyFiles& files, const std::string& name, int iterations,
+                   benchmark::TimeUnit unit, Body body) {
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [&files, body](benchmark::State& state) {
+                                     sqlite3* db = files.Open25k();
+                                     body(state, db);
+                                     sqlite3_close(db);
+                                 })
+        ->Iterations(iterations)
+        ->Unit(unit)
+        ->UseRealTime();
+}
+
+// Runs what is registered, with the options of the command line.
+inline void RunRegistered(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
 
 }  // namespace view_bench

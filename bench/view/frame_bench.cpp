@@ -200,9 +200,7 @@ int main(int argc, char** argv) {
             ->Iterations(41)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        view_bench::RunRegistered(argc, argv);
     }
     wxEntryCleanup();
     return 0;

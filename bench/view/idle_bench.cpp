@@ -113,19 +113,11 @@ int main(int argc, char** argv) {
               std::pair{"BM_IdleMinimisedKeptMapped", State::kMinimisedMapped},
               std::pair{"BM_IdleMinimisedUnmapped", State::kMinimisedUnmapped}}) {
             const State state = how;
-            benchmark::RegisterBenchmark(name,
-                                         [&files, state](benchmark::State& s) {
-                                             sqlite3* db = files.Open25k();
-                                             Idle(s, db, state);
-                                             sqlite3_close(db);
-                                         })
-                ->Iterations(1)
-                ->Unit(benchmark::kSecond)
-                ->UseRealTime();
+            view_bench::RegisterOn25k(
+                files, name, 1, benchmark::kSecond,
+                [state](benchmark::State& s, sqlite3* db) { Idle(s, db, state); });
         }
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        view_bench::RunRegistered(argc, argv);
     }
     return 0;
 }

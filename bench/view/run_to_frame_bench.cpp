@@ -159,18 +159,9 @@ int main(int argc, char** argv) {
     if (!toolkit.Started()) return 1;
     {
         view_bench::GalaxyFiles files;
-        benchmark::RegisterBenchmark("BM_RunUpdateToFrame25k",
-                                     [&files](benchmark::State& state) {
-                                         sqlite3* db = files.Open25k();
-                                         RunToFrame(state, db);
-                                         sqlite3_close(db);
-                                     })
-            ->Iterations(30)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
+        view_bench::RegisterOn25k(files, "BM_RunUpdateToFrame25k", 30, benchmark::kMillisecond,
+                                  RunToFrame);
+        view_bench::RunRegistered(argc, argv);
     }
     return 0;
 }

@@ -206,8 +206,6 @@ int main(int argc, char** argv) {
         [&](benchmark::State& state) { PreparedStarRead(state, files.Open25k()); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    view_bench::RunRegistered(argc, argv);
     return 0;
 }
