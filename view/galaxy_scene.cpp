@@ -290,40 +290,30 @@ bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate, St
 }
 
 // What a load replaces besides the arrays, kept so that a load that runs
-// out of its budget can put it back.
+// out of its budget can put it back. Its members are named as the scene's,
+// so that one copy serves both ways.
 struct SceneCounts {
-    int starCount;
-    int loadedStars;
-    int selectedStar;
-    int selectedClass;
-    int planetCount;
-    OrbitEntry planets[kMaxPlanets];
-    int moonCount[kMaxPlanets];
-    OrbitEntry moons[kMaxPlanets][kMaxMoons];
+    int m_starCount;
+    int m_loadedStars;
+    int m_selectedStar;
+    int m_selectedClass;
+    int m_planetCount;
+    OrbitEntry m_planets[kMaxPlanets];
+    int m_moonCount[kMaxPlanets];
+    OrbitEntry m_moons[kMaxPlanets][kMaxMoons];
 };
 
-void SaveCounts(const GalaxyScene& scene, SceneCounts& saved) {
-    saved.starCount = scene.m_starCount;
-    saved.loadedStars = scene.m_loadedStars;
-    saved.selectedStar = scene.m_selectedStar;
-    saved.selectedClass = scene.m_selectedClass;
-    saved.planetCount = scene.m_planetCount;
-    std::copy(std::begin(scene.m_planets), std::end(scene.m_planets), saved.planets);
-    std::copy(std::begin(scene.m_moonCount), std::end(scene.m_moonCount), saved.moonCount);
-    std::copy(&scene.m_moons[0][0], &scene.m_moons[0][0] + kMaxPlanets * kMaxMoons,
-              &saved.moons[0][0]);
-}
-
-void RestoreCounts(GalaxyScene& scene, const SceneCounts& saved) {
-    scene.m_starCount = saved.starCount;
-    scene.m_loadedStars = saved.loadedStars;
-    scene.m_selectedStar = saved.selectedStar;
-    scene.m_selectedClass = saved.selectedClass;
-    scene.m_planetCount = saved.planetCount;
-    std::copy(std::begin(saved.planets), std::end(saved.planets), scene.m_planets);
-    std::copy(std::begin(saved.moonCount), std::end(saved.moonCount), scene.m_moonCount);
-    std::copy(&saved.moons[0][0], &saved.moons[0][0] + kMaxPlanets * kMaxMoons,
-              &scene.m_moons[0][0]);
+template <typename From, typename To>
+void CopyCounts(const From& from, To& to) {
+    to.m_starCount = from.m_starCount;
+    to.m_loadedStars = from.m_loadedStars;
+    to.m_selectedStar = from.m_selectedStar;
+    to.m_selectedClass = from.m_selectedClass;
+    to.m_planetCount = from.m_planetCount;
+    std::copy(std::begin(from.m_planets), std::end(from.m_planets), to.m_planets);
+    std::copy(std::begin(from.m_moonCount), std::end(from.m_moonCount), to.m_moonCount);
+    std::copy(&from.m_moons[0][0], &from.m_moons[0][0] + kMaxPlanets * kMaxMoons,
+              &to.m_moons[0][0]);
 }
 
 }  // namespace
@@ -344,7 +334,7 @@ void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate, St
         scene.m_keptColours = std::move(scene.m_starColours);
     }
     SceneCounts before;
-    SaveCounts(scene, before);
+    CopyCounts(scene, before);
     bool complete = false;
     {
         // The learner can make any of these statements endless (a recursive
@@ -373,7 +363,7 @@ void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate, St
     // A scene that could not be read in its budget is not an empty sky: the
     // last one stays, kept until the next invalidation rather than read
     // again every frame. Before any scene was read, that is an empty one.
-    RestoreCounts(scene, before);
+    CopyCounts(before, scene);
     if (scene.m_keptVertices && scene.m_keptColours) {
         scene.m_starVertices = std::move(scene.m_keptVertices);
         scene.m_starColours = std::move(scene.m_keptColours);
