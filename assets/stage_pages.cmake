@@ -26,7 +26,7 @@ get_filename_component(SOURCE ${SOURCE} ABSOLUTE)
 set(marker "<!--#solution-->\n")
 set(chapter_marker "<!--#chapter-->")
 set(part_pattern "<!--#part ([A-Za-z0-9_.-]+)-->\n")
-# Parts within parts, this deep at the most: a part that names itself fails.
+# How deep shared parts may sit within each other: a part that names itself fails.
 set(part_depth 4)
 file(STRINGS ${ENTRIES} rows)
 file(MAKE_DIRECTORY ${STAGE})
