@@ -95,7 +95,7 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
     ReloadClock clock(panel);
     panel->PushEventHandler(&clock);
 
-    std::vector<double> whole, alone, floor, command, toPaint, paint;
+    std::vector<double> whole, alone, updateAndFrame, command, toPaint, paint;
     for (auto _ : state) {
         state.PauseTiming();
         Clock::time_point start = Clock::now();
@@ -110,7 +110,7 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
         sqlite3_exec(db, kUpdate, nullptr, nullptr, nullptr);
         panel->Refresh(false);
         panel->Update();
-        floor.push_back(Milliseconds(start));
+        updateAndFrame.push_back(Milliseconds(start));
         // The view turning as it does when the learner presses F5: at any
         // point of its frame pacing.
         RunEventLoop(200 + static_cast<int>(alone.size() % 7) * 5);
@@ -143,10 +143,11 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
     state.counters["command_ms_median"] = Median(command);
     state.counters["to_paint_ms_median"] = Median(toPaint);
     state.counters["paint_ms_median"] = Median(paint);
-    state.counters["update_and_frame_ms_median"] = Median(floor);
+    state.counters["update_and_frame_ms_median"] = Median(updateAndFrame);
     state.counters["ratio"] = Median(alone) > 0 ? Median(whole) / Median(alone) : 0;
-    state.counters["floor_ratio"] = Median(alone) > 0 ? Median(floor) / Median(alone) : 0;
-    state.counters["over_floor"] = Median(floor) > 0 ? Median(whole) / Median(floor) : 0;
+    state.counters["floor_ratio"] = Median(alone) > 0 ? Median(updateAndFrame) / Median(alone) : 0;
+    state.counters["over_floor"] =
+        Median(updateAndFrame) > 0 ? Median(whole) / Median(updateAndFrame) : 0;
     state.counters["stars"] = panel->m_loadedStars;
     frame->Destroy();
     RunEventLoop(100);
