@@ -3,7 +3,7 @@
 # SOURCE into STAGE, with what its markers ask for put in, each marker on a
 # line of its own:
 #   <!--#part NAME-->  the shared part SOURCE/parts/NAME, which may hold
-#                      markers of its own (parts/try_again.htm: the box that
+#                      markers of its own, parts too (parts/try_again.htm: the box that
 #                      leads back and the room that keeps the solution out of
 #                      sight, which every fail page ends with);
 #   <!--#solution-->   the chapter's worked solution, from the fragment named
@@ -26,8 +26,9 @@ get_filename_component(SOURCE ${SOURCE} ABSOLUTE)
 set(marker "<!--#solution-->\n")
 set(chapter_marker "<!--#chapter-->")
 set(part_pattern "<!--#part ([A-Za-z0-9_.-]+)-->\n")
-# How deep shared parts may sit within each other: a part that names itself fails.
-set(part_depth 4)
+# The shared parts one page may take in, counted by name: a part that names
+# itself would never end.
+set(part_limit 16)
 file(STRINGS ${ENTRIES} rows)
 file(MAKE_DIRECTORY ${STAGE})
 set(problems)
@@ -51,10 +52,10 @@ foreach(row ${rows})
   if(count GREATER 1)
     list(GET fields 1 fragment)
   endif()
-  set(depth 0)
+  set(parts_taken 0)
   set(part_missing "")
   string(REGEX MATCH "${part_pattern}" found "${page}")
-  while(found AND depth LESS part_depth)
+  while(found AND parts_taken LESS part_limit)
     set(name ${CMAKE_MATCH_1})
     if(NOT EXISTS ${SOURCE}/parts/${name})
       set(part_missing ${name})
@@ -62,7 +63,7 @@ foreach(row ${rows})
     endif()
     file(READ ${SOURCE}/parts/${name} part)
     string(REPLACE "${found}" "${part}" page "${page}")
-    math(EXPR depth "${depth} + 1")
+    math(EXPR parts_taken "${parts_taken} + 1")
     string(REGEX MATCH "${part_pattern}" found "${page}")
   endwhile()
   if(part_missing)
@@ -70,7 +71,7 @@ foreach(row ${rows})
     continue()
   endif()
   if(found)
-    list(APPEND problems "${entry}: parts within parts deeper than ${part_depth}")
+    list(APPEND problems "${entry}: more than ${part_limit} shared parts, or a part that names itself")
     continue()
   endif()
   string(FIND "${page}" "${marker}" at_solution)
@@ -91,7 +92,10 @@ foreach(row ${rows})
     string(REPLACE "${marker}" "${solution}" page "${page}")
   endif()
   if(NOT at_chapter EQUAL -1)
-    string(REGEX MATCH "([0-9]+)\\.htm$" digits "${fragment}")
+    if(NOT fragment MATCHES "([0-9]+)\\.htm$")
+      list(APPEND problems "${entry}: its chapter's number is asked for, but ${fragment} names none")
+      continue()
+    endif()
     string(REGEX REPLACE "^0+" "" chapter "${CMAKE_MATCH_1}")
     string(REPLACE "${chapter_marker}" "${chapter}" page "${page}")
   endif()
