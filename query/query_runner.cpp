@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "query/error_hints.h"
+#include "query/query_plan.h"
 #include "query/result_page.h"
 #include "query/run_watch.h"
 #include "query/sql_text.h"
@@ -140,6 +141,8 @@ void AppendDone(TextRun& run, const Done& done, const Collector& collector, bool
     std::string& page = run.page;
     if (collector.rows > 0) {
         run.anyRows = true;
+        // A plan reads as a tree; its rows stay below it.
+        if (IsQueryPlan(collector.table)) page += QueryPlanTree(collector.table);
         AppendTable(page, collector.table, shownBytes);
         // Under the notice of the limit that left them.
         if (run.statementsLeft) {
@@ -221,12 +224,11 @@ TextRun RunText(sqlite3* db, const std::string& sql, Collector& collector, bool 
                 return run;
             }
             if (ended) {
-                run.done.push_back(Done{
-                    number, line,
-                    collector.limitReached && returnsRows
-                        ? CapLine(collector.rows, labelled)
-                        : StatementDid(piece.c_str(), returnsRows, collector.rows,
-                                       sqlite3_changes(db))});
+                run.done.push_back(Done{number, line,
+                                        collector.limitReached && returnsRows
+                                            ? CapLine(collector.rows, labelled)
+                                            : StatementDid(piece.c_str(), returnsRows,
+                                                           collector.rows, sqlite3_changes(db))});
                 if (collector.limitReached) run.statementsLeft = *SkipToStatement(end) != '\0';
                 AppendDone(run, run.done.back(), collector, labelled, shownBytes);
                 collector.rowsBefore += collector.rows;
@@ -266,8 +268,8 @@ std::string TimeLine(double milliseconds, int statements) {
 
 // "the third", "statement 12": the statement of that number, after "the".
 std::string Ordinal(int number) {
-    static constexpr const char* kWords[] = {"first",   "second", "third", "fourth", "fifth",
-                                             "sixth",   "seventh", "eighth", "ninth", "tenth"};
+    static constexpr const char* kWords[] = {"first", "second",  "third",  "fourth", "fifth",
+                                             "sixth", "seventh", "eighth", "ninth",  "tenth"};
     if (number >= 1 && number <= 10) return std::string("the ") + kWords[number - 1];
     return "statement " + std::to_string(number);
 }

@@ -313,8 +313,9 @@ TEST(FailedStatement, ResultsBeforeItStayOnThePage) {
     constexpr std::size_t kFailurePartBytes = 4000;
     std::string wide = "SELECT n";
     for (int c = 1; c < 32; ++c) wide += ", printf('%040d', n)";
-    wide += " FROM (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<999) "
-            "SELECT n FROM c)";
+    wide +=
+        " FROM (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<999) "
+        "SELECT n FROM c)";
     const struct {
         const char* name;
         std::string sql;
@@ -324,31 +325,38 @@ TEST(FailedStatement, ResultsBeforeItStayOnThePage) {
         const char* lastCell;              // the stored table's first data cell
     } cases[] = {
         {"two_results_then_a_missing_table",
-         "SELECT 1 AS a; SELECT 2 AS b; SELECT * FROM nosuch", "SELECT 1 AS a; SELECT 2 AS b",
+         "SELECT 1 AS a; SELECT 2 AS b; SELECT * FROM nosuch",
+         "SELECT 1 AS a; SELECT 2 AS b",
          {"<b>a</b>", "Statement 1 (line 1): 1 row<br>", "<b>b</b>",
-          "Statement 2 (line 1): 1 row<br>", "Statement 3 of 3 failed:",
-          "no such table: nosuch", "<u>nosuch</u>",
-          "2 statements ran, the third failed, in "},
-         2, "2"},
-        {"the_first_fails", "SELECT * FROM nosuch; SELECT 1 AS a", "",
+          "Statement 2 (line 1): 1 row<br>", "Statement 3 of 3 failed:", "no such table: nosuch",
+          "<u>nosuch</u>", "2 statements ran, the third failed, in "},
+         2,
+         "2"},
+        {"the_first_fails",
+         "SELECT * FROM nosuch; SELECT 1 AS a",
+         "",
          {"<body bgcolor=#c0c0c0>Statement 1 of 2 failed:", "Statement 2 (line 1) was not run.",
           "Ran in "},
-         0, ""},
+         0,
+         ""},
         {"a_change_then_a_result_then_a_failure",
          "CREATE TABLE t(x);\nINSERT INTO t VALUES (7);\nSELECT x FROM t;\nSELEC 1;\nSELECT 9",
          "CREATE TABLE t(x);\nINSERT INTO t VALUES (7);\nSELECT x FROM t;",
          {"Statement 1 (line 1): table t created<br>", "Statement 2 (line 2): 1 row inserted<br>",
           "<b>x</b>", "Statement 3 (line 3): 1 row<br>", "Statement 4 of 5 failed:",
           "Statement 5 (line 5) was not run.", "3 statements ran, the fourth failed, in "},
-         1, "7"},
+         1,
+         "7"},
         // 999 rows of 32 columns: the page's own bounds hold for the tables
         // before a failure.
         {"a_wide_result_then_a_failure",
-         wide + "; SELECT * FROM nosuch", wide,
+         wide + "; SELECT * FROM nosuch",
+         wide,
          {"Only the first ", " rows are shown: the others hold too much text for one page.",
-          "Statement 1 (line 1): 999 rows<br>", "Statement 2 of 2 failed:",
-          "1 statement ran, the second failed, in "},
-         1, "1"},
+          "Statement 1 (line 1): 999 rows<br>",
+          "Statement 2 of 2 failed:", "1 statement ran, the second failed, in "},
+         1,
+         "1"},
     };
     for (const auto& c : cases) {
         Db db = OpenMemory();
@@ -368,8 +376,8 @@ TEST(FailedStatement, ResultsBeforeItStayOnThePage) {
         // alone, bounds and all; the failure adds a bounded part.
         Db alone = OpenMemory();
         ResultTable aloneTable;
-        EXPECT_LE(outcome.page.size(), RunQuery(alone.get(), c.before, aloneTable).page.size() +
-                                           kFailurePartBytes)
+        EXPECT_LE(outcome.page.size(),
+                  RunQuery(alone.get(), c.before, aloneTable).page.size() + kFailurePartBytes)
             << c.name;
         EXPECT_EQ(table.m_rowCount > 1 ? table.Cell(1, 0) : "", c.lastCell) << c.name;
     }

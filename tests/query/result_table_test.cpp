@@ -424,9 +424,9 @@ TEST(ResultPage, RowsPastTheTextBudgetAreLeftOut) {
              at = outcome.page.find("<tr", at + 1))
             rows += outcome.page.compare(at, 20, "<tr bgcolor=#f0f0f0>") != 0;
         EXPECT_EQ(rows, static_cast<std::size_t>(c.shownRows)) << c.name;
-        const std::string tail =
-            std::string("</table><br clear=all>") + c.notice + (*c.notice ? "<br>" : "") +
-            c.line + "<br>Ran in # ms.</body></html>";
+        const std::string tail = std::string("</table><br clear=all>") + c.notice +
+                                 (*c.notice ? "<br>" : "") + c.line +
+                                 "<br>Ran in # ms.</body></html>";
         EXPECT_TRUE(EndsWith(WithoutTime(outcome.page), tail))
             << c.name << "\n"
             << outcome.page.substr(outcome.page.size() -
