@@ -71,7 +71,8 @@ QueryEditor::QueryEditor(wxWindow* parent, wxWindowID id, const std::string& his
     AutoCompSetTypeSeparator(kTypeSeparator);
     AutoCompSetIgnoreCase(true);
     AutoCompSetCaseInsensitiveBehaviour(wxSTC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE);
-    AutoCompSetOrder(wxSTC_ORDER_PERFORMSORT);
+    // The words come ranked by what the place in the statement takes.
+    AutoCompSetOrder(wxSTC_ORDER_CUSTOM);
     AutoCompSetMaxHeight(10);
 
     IndicatorSetStyle(kErrorIndicator, wxSTC_INDIC_SQUIGGLE);

@@ -163,6 +163,29 @@ TEST_F(QueryEditorPage, LineNumbersShowAndMatchingBracketsLightUp) {
     EXPECT_GT(Distance(before, after), 90) << Describe(before) << " and " << Describe(after);
 }
 
+// After FROM the list opens on the table, after WHERE on the column, where
+// both begin alike ("moorid" sorts before "moorings").
+TEST_F(QueryEditorPage, CompletionOpensOnWhatThePlaceTakes) {
+    m_editor->SetValue("CREATE TABLE IF NOT EXISTS moorings(moorid INTEGER, dock TEXT)");
+    Run();
+    m_editor->Clear();
+    Focus();
+    wxUIActionSimulator sim;
+    ASSERT_NO_FATAL_FAILURE(Type("SELECT * FROM moo"));
+    sim.Char(WXK_SPACE, wxMOD_CONTROL);
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_editor->AutoCompActive(); }));
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_editor->AutoCompGetCurrentText() == "moorings"; }))
+        << m_editor->AutoCompGetCurrentText();
+    EXPECT_TRUE(KeyGives(WXK_RETURN, wxMOD_NONE, "SELECT * FROM moorings"));
+    ASSERT_NO_FATAL_FAILURE(Type(" WHERE moo"));
+    sim.Char(WXK_SPACE, wxMOD_CONTROL);
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_editor->AutoCompGetCurrentText() == "moorid"; }))
+        << m_editor->AutoCompGetCurrentText();
+    EXPECT_TRUE(KeyGives(WXK_RETURN, wxMOD_NONE, "SELECT * FROM moorings WHERE moorid"));
+    m_editor->SetValue("DROP TABLE moorings");
+    Run();
+}
+
 TEST_F(QueryEditorPage, CompletionOffersTheColumnsOfATableJustCreated) {
     m_editor->SetValue(
         "DROP TABLE IF EXISTS expedition; "
