@@ -51,7 +51,8 @@ class QueryEditor : public wxStyledTextCtrl {
     // there is none.
     bool BringBackOlder();
     bool BringBackNewer();
-    // The history as a list to choose from (the menu's "Query history..").
+    // The history as a list to choose from and search (the menu's "Query
+    // history..", Ctrl+R).
     void ChooseFromHistory();
     const QueryHistory& History() const { return m_history; }
 

@@ -4,10 +4,12 @@
 // selection and the history, across a restart too.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <wx/choicdlg.h>
+#include <wx/dialog.h>
 #include <wx/html/htmlwin.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -342,7 +344,7 @@ TEST_F(QueryEditorPage, TheHistoryListBringsATextBackAsOneStep) {
     m_editor->SetValue("my draft");
     {
         gui::ModalRecorder recorder([&](wxDialog* dialog) {
-            auto* list = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+            auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(ID_HISTORY_LIST));
             if (!list) return static_cast<int>(wxID_CANCEL);
             list->SetSelection(1);
             return static_cast<int>(wxID_OK);
@@ -355,6 +357,38 @@ TEST_F(QueryEditorPage, TheHistoryListBringsATextBackAsOneStep) {
     EXPECT_EQ(m_editor->GetValue(), "SELECT 'older'");
     Focus();
     EXPECT_TRUE(KeyGives('z', wxMOD_CONTROL, "my draft"));
+}
+
+// Ctrl+R opens the history narrowed to the texts holding what is typed.
+TEST_F(QueryEditorPage, CtrlRSearchesTheHistory) {
+    for (const char* sql :
+         {"SELECT name FROM stars", "SELECT 'marker one'", "SELECT 2", "select 'MARKER two'"}) {
+        m_editor->SetValue(sql);
+        Run();
+    }
+    m_editor->SetValue("draft");
+    Focus();
+    std::vector<wxString> shown;
+    {
+        gui::ModalRecorder recorder([&](wxDialog* dialog) {
+            auto* search = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_HISTORY_SEARCH));
+            auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(ID_HISTORY_LIST));
+            if (!search || !list) return static_cast<int>(wxID_CANCEL);
+            search->SetValue("marker");
+            for (unsigned i = 0; i < list->GetCount(); ++i) shown.push_back(list->GetString(i));
+            list->SetSelection(1);
+            return static_cast<int>(wxID_OK);
+        });
+        wxUIActionSimulator sim;
+        sim.Char('r', wxMOD_CONTROL);
+        ASSERT_TRUE(gui::PumpUntil([&] { return !recorder.m_seen.empty(); }));
+        EXPECT_EQ(recorder.m_seen[0].title, "Query history");
+    }
+    EXPECT_EQ(shown, (std::vector<wxString>{"select 'MARKER two'", "SELECT 'marker one'"}));
+    EXPECT_EQ(m_editor->GetValue(), "SELECT 'marker one'");
+    // The first Ctrl+Up passes over the text the editor shows.
+    m_editor->SetValue("select 'MARKER two'");
+    EXPECT_TRUE(KeyGives(WXK_UP, wxMOD_CONTROL, "SELECT 2"));
 }
 
 namespace {
