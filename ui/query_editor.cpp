@@ -16,6 +16,7 @@ wxBEGIN_EVENT_TABLE(QueryEditor, wxStyledTextCtrl)
     EVT_STC_CHARADDED(wxID_ANY, QueryEditor::OnCharAdded)
     EVT_STC_UPDATEUI(wxID_ANY, QueryEditor::OnUpdateUi)
     EVT_SYS_COLOUR_CHANGED(QueryEditor::OnThemeChanged)
+    EVT_SIZE(QueryEditor::OnSize)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -117,7 +118,29 @@ void QueryEditor::ApplyColours() {
 
 void QueryEditor::RefreshSchemaWords(sqlite3* db) { m_schema = ReadSchemaWords(db); }
 
+void QueryEditor::ShowFromLeft() {
+    // The caret's place with the text unscrolled, against the width shown.
+    const int caretX = PointFromPosition(GetCurrentPos()).x + GetXOffset();
+    if (caretX < GetClientSize().x - 2 * GetCharWidth()) {
+        SetXOffset(0);
+    } else {
+        EnsureCaretVisible();
+    }
+}
+
+void QueryEditor::DoSetValue(const wxString& value, int flags) {
+    wxStyledTextCtrl::DoSetValue(value, flags);
+    ShowFromLeft();
+}
+
+void QueryEditor::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    // Once the control has taken its new width.
+    CallAfter(&QueryEditor::ShowFromLeft);
+}
+
 wxString QueryEditor::TextToRun(bool* onlySelection) {
+    ShowFromLeft();
     MarkError(-1);
     const int start = GetSelectionStart();
     const int end = GetSelectionEnd();
@@ -149,6 +172,7 @@ void QueryEditor::ReplaceAllAsOneStep(const std::string& text) {
     // The control makes its replacing of the whole text one step of its undo.
     SetText(FromUtf8(text));
     GotoPos(GetLength());
+    ShowFromLeft();
 }
 
 bool QueryEditor::BringBackOlder() {

@@ -359,6 +359,54 @@ TEST_F(QueryEditorPage, TheHistoryListBringsATextBackAsOneStep) {
     EXPECT_TRUE(KeyGives('z', wxMOD_CONTROL, "my draft"));
 }
 
+// A long line scrolls the text sideways; a short one put in its place, a
+// run, a history step and a resize show the text from its left edge again,
+// unless the caret is further right than the editor is wide.
+TEST_F(QueryEditorPage, TheTextShowsFromTheLeftOnceItFits) {
+    const std::string longLine = "SELECT '" + std::string(600, 'w') + "' FROM stars";
+    const auto scrolledLong = [&] {
+        m_editor->SetValue(longLine);
+        m_editor->GotoPos(m_editor->GetLength());
+        m_editor->EnsureCaretVisible();
+        return gui::PumpUntil([&] { return m_editor->GetXOffset() > 0; });
+    };
+    Focus();
+    ASSERT_TRUE(scrolledLong());
+    // Replaced with real keys by a short text, then run.
+    wxUIActionSimulator sim;
+    sim.Char('a', wxMOD_CONTROL);
+    sim.Text("SELECT 1");
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_editor->GetValue() == "SELECT 1"; }));
+    sim.Char(WXK_F5);
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_editor->GetXOffset() == 0; }))
+        << m_editor->GetXOffset();
+    // Set from elsewhere (a canned statement, a Load).
+    ASSERT_TRUE(scrolledLong());
+    m_editor->SetValue("SELECT 2");
+    EXPECT_EQ(m_editor->GetXOffset(), 0);
+    // A history step to a short text.
+    ASSERT_TRUE(scrolledLong());
+    m_editor->RecordRun(longLine);
+    m_editor->RecordRun("SELECT 3");
+    EXPECT_TRUE(KeyGives(WXK_UP, wxMOD_CONTROL, "SELECT 3"));
+    EXPECT_EQ(m_editor->GetXOffset(), 0);
+    // The long text again with its caret at the start, scrolled by hand:
+    // a resize brings its left edge back.
+    m_editor->SetValue(longLine);
+    m_editor->GotoPos(0);
+    m_editor->SetXOffset(400);
+    ASSERT_EQ(m_editor->GetXOffset(), 400);
+    const wxSize size = m_frame->GetSize();
+    m_frame->SetSize(size.x + 40, size.y);
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_editor->GetXOffset() == 0; }))
+        << m_editor->GetXOffset();
+    m_frame->SetSize(size);
+    // A caret at the end of the long line stays in sight.
+    ASSERT_TRUE(scrolledLong());
+    m_editor->ShowFromLeft();
+    EXPECT_GT(m_editor->GetXOffset(), 0);
+}
+
 // Ctrl+R opens the history narrowed to the texts holding what is typed.
 TEST_F(QueryEditorPage, CtrlRSearchesTheHistory) {
     for (const char* sql :
