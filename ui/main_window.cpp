@@ -20,6 +20,7 @@
 #include "guide/archive_entries.h"
 #include "guide/archive_pages.h"
 #include "ui/ids.h"
+#include "ui/pinned_header.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
@@ -223,6 +224,8 @@ void Orbitra::BuildQueryPageControls() {
     // strip above, the page would not fit a small screen (640 x 512 at a scale
     // of 2); lower, its scrollbars would not fit the pane.
     m_resultPane->SetMinSize(wxSize(200, 100));
+    // The column names stay in sight while a table scrolls.
+    new PinnedHeader(m_resultPane);
     auto* editorPanel = new wxPanel(m_resultSplitter, wxID_ANY);
     auto* editorColumn = new wxBoxSizer(wxVERTICAL);
     editorPanel->SetSizer(editorColumn);
