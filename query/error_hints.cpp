@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "query/missing_name.h"
 #include "query/result_table.h"
-#include "query/sql_text.h"
 
 namespace {
 
@@ -36,89 +36,143 @@ std::vector<std::string> Names(sqlite3* db, const char* sql, const std::string* 
     return names;
 }
 
-std::vector<std::string> Tables(sqlite3* db) {
-    return Names(db,
-                 "SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND name NOT LIKE "
-                 "'sqlite!_%' ESCAPE '!' UNION SELECT name FROM sqlite_temp_schema WHERE type IN "
-                 "('table','view') ORDER BY 1");
-}
-
-std::vector<std::string> Columns(sqlite3* db, const std::string& table) {
-    return Names(db, "SELECT name FROM pragma_table_info(?1)", &table);
-}
-
-// "a, b and c", escaped; at most `most` names, then how many more.
-std::string ListOf(const std::vector<std::string>& names, std::size_t most = 20) {
+// "a, b and c", escaped; at most `most` names, then how many more (with
+// `more` not listed besides).
+std::string ListOf(const std::vector<std::string>& names, std::size_t most = 20,
+                   std::size_t more = 0) {
     std::string out;
     const std::size_t shown = std::min(names.size(), most);
+    more += names.size() - shown;
     for (std::size_t i = 0; i < shown; ++i) {
-        if (i > 0) out += i + 1 == shown && shown == names.size() ? " and " : ", ";
+        if (i > 0) out += i + 1 == shown && more == 0 ? " and " : ", ";
         AppendEscaped(out, names[i].c_str(), false);
     }
-    if (shown < names.size()) out += " and " + std::to_string(names.size() - shown) + " more";
+    if (more > 0) out += " and " + std::to_string(more) + " more";
     return out;
 }
 
 std::string Escaped(const std::string& text) { return EscapeHtml(text.c_str()); }
 
-// The part of `name` after its last "." (a table or schema in front).
-std::string LastPart(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(dot + 1);
+std::string Offer(const MissingName& name) {
+    return name.offered.empty() ? "" : " Did you mean " + Escaped(name.offered) + "?";
 }
 
-// The schema's tables that the statement names, in the order it names them.
-std::vector<std::string> TablesNamedIn(const std::string& statement,
-                                       const std::vector<std::string>& tables) {
-    std::vector<std::string> named;
-    const char* p = statement.c_str();
-    for (SqlToken token = NextSqlToken(p); token.begin != token.end; token = NextSqlToken(p)) {
-        const std::string name = token.Name();
-        for (const std::string& table : tables) {
-            if (SameName(name, table) &&
-                std::find(named.begin(), named.end(), table) == named.end())
-                named.push_back(table);
-        }
+// What a table of the statement is called there: "stars", "s (for stars)".
+std::string Called(const std::string& name, const std::string& table) {
+    if (table.empty()) return name.empty() ? "a subquery" : name + " (a subquery)";
+    return name.empty() || name == table ? table : name + " (for " + table + ")";
+}
+
+std::vector<std::string> TablesSeen(const MissingName& name) {
+    std::vector<std::string> tables;
+    for (std::size_t i = 0; i < name.seenTables.size(); ++i) {
+        const std::string& table = name.seenTables[i];
+        const std::string shown = table.empty() ? Called(name.seenNames[i], table) : table;
+        if (std::find(tables.begin(), tables.end(), shown) == tables.end()) tables.push_back(shown);
     }
-    return named;
+    return tables;
 }
 
-std::string NoSuchTable(sqlite3* db, const std::string& missing) {
-    const std::vector<std::string> tables = Tables(db);
-    std::string hint = "There is no table or view named " + Escaped(missing) + ". ";
-    if (tables.empty()) return hint + "The database holds no tables yet.";
-    hint += "The database has " + ListOf(tables) + ".";
-    const std::string nearest = NearestName(LastPart(missing), tables);
-    if (!nearest.empty()) hint += " Did you mean " + Escaped(nearest) + "?";
-    return hint;
+std::string ColumnList(const MissingName& name, const std::string& whose) {
+    if (name.columns.empty()) return "";
+    return " " + whose + ", nearest first: " + ListOf(name.columns, 30, name.unlisted) + ".";
 }
 
-std::string NoSuchColumn(sqlite3* db, const std::string& statement, const std::string& missing) {
-    const std::string column = LastPart(missing);
-    const std::vector<std::string> tables = TablesNamedIn(statement, Tables(db));
-    std::string hint = "No table of the statement has a column named " + Escaped(missing) + ". ";
-    if (tables.empty()) {
-        hint +=
-            "The statement names no table of this database: the columns a statement can use "
-            "are those of the tables after its FROM.";
+std::string NoSuchTable(const MissingName& name) {
+    std::string hint = "There is no table or view named " + Escaped(name.missing) + ". ";
+    if (name.tables.empty()) {
+        hint += "The database holds no tables yet.";
     } else {
-        std::vector<std::string> columns;
-        for (const std::string& table : tables) {
-            for (const std::string& name : Columns(db, table)) {
-                if (std::find(columns.begin(), columns.end(), name) == columns.end())
-                    columns.push_back(name);
-            }
-        }
-        std::stable_sort(columns.begin(), columns.end(),
-                         [&](const std::string& a, const std::string& b) {
-                             return EditDistance(column, a) < EditDistance(column, b);
-                         });
-        hint += std::string(tables.size() == 1 ? "The columns of " : "The columns of the tables ") +
-                ListOf(tables) + ", nearest first: " + ListOf(columns, 30) + ".";
-        const std::string nearest = NearestName(column, columns);
-        if (!nearest.empty()) hint += " Did you mean " + Escaped(nearest) + "?";
+        hint += "The database has " + ListOf(name.tables) + ".";
     }
+    if (!name.inText)
+        return hint + " The statement does not name " + Escaped(name.missing) +
+               " itself: a view or trigger that it uses does.";
+    return hint + Offer(name);
+}
+
+std::string BareColumn(const MissingName& name) {
+    const std::string column = Escaped(name.column);
+    std::string hint = name.wholeStatement ? "No table of the statement has a column named "
+                                           : "No table that this part of the statement reads has a "
+                                             "column named ";
+    hint += column + ". ";
+    const std::vector<std::string> tables = TablesSeen(name);
+    if (tables.empty()) {
+        hint += !name.readsTables ? "The statement names no table of this database: the columns a "
+                                    "statement can use are those of the tables after its FROM."
+                                  : "This part of the statement reads no table: the columns it can "
+                                    "use are those of the tables after its FROM.";
+    } else {
+        hint += std::string(tables.size() == 1 ? "The columns of " : "The columns of the tables ") +
+                ListOf(tables) + ", nearest first: " + ListOf(name.columns, 30, name.unlisted) +
+                ".";
+        hint += Offer(name);
+    }
+    if (name.elsewhere.size() == 1)
+        hint += " " + ListOf(name.elsewhere) + " has a column named " + column +
+                ": JOIN it to use that column.";
+    if (name.elsewhere.size() > 1)
+        hint += " " + ListOf(name.elsewhere) + " have a column named " + column +
+                ": JOIN one of them to use it.";
     return hint + " A text value goes in single quotes ('Sol'): a bare word is read as a column.";
+}
+
+std::string NoSuchColumn(const MissingName& name) {
+    using Kind = MissingName::Kind;
+    const std::string qualifier = Escaped(name.qualifier);
+    const std::string column = Escaped(name.column);
+    if (!name.inText)
+        return "The statement does not name " + Escaped(name.missing) +
+               " itself: a view or trigger that it uses does, and the column is not there.";
+    switch (name.kind) {
+        case Kind::kColumn:
+            return BareColumn(name);
+        case Kind::kColumnOfTable: {
+            std::string table = name.qualifier;
+            for (std::size_t i = 0; i < name.seenNames.size(); ++i) {
+                if (EditDistance(name.seenNames[i], name.qualifier) == 0 &&
+                    name.seenNames[i].size() == name.qualifier.size())
+                    table = Called(name.seenNames[i], name.seenTables[i]);
+            }
+            return (table == name.qualifier ? "Table " + qualifier : Escaped(table)) +
+                   " has no column named " + column + "." + ColumnList(name, "Its columns") +
+                   Offer(name);
+        }
+        case Kind::kTableNotRead: {
+            const std::vector<std::string> tables = TablesSeen(name);
+            std::string hint =
+                qualifier + (name.wholeStatement ? " is not in this statement's FROM"
+                                                 : " is not in the FROM of this part of "
+                                                   "the statement");
+            if (tables.empty()) return hint + ": join it to use its columns.";
+            hint += ": join it, or name a column of " + ListOf(tables) + ".";
+            return hint + ColumnList(name, tables.size() == 1 ? "Its columns" : "Their columns") +
+                   Offer(name);
+        }
+        case Kind::kTableRenamed:
+            return "The statement's FROM calls " + qualifier + " " + Escaped(name.renamedAs) +
+                   ", and a table given a name there goes by that name only." +
+                   ColumnList(name, "Its columns") + Offer(name);
+        case Kind::kNotATableName: {
+            std::vector<std::string> called;
+            for (std::size_t i = 0; i < name.seenNames.size(); ++i) {
+                if (!name.seenNames[i].empty())
+                    called.push_back(Called(name.seenNames[i], name.seenTables[i]));
+            }
+            std::string hint = qualifier + " is not a name the statement gave to a table";
+            if (called.empty()) return hint + ": it reads no table there.";
+            return hint + ". Its tables and their names there: " + ListOf(called) + "." +
+                   Offer(name);
+        }
+        default:
+            return "";
+    }
+}
+
+std::string InsertedColumn(const MissingName& name) {
+    return "Table " + Escaped(name.qualifier) + " has no column named " + Escaped(name.column) +
+           "." + ColumnList(name, "Its columns") + Offer(name);
 }
 
 // "t.a" of "UNIQUE constraint failed: t.a, t.b" as table t and columns a, b.
@@ -219,8 +273,12 @@ std::string NearestName(const std::string& name, const std::vector<std::string>&
 
 std::string ErrorHint(sqlite3* db, const std::string& statement, const char* error) {
     if (error == nullptr) return "";
-    if (StartsWith(error, "no such table: ")) return NoSuchTable(db, error + 15);
-    if (StartsWith(error, "no such column: ")) return NoSuchColumn(db, statement, error + 16);
+    if (IsMissingName(error)) {
+        const MissingName name = ReadMissingName(db, statement, error);
+        if (name.kind == MissingName::Kind::kTable) return NoSuchTable(name);
+        if (name.kind == MissingName::Kind::kInsertedColumn) return InsertedColumn(name);
+        return NoSuchColumn(name);
+    }
     if (StartsWith(error, "misuse of aggregate"))
         return "An aggregate such as count(), sum() or max() works on a group of rows, so it "
                "cannot stand where rows are looked at one by one: in WHERE, in GROUP BY or inside "

@@ -1,0 +1,385 @@
+#include "query/missing_name.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "query/error_hints.h"
+#include "query/statement_scope.h"
+
+namespace {
+
+constexpr const char* kNoColumn = "no such column: ";
+constexpr const char* kNoTable = "no such table: ";
+constexpr const char* kNoColumnNamed = " has no column named ";
+
+// Trying a name means preparing the whole statement again; a long one gets
+// fewer tries, so the hint of a 1 MB statement costs a few prepares.
+constexpr std::size_t kTriedBytes = 2u << 20;
+constexpr int kMostTries = 40;
+constexpr std::size_t kMostListed = 30;
+
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && EditDistance(a, b) == 0;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+std::string PrepareError(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+    std::string error = rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    return error;
+}
+
+int ErrorOffset(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+    const int offset = rc == SQLITE_OK ? -1 : sqlite3_error_offset(db);
+    sqlite3_finalize(statement);
+    return offset;
+}
+
+// The names of the result columns of `query`; none when it does not prepare.
+std::vector<std::string> ResultColumns(sqlite3* db, const std::string& query) {
+    std::vector<std::string> names;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK && statement) {
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+            const char* name = sqlite3_column_name(statement, i);
+            if (name) names.emplace_back(name);
+        }
+    }
+    sqlite3_finalize(statement);
+    return names;
+}
+
+// The first column of each row of `sql`, with `bind` as ?1 when given.
+std::vector<std::string> Rows(sqlite3* db, const char* sql, const std::string* bind = nullptr) {
+    std::vector<std::string> rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        if (bind) sqlite3_bind_text(statement, 1, bind->c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            if (text) rows.emplace_back(reinterpret_cast<const char*>(text));
+        }
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+std::vector<std::string> Tables(sqlite3* db) {
+    return Rows(db,
+                "SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND name NOT LIKE "
+                "'sqlite!_%' ESCAPE '!' UNION SELECT name FROM sqlite_temp_schema WHERE type IN "
+                "('table','view') ORDER BY 1");
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return SameName(n, name); });
+}
+
+// The tables and views whose columns include `column`. A table's own SQL
+// holds its columns' names, which rules out most tables without opening
+// them; views are opened, as their columns may come from a "*".
+std::vector<std::string> TablesWithColumn(sqlite3* db, const std::string& column) {
+    const bool quoted = column.find_first_of("\"`]") != std::string::npos;
+    const std::string sql = std::string(
+                                "SELECT name FROM sqlite_schema WHERE type IN ('table','view') "
+                                "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' AND (type = 'view' ") +
+                            (quoted ? "OR 1" : "OR instr(lower(sql), lower(?1)) > 0") +
+                            ") UNION SELECT name FROM sqlite_temp_schema WHERE type IN "
+                            "('table','view') ORDER BY 1";
+    std::vector<std::string> owners;
+    for (const std::string& table : Rows(db, sql.c_str(), &column)) {
+        if (Has(ResultColumns(db, "SELECT * FROM " + SqlName(table)), column))
+            owners.push_back(table);
+    }
+    return owners;
+}
+
+// Names of `names` near enough to `name` to be a slip, nearest first.
+std::vector<std::string> NearOnes(const std::string& name, const std::vector<std::string>& names) {
+    std::vector<std::pair<int, std::string>> near;
+    const int most = std::max<int>(2, static_cast<int>(name.size()) / 3);
+    for (const std::string& candidate : names) {
+        const int distance = EditDistance(name, candidate);
+        if (distance <= most && distance < static_cast<int>(name.size()))
+            near.emplace_back(distance, candidate);
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& n : near) out.push_back(std::move(n.second));
+    return out;
+}
+
+void SortNearestFirst(std::vector<std::string>& names, const std::string& to) {
+    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return EditDistance(to, a) < EditDistance(to, b);
+    });
+}
+
+// Puts names in place of the missing one and asks the engine.
+class Trial {
+  public:
+    enum class Verdict { kMends, kAmbiguous, kFails, kUntried };
+
+    Trial(sqlite3* db, const std::string& statement, std::vector<NameAt> places,
+          std::string missing)
+        : m_db(db),
+          m_statement(statement),
+          m_places(std::move(places)),
+          m_missing(std::move(missing)),
+          m_left(static_cast<int>(
+              std::clamp<std::size_t>(kTriedBytes / (statement.size() + 1), 2, kMostTries))) {}
+
+    // `text` as written in the statement; `plain` the same without quotes,
+    // as the engine's messages name it.
+    Verdict Try(const std::string& text, const std::string& plain) {
+        if (m_places.empty() || m_left <= 0) return Verdict::kUntried;
+        --m_left;
+        const std::string error = PrepareError(m_db, Substituted(m_statement, m_places, text));
+        if (error.empty()) return Verdict::kMends;
+        if (StartsWith(error, "ambiguous column name: ")) return Verdict::kAmbiguous;
+        std::string name;
+        // Another missing name further on is another slip: this one is mended.
+        if (IsMissingName(error, &name) && (SameName(name, plain) || SameName(name, m_missing)))
+            return Verdict::kFails;
+        return Verdict::kMends;
+    }
+    bool CanTry() const { return !m_places.empty() && m_left > 0; }
+
+  private:
+    sqlite3* m_db;
+    const std::string& m_statement;
+    std::vector<NameAt> m_places;
+    std::string m_missing;
+    int m_left;
+};
+
+// Lists the columns of `columns` that the trial finds there, written with
+// `prefix`; offers the nearest one that mends.
+void ListColumns(MissingName& out, Trial& trial, std::vector<std::string> columns,
+                 const std::string& prefix = "", const std::string& plainPrefix = "") {
+    SortNearestFirst(columns, out.column);
+    const std::vector<std::string> near = NearOnes(out.column, columns);
+    std::size_t tried = 0;
+    for (const std::string& column : columns) {
+        if (out.columns.size() == kMostListed || !trial.CanTry()) break;
+        ++tried;
+        const std::string text = prefix + SqlName(column);
+        const Trial::Verdict verdict = trial.Try(text, plainPrefix + column);
+        if (verdict != Trial::Verdict::kMends && verdict != Trial::Verdict::kAmbiguous) continue;
+        out.columns.push_back(column);
+        out.replacements.push_back(text);
+        if (out.offered.empty() && verdict == Trial::Verdict::kMends && Has(near, column))
+            out.offered = text;
+    }
+    out.unlisted = columns.size() - tried;
+}
+
+void ReadTable(sqlite3* db, const std::string& statement, MissingName& out) {
+    out.kind = MissingName::Kind::kTable;
+    out.tables = Tables(db);
+    std::vector<NameAt> places = PlacesOfName(statement, out.missing, true);
+    out.inText = !places.empty();
+    if (!out.inText) return;
+    std::vector<std::string> candidates = out.tables;
+    for (const std::string& cte : ReadStatement(statement).cteNames) candidates.push_back(cte);
+    const std::size_t dot = out.missing.rfind('.');
+    const std::string last = dot == std::string::npos ? out.missing : out.missing.substr(dot + 1);
+    Trial trial(db, statement, std::move(places), out.missing);
+    for (const std::string& name : NearOnes(last, candidates)) {
+        if (trial.Try(SqlName(name), name) == Trial::Verdict::kMends) {
+            out.offered = SqlName(name);
+            return;
+        }
+        if (!trial.CanTry()) return;
+    }
+}
+
+void ReadInsertedColumn(sqlite3* db, const std::string& statement, MissingName& out) {
+    out.kind = MissingName::Kind::kInsertedColumn;
+    std::vector<NameAt> places = PlacesOfName(statement, out.column);
+    out.inText = !places.empty();
+    if (!out.inText) return;
+    Trial trial(db, statement, std::move(places), out.column);
+    ListColumns(out, trial, ResultColumns(db, "SELECT * FROM " + SqlName(out.qualifier)));
+}
+
+void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
+    std::vector<NameAt> places = PlacesOfName(statement, out.missing);
+    out.inText = !places.empty();
+    std::vector<std::string> parts;
+    if (out.inText) {
+        parts = places.front().parts;
+    } else {
+        std::size_t from = 0;
+        for (std::size_t dot; (dot = out.missing.find('.', from)) != std::string::npos;
+             from = dot + 1)
+            parts.push_back(out.missing.substr(from, dot - from));
+        parts.push_back(out.missing.substr(from));
+    }
+    out.column = parts.back();
+    if (parts.size() >= 2) out.qualifier = parts[parts.size() - 2];
+    const std::string schema = parts.size() == 3 ? parts[0] : "";
+    out.kind =
+        out.qualifier.empty() ? MissingName::Kind::kColumn : MissingName::Kind::kNotATableName;
+    if (!out.inText) return;
+
+    const StatementReading reading = ReadStatement(statement);
+    // Of several places, the engine's mark says which one failed.
+    std::vector<NameAt> failing = places;
+    if (places.size() > 1) {
+        const int offset = ErrorOffset(db, statement);
+        for (const NameAt& at : places) {
+            if (offset >= 0 && at.begin == static_cast<std::size_t>(offset)) failing = {at};
+        }
+    }
+    std::vector<std::size_t> seen;
+    for (const NameAt& at : failing) {
+        for (std::size_t s : reading.SeenAt(at.begin)) {
+            if (std::find(seen.begin(), seen.end(), s) == seen.end()) seen.push_back(s);
+        }
+    }
+    out.readsTables = !reading.sources.empty();
+    // Whether another part of the statement reads a table with that column
+    // (or, for T.C, reads T).
+    for (std::size_t s = 0; s < reading.sources.size() && out.wholeStatement; ++s) {
+        if (std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
+        const StatementSource& source = reading.sources[s];
+        out.wholeStatement = out.qualifier.empty()
+                                 ? !Has(ResultColumns(db, source.columnsQuery), out.column)
+                                 : !SameName(source.table, out.qualifier);
+    }
+    for (std::size_t s : seen) {
+        out.seenNames.push_back(reading.sources[s].name);
+        out.seenTables.push_back(reading.sources[s].table);
+    }
+    const auto columnsOf = [&](std::size_t s) {
+        return ResultColumns(db, reading.sources[s].columnsQuery);
+    };
+    const auto allColumns = [&] {
+        std::vector<std::string> columns;
+        for (std::size_t s : seen) {
+            for (std::string& column : columnsOf(s)) {
+                if (!Has(columns, column)) columns.push_back(std::move(column));
+            }
+        }
+        return columns;
+    };
+    Trial trial(db, statement, std::move(places), out.missing);
+
+    if (out.qualifier.empty()) {
+        ListColumns(out, trial, allColumns());
+        for (std::string& table : TablesWithColumn(db, out.column)) {
+            if (!Has(out.seenTables, table)) out.elsewhere.push_back(std::move(table));
+        }
+        // A name that more than one table has is offered with its table.
+        if (out.offered.empty()) {
+            for (const std::string& column : NearOnes(out.column, out.columns)) {
+                for (std::size_t s : seen) {
+                    const std::string& name = reading.sources[s].name;
+                    if (name.empty() || !Has(columnsOf(s), column)) continue;
+                    const std::string text = SqlName(name) + "." + SqlName(column);
+                    if (trial.Try(text, name + "." + column) == Trial::Verdict::kMends) {
+                        out.offered = text;
+                        return;
+                    }
+                }
+            }
+        }
+        return;
+    }
+
+    const std::string written =
+        (schema.empty() ? "" : SqlName(schema) + ".") + SqlName(out.qualifier) + ".";
+    const std::string plain = (schema.empty() ? "" : schema + ".") + out.qualifier + ".";
+    for (std::size_t s : seen) {
+        const StatementSource& source = reading.sources[s];
+        if (!SameName(source.name, out.qualifier)) continue;
+        if (!schema.empty() && !source.aliased && !SameName(source.schema, schema)) continue;
+        out.kind = MissingName::Kind::kColumnOfTable;
+        ListColumns(out, trial, columnsOf(s), written, plain);
+        return;
+    }
+    const bool isTable =
+        !StartsWith(PrepareError(db, "SELECT * FROM " + written.substr(0, written.size() - 1)),
+                    kNoTable) ||
+        Has(reading.cteNames, out.qualifier);
+    if (isTable) {
+        for (std::size_t s : seen) {
+            const StatementSource& source = reading.sources[s];
+            if (!source.aliased || !SameName(source.table, out.qualifier)) continue;
+            out.kind = MissingName::Kind::kTableRenamed;
+            out.renamedAs = source.name;
+            ListColumns(out, trial, columnsOf(s), SqlName(source.name) + ".", source.name + ".");
+            return;
+        }
+        out.kind = MissingName::Kind::kTableNotRead;
+        ListColumns(out, trial, allColumns());
+        return;
+    }
+    // A slip in the table's name: the nearest name there, then its columns.
+    std::vector<std::string> names;
+    for (const std::string& name : out.seenNames) {
+        if (!name.empty()) names.push_back(name);
+    }
+    for (const std::string& name : NearOnes(out.qualifier, names)) {
+        for (std::size_t s : seen) {
+            if (!SameName(reading.sources[s].name, name)) continue;
+            std::vector<std::string> columns = columnsOf(s);
+            SortNearestFirst(columns, out.column);
+            for (const std::string& column : NearOnes(out.column, columns)) {
+                const std::string text = SqlName(name) + "." + SqlName(column);
+                if (trial.Try(text, name + "." + column) == Trial::Verdict::kMends) {
+                    out.offered = text;
+                    return;
+                }
+                if (!trial.CanTry()) return;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool IsMissingName(const std::string& error, std::string* name) {
+    std::string found;
+    if (StartsWith(error, kNoColumn)) {
+        found = error.substr(std::strlen(kNoColumn));
+    } else if (StartsWith(error, kNoTable)) {
+        found = error.substr(std::strlen(kNoTable));
+    } else if (StartsWith(error, "table ") && error.find(kNoColumnNamed) != std::string::npos) {
+        found = error.substr(error.find(kNoColumnNamed) + std::strlen(kNoColumnNamed));
+    } else {
+        return false;
+    }
+    if (name) *name = found;
+    return true;
+}
+
+MissingName ReadMissingName(sqlite3* db, const std::string& statement, const std::string& error) {
+    MissingName out;
+    if (!IsMissingName(error, &out.missing)) return out;
+    if (StartsWith(error, kNoTable)) {
+        ReadTable(db, statement, out);
+    } else if (StartsWith(error, kNoColumn)) {
+        ReadColumn(db, statement, out);
+    } else {
+        const std::size_t named = error.find(kNoColumnNamed);
+        out.qualifier = error.substr(6, named - 6);
+        out.column = out.missing;
+        ReadInsertedColumn(db, statement, out);
+    }
+    return out;
+}
