@@ -60,27 +60,61 @@ std::vector<std::string> ResultColumns(sqlite3* db, const std::string& query) {
     return names;
 }
 
-// The first column of each row of `sql`, with `bind` as ?1 when given.
-std::vector<std::string> Rows(sqlite3* db, const char* sql, const std::string* bind = nullptr) {
-    std::vector<std::string> rows;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
-        if (bind) sqlite3_bind_text(statement, 1, bind->c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(statement, 0);
-            if (text) rows.emplace_back(reinterpret_cast<const char*>(text));
-        }
+char Fold(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+// Whether `text` holds `part`, ASCII case ignored. The first letter is
+// sought with memchr, both cases of it, as most of a text is not it.
+bool Contains(const char* text, const std::string& part) {
+    if (part.empty()) return true;
+    const char lower = Fold(part[0]);
+    const char upper = lower >= 'a' && lower <= 'z' ? static_cast<char>(lower - 'a' + 'A') : lower;
+    const std::size_t length = std::strlen(text);
+    for (std::size_t at = 0; at + part.size() <= length; ++at) {
+        const char* l = static_cast<const char*>(std::memchr(text + at, lower, length - at));
+        const char* u = upper == lower
+                            ? nullptr
+                            : static_cast<const char*>(std::memchr(text + at, upper, length - at));
+        const char* first = !l ? u : !u ? l : std::min(l, u);
+        if (!first) return false;
+        at = static_cast<std::size_t>(first - text);
+        if (at + part.size() > length) return false;
+        std::size_t i = 1;
+        while (i < part.size() && Fold(first[i]) == Fold(part[i])) ++i;
+        if (i == part.size()) return true;
     }
-    sqlite3_finalize(statement);
-    return rows;
+    return false;
 }
 
-std::vector<std::string> Tables(sqlite3* db) {
-    return Rows(db,
-                "SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND name NOT LIKE "
-                "'sqlite!_%' ESCAPE '!' UNION SELECT name FROM sqlite_temp_schema WHERE type IN "
-                "('table','view') ORDER BY 1");
+// The tables and views of main and temp, the engine's own left out, whose
+// SQL holds `part` (all of them for an empty one). Read whole and sifted
+// here: at thousands of tables the engine's WHERE, lower() and ORDER BY
+// cost more than the reading. In byte order, each once: a TEMP one hides
+// its namesake.
+std::vector<std::string> SchemaObjects(sqlite3* db, const std::string& part = "",
+                                       bool viewsToo = false) {
+    std::vector<std::string> names;
+    for (const char* sql : {"SELECT type, name, sql FROM main.sqlite_schema",
+                            "SELECT type, name, sql FROM temp.sqlite_schema"}) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+                const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+                if (!type || !name || std::strncmp(name, "sqlite_", 7) == 0) continue;
+                const bool view = std::strcmp(type, "view") == 0;
+                if (!view && std::strcmp(type, "table") != 0) continue;
+                if ((view && viewsToo) || Contains(text ? text : "", part)) names.push_back(name);
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
+
+std::vector<std::string> Tables(sqlite3* db) { return SchemaObjects(db); }
 
 bool Has(const std::vector<std::string>& names, const std::string& name) {
     return std::any_of(names.begin(), names.end(),
@@ -91,15 +125,10 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
 // holds its columns' names, which rules out most tables without opening
 // them; views are opened, as their columns may come from a "*".
 std::vector<std::string> TablesWithColumn(sqlite3* db, const std::string& column) {
+    // A quote inside a name is written twice in the SQL.
     const bool quoted = column.find_first_of("\"`]") != std::string::npos;
-    const std::string sql = std::string(
-                                "SELECT name FROM sqlite_schema WHERE type IN ('table','view') "
-                                "AND name NOT LIKE 'sqlite!_%' ESCAPE '!' AND (type = 'view' ") +
-                            (quoted ? "OR 1" : "OR instr(lower(sql), lower(?1)) > 0") +
-                            ") UNION SELECT name FROM sqlite_temp_schema WHERE type IN "
-                            "('table','view') ORDER BY 1";
     std::vector<std::string> owners;
-    for (const std::string& table : Rows(db, sql.c_str(), &column)) {
+    for (const std::string& table : SchemaObjects(db, quoted ? "" : column, true)) {
         if (Has(ResultColumns(db, "SELECT * FROM " + SqlName(table)), column))
             owners.push_back(table);
     }
@@ -111,6 +140,10 @@ std::vector<std::string> NearOnes(const std::string& name, const std::vector<std
     std::vector<std::pair<int, std::string>> near;
     const int most = std::max<int>(2, static_cast<int>(name.size()) / 3);
     for (const std::string& candidate : names) {
+        // No fewer edits than the difference in length.
+        const std::size_t apart = candidate.size() > name.size() ? candidate.size() - name.size()
+                                                                 : name.size() - candidate.size();
+        if (apart > static_cast<std::size_t>(most)) continue;
         const int distance = EditDistance(name, candidate);
         if (distance <= most && distance < static_cast<int>(name.size()))
             near.emplace_back(distance, candidate);
