@@ -7,6 +7,7 @@
 
 #include "query/missing_name.h"
 #include "query/result_table.h"
+#include "query/statement_scope.h"
 
 namespace {
 
@@ -91,6 +92,17 @@ std::string NoSuchTable(const MissingName& name) {
     return hint + Offer(name);
 }
 
+std::string Hidden(const MissingName& name) {
+    std::string hint;
+    for (const std::string& table : name.hiddenByTemp) {
+        const std::string t = Escaped(table);
+        hint += " Here " + t + " is a TEMP table, which hides the database's own " + t +
+                "; that one has a column named " + Escaped(name.column) + ": write main." +
+                Escaped(SqlName(table)) + " to read it.";
+    }
+    return hint;
+}
+
 std::string BareColumn(const MissingName& name) {
     const std::string column = Escaped(name.column);
     std::string hint = name.wholeStatement ? "No table of the statement has a column named "
@@ -109,13 +121,14 @@ std::string BareColumn(const MissingName& name) {
                 ".";
         hint += Offer(name);
     }
-    if (name.elsewhere.size() == 1)
+    if (name.elsewhere.size() == 1 && !name.moreElsewhere)
         hint += " " + ListOf(name.elsewhere) + " has a column named " + column +
                 ": JOIN it to use that column.";
-    if (name.elsewhere.size() > 1)
-        hint += " " + ListOf(name.elsewhere) + " have a column named " + column +
-                ": JOIN one of them to use it.";
-    return hint + " A text value goes in single quotes ('Sol'): a bare word is read as a column.";
+    if (name.elsewhere.size() > 1 || name.moreElsewhere)
+        hint += " " + ListOf(name.elsewhere) + (name.moreElsewhere ? ", and more," : "") +
+                " have a column named " + column + ": JOIN one of them to use it.";
+    return hint + Hidden(name) +
+           " A text value goes in single quotes ('Sol'): a bare word is read as a column.";
 }
 
 std::string NoSuchColumn(const MissingName& name) {
@@ -137,7 +150,7 @@ std::string NoSuchColumn(const MissingName& name) {
             }
             return (table == name.qualifier ? "Table " + qualifier : Escaped(table)) +
                    " has no column named " + column + "." + ColumnList(name, "Its columns") +
-                   Offer(name);
+                   Offer(name) + Hidden(name);
         }
         case Kind::kTableNotRead: {
             const std::vector<std::string> tables = TablesSeen(name);

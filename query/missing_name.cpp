@@ -19,6 +19,8 @@ constexpr const char* kNoColumnNamed = " has no column named ";
 constexpr std::size_t kTriedBytes = 2u << 20;
 constexpr int kMostTries = 40;
 constexpr std::size_t kMostListed = 30;
+// Tables that have a column are sought until one more than are named.
+constexpr std::size_t kMostOwners = 20;
 
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() && EditDistance(a, b) == 0;
@@ -121,18 +123,38 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
                        [&](const std::string& n) { return SameName(n, name); });
 }
 
-// The tables and views whose columns include `column`. A table's own SQL
-// holds its columns' names, which rules out most tables without opening
+// The tables and views, other than `skipped`, whose columns include
+// `column`: the first kMostOwners, and whether there are more. A table's own
+// SQL holds its columns' names, which rules out most tables without opening
 // them; views are opened, as their columns may come from a "*".
-std::vector<std::string> TablesWithColumn(sqlite3* db, const std::string& column) {
+void TablesWithColumn(sqlite3* db, const std::vector<std::string>& skipped, MissingName& out) {
     // A quote inside a name is written twice in the SQL.
-    const bool quoted = column.find_first_of("\"`]") != std::string::npos;
-    std::vector<std::string> owners;
-    for (const std::string& table : SchemaObjects(db, quoted ? "" : column, true)) {
-        if (Has(ResultColumns(db, "SELECT * FROM " + SqlName(table)), column))
-            owners.push_back(table);
+    const bool quoted = out.column.find_first_of("\"`]") != std::string::npos;
+    for (const std::string& table : SchemaObjects(db, quoted ? "" : out.column, true)) {
+        if (Has(skipped, table) ||
+            !Has(ResultColumns(db, "SELECT * FROM " + SqlName(table)), out.column))
+            continue;
+        if (out.elsewhere.size() == kMostOwners) {
+            out.moreElsewhere = true;
+            return;
+        }
+        out.elsewhere.push_back(table);
     }
-    return owners;
+}
+
+// The TEMP tables read at that place that hide a table of main which has
+// the column.
+void HiddenOwners(sqlite3* db, const std::vector<StatementSource>& sources,
+                  const std::vector<std::size_t>& seen, MissingName& out) {
+    for (std::size_t s : seen) {
+        const StatementSource& source = sources[s];
+        if (!source.schema.empty() || source.table.empty() || Has(out.hiddenByTemp, source.table))
+            continue;
+        const std::string name = SqlName(source.table);
+        if (ResultColumns(db, "SELECT * FROM temp." + name).empty()) continue;
+        if (Has(ResultColumns(db, "SELECT * FROM main." + name), out.column))
+            out.hiddenByTemp.push_back(source.table);
+    }
 }
 
 // Names of `names` near enough to `name` to be a slip, nearest first.
@@ -314,9 +336,8 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
 
     if (out.qualifier.empty()) {
         ListColumns(out, trial, allColumns());
-        for (std::string& table : TablesWithColumn(db, out.column)) {
-            if (!Has(out.seenTables, table)) out.elsewhere.push_back(std::move(table));
-        }
+        TablesWithColumn(db, out.seenTables, out);
+        HiddenOwners(db, reading.sources, seen, out);
         // A name that more than one table has is offered with its table.
         if (out.offered.empty()) {
             for (const std::string& column : NearOnes(out.column, out.columns)) {
@@ -343,6 +364,7 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
         if (!schema.empty() && !source.aliased && !SameName(source.schema, schema)) continue;
         out.kind = MissingName::Kind::kColumnOfTable;
         ListColumns(out, trial, columnsOf(s), written, plain);
+        HiddenOwners(db, reading.sources, {s}, out);
         return;
     }
     const bool isTable =

@@ -49,8 +49,11 @@ struct MissingName {
     std::vector<std::string> replacements;
     std::size_t unlisted = 0;  // columns of those tables not tried, for lack of time
     // Tables and views of the database, not read there, that have a column
-    // of that name (kColumn).
+    // of that name (kColumn): at most 20, and whether there are more.
     std::vector<std::string> elsewhere;
+    bool moreElsewhere = false;
+    // TEMP tables read there that hide a table of main which has the column.
+    std::vector<std::string> hiddenByTemp;
     std::string offered;              // as the statement must write it, or empty
     std::vector<std::string> tables;  // kTable: the database's tables and views
 };

@@ -29,6 +29,7 @@ constexpr const char* kGalaxy =
     "CREATE TABLE \"star dust\" (\"grain size\" REAL, starid INTEGER);"
     "CREATE TABLE \"order\" (\"group\" INTEGER, starid INTEGER);"
     "CREATE TABLE étoiles (nom TEXT, éclat REAL);"
+    "CREATE TABLE comets (cometid INTEGER PRIMARY KEY, PERIOD REAL);"
     "CREATE VIEW bright AS SELECT starid, name FROM stars WHERE class < 3;"
     // A view whose table lost the column it reads.
     "CREATE TABLE gone (a); CREATE VIEW broken AS SELECT a FROM gone; DROP TABLE gone;"
@@ -169,10 +170,27 @@ void CheckHint(sqlite3* db, const Case& c) {
             if (!m.inText) break;
             // Every table that has the column and is not read there is
             // named, and only those.
-            for (const std::string& table : AllTables(db)) {
-                const bool owner = Holds(ColumnsOf(db, table), m.column) &&
-                                   StillMissing(db, c, "\"" + table + "\"." + m.column);
-                EXPECT_EQ(Holds(m.elsewhere, table), owner) << table;
+            // Past 20 of them, the rest are only said to be there.
+            {
+                std::size_t owners = 0;
+                for (const std::string& table : AllTables(db)) {
+                    const bool owner = Holds(ColumnsOf(db, table), m.column) &&
+                                       StillMissing(db, c, "\"" + table + "\"." + m.column);
+                    owners += owner;
+                    if (!m.moreElsewhere || !owner) {
+                        EXPECT_EQ(Holds(m.elsewhere, table), owner) << table;
+                    }
+                }
+                EXPECT_EQ(m.moreElsewhere, owners > 20);
+                if (m.moreElsewhere) {
+                    EXPECT_EQ(m.elsewhere.size(), 20u);
+                }
+            }
+            for (const std::string& table : m.hiddenByTemp) {
+                EXPECT_FALSE(
+                    Rows(db, "SELECT 1 FROM temp.sqlite_schema WHERE name = ?1", table).empty());
+                EXPECT_TRUE(Holds(Rows(db, "SELECT name FROM pragma_table_info(?1, 'main')", table),
+                                  m.column));
             }
             break;
         case Kind::kNone:
@@ -213,6 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
              "moons and planets have a column named planetid: JOIN one of them to use it."},
         Case{"column_of_one_other_table", "SELECT class FROM planets", "class", Kind::kColumn, "",
              "stars has a column named class: JOIN it to use that column."},
+        Case{"column_in_capitals", "SELECT period FROM stars", "period", Kind::kColumn, "",
+             "comets has a column named period: JOIN it to use that column."},
         Case{"view_outside_from", "SELECT bright.name FROM planets", "bright.name",
              Kind::kTableNotRead, "name",
              "bright is not in this statement's FROM: join it, or name a column of planets."},
@@ -327,13 +347,27 @@ INSTANTIATE_TEST_SUITE_P(
              "There is no table or view named etoiles."},
         // A TEMP table that hides the database's own.
         Case{"temp_shadow", "SELECT name FROM planets", "name", Kind::kColumn, "",
-             "The columns of planets, nearest first:",
+             "The columns of planets, nearest first: starid, moniker and planetid. bright, "
+             "moons and stars have a column named name: JOIN one of them to use it. Here planets "
+             "is a TEMP table, which hides the database's own planets; that one has a column "
+             "named name: write main.planets to read it.",
              "CREATE TEMP TABLE planets (planetid INTEGER PRIMARY KEY, starid INTEGER, "
              "moniker TEXT)"},
         Case{"temp_shadow_main_named", "SELECT planets.nmae FROM main.planets", "planets.nmae",
              Kind::kColumnOfTable, "planets.name", "Table planets has no column named nmae.",
              "CREATE TEMP TABLE planets (planetid INTEGER PRIMARY KEY, moniker TEXT)"}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Many tables with the column: twenty are named, and the rest said to be.
+TEST(MissingNames, ManyTablesWithTheColumn) {
+    const support::Db db = support::OpenMemory();
+    Exec(db.get(), kGalaxy);
+    for (int i = 0; i < 25; ++i)
+        Exec(db.get(), "CREATE TABLE log" + std::to_string(i) + " (remark)");
+    CheckHint(db.get(),
+              Case{"many", "SELECT remark FROM stars", "remark", Kind::kColumn, "",
+                   ", and more, have a column named remark: JOIN one of them to use it."});
+}
 
 // A statement of 1 MB: the hint still offers only what mends.
 TEST(MissingNames, InAStatementOfOneMegabyte) {
