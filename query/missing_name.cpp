@@ -312,9 +312,10 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
     for (std::size_t s = 0; s < reading.sources.size() && out.wholeStatement; ++s) {
         if (std::find(seen.begin(), seen.end(), s) != seen.end()) continue;
         const StatementSource& source = reading.sources[s];
-        out.wholeStatement = out.qualifier.empty()
-                                 ? !Has(ResultColumns(db, source.columnsQuery), out.column)
-                                 : !SameName(source.table, out.qualifier);
+        out.wholeStatement =
+            out.qualifier.empty()
+                ? !Has(ResultColumns(db, source.columnsQuery), out.column)
+                : !SameName(source.table, out.qualifier) && !SameName(source.name, out.qualifier);
     }
     for (std::size_t s : seen) {
         out.seenNames.push_back(reading.sources[s].name);
@@ -370,7 +371,7 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
     const bool isTable =
         !StartsWith(PrepareError(db, "SELECT * FROM " + written.substr(0, written.size() - 1)),
                     kNoTable) ||
-        Has(reading.cteNames, out.qualifier);
+        Has(reading.cteNames, out.qualifier) || !out.wholeStatement;
     if (isTable) {
         for (std::size_t s : seen) {
             const StatementSource& source = reading.sources[s];

@@ -23,7 +23,8 @@ struct MissingName {
         kTable,           // no table or view of that name
         kColumn,          // a bare column that no table it reads has
         kColumnOfTable,   // T.C: T is read there, and has no column C
-        kTableNotRead,    // T.C: T is a table, view or CTE the statement does not read there
+        kTableNotRead,    // T.C: T (a table, view, CTE, or a name given elsewhere in the
+                          // statement) is not read there
         kTableRenamed,    // T.C: the statement reads T under another name
         kNotATableName,   // T.C: T is neither a table nor a name the statement gave one
         kInsertedColumn,  // an INSERT's column list names a column the table lacks

@@ -107,7 +107,8 @@ class Reader {
     std::size_t Inner(std::size_t open) const { return std::min(m_tokens[open].match, Size()); }
 
     // A query: its WITH clause, then selects joined by UNION and the like.
-    void Region(std::size_t i, std::size_t j, Context context) {
+    // `sealed`: a subquery in a FROM, which sees nothing around it.
+    void Region(std::size_t i, std::size_t j, Context context, bool sealed = false) {
         std::size_t k = i;
         if (Is(k, "with")) {
             const std::size_t with = k++;
@@ -137,12 +138,12 @@ class Reader {
         std::size_t core = k;
         for (std::size_t t = k; t < j; t = Skip(t)) {
             if (IsAny(t, {"union", "intersect", "except"})) {
-                Core(core, t, context);
+                Core(core, t, context, sealed);
                 core = t + 1;
                 if (Is(core, "all")) ++core;
             }
         }
-        if (core < j) Core(core, j, context);
+        if (core < j) Core(core, j, context, sealed);
     }
 
     std::size_t FromAt(std::size_t i, std::size_t j) const {
@@ -154,7 +155,7 @@ class Reader {
         return kNone;
     }
 
-    void Core(std::size_t a, std::size_t b, const Context& context) {
+    void Core(std::size_t a, std::size_t b, const Context& context, bool sealed) {
         std::vector<std::size_t> seen;
         std::size_t scopeEnd = b;
         if (IsAny(a, {"select", "values"})) {
@@ -192,7 +193,7 @@ class Reader {
         }
         Nested(a, b, context);
         if (scopeEnd > a)
-            m_reading.scopes.push_back({Begin(a), End(scopeEnd - 1), std::move(seen)});
+            m_reading.scopes.push_back({Begin(a), End(scopeEnd - 1), std::move(seen), sealed});
     }
 
     // The subqueries in brackets within [i, j) not read yet.
@@ -280,7 +281,7 @@ class Reader {
             if (IsSign(t, '(')) {
                 m_handled[t] = true;
                 if (StartsQuery(t + 1)) {
-                    Region(t + 1, Inner(t), context);
+                    Region(t + 1, Inner(t), context, true);
                     source.columnsQuery = (context.with.empty() ? "" : context.with + " ") +
                                           "SELECT * FROM (" + Text(t + 1, Inner(t)) + ")";
                     t = Alias(Skip(t), source);
@@ -325,6 +326,7 @@ std::vector<std::size_t> StatementReading::SeenAt(std::size_t place) const {
         for (std::size_t source : scope->sources) {
             if (std::find(seen.begin(), seen.end(), source) == seen.end()) seen.push_back(source);
         }
+        if (scope->sealed) break;
     }
     return seen;
 }

@@ -39,6 +39,7 @@ struct StatementReading {
         std::size_t begin = 0;
         std::size_t end = 0;
         std::vector<std::size_t> sources;
+        bool sealed = false;  // a subquery in a FROM: the places around it are not seen
     };
     std::vector<Scope> scopes;
     std::vector<std::string> cteNames;  // every common table expression's name

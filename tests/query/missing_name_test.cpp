@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,29 @@ struct Case {
     const char* offered;  // as it must be written, "" for none
     const char* says;     // a sentence of the hint
     const char* setup = "";
+    const char* standsFor = "";  // the table a qualifier names in another part
 };
 
+bool IsWordByte(char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return std::isalnum(byte) || byte == '_' || byte >= 0x80;
+}
+
+// `text` with each `from` that stands as a name of its own (not a part of a
+// longer word, nor the column after "t.") replaced by `to`.
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size()))
+    const bool word = IsWordByte(from.front());
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        const bool alone =
+            !word || ((at == 0 || (!IsWordByte(text[at - 1]) && text[at - 1] != '.')) &&
+                      (at + from.size() == text.size() || !IsWordByte(text[at + from.size()])));
+        if (!alone) {
+            ++at;
+            continue;
+        }
         text.replace(at, from.size(), to);
+        at += to.size();
+    }
     return text;
 }
 
@@ -147,7 +165,8 @@ void CheckHint(sqlite3* db, const Case& c) {
         case Kind::kTableRenamed: {
             // It is a table or view, and no column of it can be named there
             // by that name.
-            const std::vector<std::string> columns = ColumnsOf(db, m.qualifier);
+            const std::vector<std::string> columns =
+                ColumnsOf(db, *c.standsFor ? c.standsFor : m.qualifier);
             const bool cte = std::string(c.statement).rfind("WITH ", 0) == 0;
             EXPECT_TRUE(!columns.empty() || cte);
             for (const std::string& column : columns)
@@ -290,11 +309,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"other_part_has_it", "SELECT (SELECT radius FROM planets LIMIT 1), radius FROM stars",
              "radius", Kind::kColumn, "",
              "No table that this part of the statement reads has a column named radius."},
+        Case{"from_subquery_sees_nothing_around",
+             "SELECT * FROM stars s, (SELECT s.name FROM planets)", "s.name", Kind::kTableNotRead,
+             "name",
+             "s is not in the FROM of this part of the statement: join it, or name a column of "
+             "planets.",
+             "", "stars"},
+        Case{"same_name_qualified_elsewhere",
+             "SELECT (SELECT misspelt.nmae FROM misspelt), nmae FROM stars", "nmae", Kind::kColumn,
+             "name", "The columns of stars, nearest first: name,",
+             "CREATE TABLE misspelt (nmae TEXT)"},
         Case{"compound", "SELECT name FROM stars UNION SELECT nmae FROM planets", "nmae",
              Kind::kColumn, "name", "The columns of planets, nearest first: name,"},
         // Statements that write.
         Case{"update_set", "UPDATE stars SET nmae = 'Sol' WHERE starid = 1", "nmae", Kind::kColumn,
              "name", "The columns of stars"},
+        // Only the table an UPDATE writes has the columns SET can name.
+        Case{"update_from_set_target",
+             "UPDATE stars SET radus = 0 FROM planets WHERE planets.starid = stars.starid", "radus",
+             Kind::kColumn, "",
+             "The columns of the tables stars and planets, nearest first: name, class, starid and "
+             "x."},
         Case{"update_value", "UPDATE planets SET radius = radus + 1", "radus", Kind::kColumn,
              "radius", "The columns of planets, nearest first: radius,"},
         Case{"insert_columns", "INSERT INTO stars (starid, nmae) VALUES (9, 'Deneb')", "nmae",
