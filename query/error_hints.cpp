@@ -289,7 +289,7 @@ std::string ErrorHint(sqlite3* db, const std::string& statement, const char* err
     if (IsMissingName(error)) {
         const MissingName name = ReadMissingName(db, statement, error);
         if (name.kind == MissingName::Kind::kTable) return NoSuchTable(name);
-        if (name.kind == MissingName::Kind::kInsertedColumn) return InsertedColumn(name);
+        if (name.kind == MissingName::Kind::kWrittenColumn) return InsertedColumn(name);
         return NoSuchColumn(name);
     }
     if (StartsWith(error, "misuse of aggregate"))

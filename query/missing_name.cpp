@@ -206,8 +206,10 @@ class Trial {
         if (error.empty()) return Verdict::kMends;
         if (StartsWith(error, "ambiguous column name: ")) return Verdict::kAmbiguous;
         std::string name;
-        // Another missing name further on is another slip: this one is mended.
-        if (IsMissingName(error, &name) && (SameName(name, plain) || SameName(name, m_missing)))
+        // A missing name the statement had already is another slip: this one
+        // is mended.
+        if (IsMissingName(error, &name) && (SameName(name, plain) || SameName(name, m_missing) ||
+                                            PlacesOfName(m_statement, name, true).empty()))
             return Verdict::kFails;
         return Verdict::kMends;
     }
@@ -263,7 +265,7 @@ void ReadTable(sqlite3* db, const std::string& statement, MissingName& out) {
 }
 
 void ReadInsertedColumn(sqlite3* db, const std::string& statement, MissingName& out) {
-    out.kind = MissingName::Kind::kInsertedColumn;
+    out.kind = MissingName::Kind::kWrittenColumn;
     std::vector<NameAt> places = PlacesOfName(statement, out.column);
     out.inText = !places.empty();
     if (!out.inText) return;
@@ -335,6 +337,13 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
     };
     Trial trial(db, statement, std::move(places), out.missing);
 
+    for (const StatementReading::Written& w : reading.written) {
+        if (!out.qualifier.empty() || failing.front().begin != w.begin) continue;
+        out.kind = MissingName::Kind::kWrittenColumn;
+        out.qualifier = reading.sources[w.source].table;
+        ListColumns(out, trial, columnsOf(w.source));
+        return;
+    }
     if (out.qualifier.empty()) {
         ListColumns(out, trial, allColumns());
         TablesWithColumn(db, out.seenTables, out);

@@ -19,19 +19,20 @@ struct sqlite3;
 
 struct MissingName {
     enum class Kind {
-        kNone,            // not an error about a missing name
-        kTable,           // no table or view of that name
-        kColumn,          // a bare column that no table it reads has
-        kColumnOfTable,   // T.C: T is read there, and has no column C
-        kTableNotRead,    // T.C: T (a table, view, CTE, or a name given elsewhere in the
-                          // statement) is not read there
-        kTableRenamed,    // T.C: the statement reads T under another name
-        kNotATableName,   // T.C: T is neither a table nor a name the statement gave one
-        kInsertedColumn,  // an INSERT's column list names a column the table lacks
+        kNone,           // not an error about a missing name
+        kTable,          // no table or view of that name
+        kColumn,         // a bare column that no table it reads has
+        kColumnOfTable,  // T.C: T is read there, and has no column C
+        kTableNotRead,   // T.C: T (a table, view, CTE, or a name given elsewhere in the
+                         // statement) is not read there
+        kTableRenamed,   // T.C: the statement reads T under another name
+        kNotATableName,  // T.C: T is neither a table nor a name the statement gave one
+        kWrittenColumn,  // an INSERT's column list or an UPDATE's SET names a column
+                         // that the table written lacks
     };
     Kind kind = Kind::kNone;
     std::string missing;    // as the engine wrote it
-    std::string qualifier;  // T of T.C, or the table an INSERT fills
+    std::string qualifier;  // T of T.C, or the table an INSERT or UPDATE writes
     std::string column;     // C
     bool inText = false;    // whether the statement itself writes the name
     // The names that tables have at that place ("s", "planets"), and the

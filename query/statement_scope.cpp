@@ -165,6 +165,7 @@ class Reader {
             std::size_t t = a + 1;
             if (Is(t, "or")) t += 2;
             t = Target(t, context, seen);
+            if (!seen.empty()) SetTargets(t, b, seen.front());
             const std::size_t from = FromAt(t, b);
             if (from != kNone) FromList(from + 1, b, context, seen);
         } else if (Is(a, "delete")) {
@@ -194,6 +195,23 @@ class Reader {
         Nested(a, b, context);
         if (scopeEnd > a)
             m_reading.scopes.push_back({Begin(a), End(scopeEnd - 1), std::move(seen), sealed});
+    }
+
+    // The columns an UPDATE's SET writes, which only `table` can have:
+    // "a = ...", "(a, b) = ...", up to FROM, WHERE or RETURNING.
+    void SetTargets(std::size_t t, std::size_t b, std::size_t table) {
+        while (t < b && !Is(t, "set")) t = Skip(t);
+        bool target = true;
+        for (++t; t < b && !IsAny(t, {"from", "where", "returning"}); t = Skip(t)) {
+            if (target && IsSign(t, '(')) {
+                for (std::size_t k = t + 1; k < Inner(t); ++k) {
+                    if (IsName(k)) m_reading.written.push_back({Begin(k), End(k), table});
+                }
+            } else if (target && IsName(t)) {
+                m_reading.written.push_back({Begin(t), End(t), table});
+            }
+            target = IsSign(t, ',');
+        }
     }
 
     // The subqueries in brackets within [i, j) not read yet.

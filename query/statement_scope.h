@@ -43,6 +43,13 @@ struct StatementReading {
     };
     std::vector<Scope> scopes;
     std::vector<std::string> cteNames;  // every common table expression's name
+    // The columns an UPDATE's SET writes, and the source that must have them.
+    struct Written {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::size_t source = 0;
+    };
+    std::vector<Written> written;
     // The sources a name at `place` may see, innermost first, each once.
     std::vector<std::size_t> SeenAt(std::size_t place) const;
 };

@@ -124,7 +124,7 @@ bool StillMissing(sqlite3* db, const Case& c, const std::string& text) {
 }
 
 void CheckHint(sqlite3* db, const Case& c) {
-    SCOPED_TRACE(c.statement);
+    SCOPED_TRACE(std::string(c.statement).substr(0, 200));
     const std::string error = Prepared(db, c.statement);
     ASSERT_TRUE(IsMissingName(error)) << error;
     const MissingName m = ReadMissingName(db, c.statement, error);
@@ -149,13 +149,13 @@ void CheckHint(sqlite3* db, const Case& c) {
             EXPECT_EQ(m.tables.size(), AllTables(db).size());
             break;
         case Kind::kColumnOfTable:
-        case Kind::kInsertedColumn:
+        case Kind::kWrittenColumn:
             for (std::size_t i = 0; i < m.seenNames.size(); ++i) {
                 if (Lower(m.seenNames[i]) == Lower(m.qualifier) && !m.seenTables[i].empty()) {
                     EXPECT_FALSE(Holds(ColumnsOf(db, m.seenTables[i]), m.column));
                 }
             }
-            if (m.kind == Kind::kInsertedColumn) {
+            if (m.kind == Kind::kWrittenColumn) {
                 EXPECT_FALSE(Holds(ColumnsOf(db, m.qualifier), m.column));
                 for (const std::string& column : m.columns)
                     EXPECT_TRUE(Holds(ColumnsOf(db, m.qualifier), column)) << column;
@@ -322,18 +322,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"compound", "SELECT name FROM stars UNION SELECT nmae FROM planets", "nmae",
              Kind::kColumn, "name", "The columns of planets, nearest first: name,"},
         // Statements that write.
-        Case{"update_set", "UPDATE stars SET nmae = 'Sol' WHERE starid = 1", "nmae", Kind::kColumn,
-             "name", "The columns of stars"},
+        Case{"update_set", "UPDATE stars SET class = 1, nmae = 'Sol' WHERE starid = 1", "nmae",
+             Kind::kWrittenColumn, "name", "Table stars has no column named nmae."},
         // Only the table an UPDATE writes has the columns SET can name.
         Case{"update_from_set_target",
              "UPDATE stars SET radus = 0 FROM planets WHERE planets.starid = stars.starid", "radus",
-             Kind::kColumn, "",
-             "The columns of the tables stars and planets, nearest first: name, class, starid and "
-             "x."},
+             Kind::kWrittenColumn, "",
+             "Table stars has no column named radus. Its columns, nearest first: name, class, "
+             "starid and x."},
+        Case{"update_set_column_of_a_joined_table",
+             "UPDATE stars SET radius = 0 FROM planets WHERE planets.starid = stars.starid",
+             "radius", Kind::kWrittenColumn, "",
+             "Table stars has no column named radius. Its columns, nearest first:"},
         Case{"update_value", "UPDATE planets SET radius = radus + 1", "radus", Kind::kColumn,
              "radius", "The columns of planets, nearest first: radius,"},
         Case{"insert_columns", "INSERT INTO stars (starid, nmae) VALUES (9, 'Deneb')", "nmae",
-             Kind::kInsertedColumn, "name",
+             Kind::kWrittenColumn, "name",
              "Table stars has no column named nmae. Its columns, nearest first: name,"},
         Case{"insert_select",
              "INSERT INTO moons (moonid, planetid, name) SELECT starid, starid, nmae FROM stars",
@@ -354,6 +358,9 @@ INSTANTIATE_TEST_SUITE_P(
              "near is not in this statement's FROM: join it, or name a column of planets."},
         Case{"cte_typo", "WITH near AS (SELECT starid FROM stars) SELECT * FROM nera", "nera",
              Kind::kTable, "near", "There is no table or view named nera."},
+        Case{"cte_out_of_reach",
+             "SELECT * FROM (WITH near AS (SELECT 1 AS a) SELECT a FROM near), nera", "nera",
+             Kind::kTable, "", "There is no table or view named nera."},
         Case{"broken_view", "SELECT * FROM broken", "", Kind::kColumn, "",
              "The statement does not name a itself: a view or trigger that it uses does"},
         // Tables.
