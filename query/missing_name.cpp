@@ -64,8 +64,15 @@ std::vector<std::string> ResultColumns(sqlite3* db, const std::string& query) {
 
 char Fold(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
 
-// Whether `text` holds `part`, ASCII case ignored. The first letter is
-// sought with memchr, both cases of it, as most of a text is not it.
+bool IsWordByte(char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= '0' && byte <= '9') || byte == '_' || byte == '$' || byte >= 0x80;
+}
+
+// Whether `text` holds `part` as a word of its own (not inside a longer
+// name), ASCII case ignored. The first letter is sought with memchr, both
+// cases of it, as most of a text is not it.
 bool Contains(const char* text, const std::string& part) {
     if (part.empty()) return true;
     const char lower = Fold(part[0]);
@@ -82,16 +89,18 @@ bool Contains(const char* text, const std::string& part) {
         if (at + part.size() > length) return false;
         std::size_t i = 1;
         while (i < part.size() && Fold(first[i]) == Fold(part[i])) ++i;
-        if (i == part.size()) return true;
+        const bool alone = (at == 0 || !IsWordByte(part.front()) || !IsWordByte(first[-1])) &&
+                           (!IsWordByte(part.back()) || !IsWordByte(first[part.size()]));
+        if (i == part.size() && alone) return true;
     }
     return false;
 }
 
 // The tables and views of main and temp, the engine's own left out, whose
-// SQL holds `part` (all of them for an empty one). Read whole and sifted
-// here: at thousands of tables the engine's WHERE, lower() and ORDER BY
-// cost more than the reading. In byte order, each once: a TEMP one hides
-// its namesake.
+// SQL holds `part` (all of them for an empty one; views and virtual tables
+// too with `viewsToo`). Read whole and sifted here: at thousands of tables
+// the engine's WHERE, lower() and ORDER BY cost more than the reading. In
+// byte order, each once: a TEMP one hides its namesake.
 std::vector<std::string> SchemaObjects(sqlite3* db, const std::string& part = "",
                                        bool viewsToo = false) {
     std::vector<std::string> names;
@@ -106,7 +115,10 @@ std::vector<std::string> SchemaObjects(sqlite3* db, const std::string& part = ""
                 if (!type || !name || std::strncmp(name, "sqlite_", 7) == 0) continue;
                 const bool view = std::strcmp(type, "view") == 0;
                 if (!view && std::strcmp(type, "table") != 0) continue;
-                if ((view && viewsToo) || Contains(text ? text : "", part)) names.push_back(name);
+                // A virtual table's module may make columns its SQL does not name.
+                const bool opaque =
+                    view || sqlite3_strnicmp(text ? text : "", "CREATE VIRTUAL", 14) == 0;
+                if ((opaque && viewsToo) || Contains(text ? text : "", part)) names.push_back(name);
             }
         }
         sqlite3_finalize(statement);

@@ -109,6 +109,8 @@ class Reader {
     // A query: its WITH clause, then selects joined by UNION and the like.
     // `sealed`: a subquery in a FROM, which sees nothing around it.
     void Region(std::size_t i, std::size_t j, Context context, bool sealed = false) {
+        const Deeper deeper(m_depth);
+        if (m_depth > kDeepest) return;
         std::size_t k = i;
         if (Is(k, "with")) {
             const std::size_t with = k++;
@@ -216,6 +218,8 @@ class Reader {
 
     // The subqueries in brackets within [i, j) not read yet.
     void Nested(std::size_t i, std::size_t j, const Context& context) {
+        const Deeper deeper(m_depth);
+        if (m_depth > kDeepest) return;
         for (std::size_t t = i; t < j; t = Skip(t)) {
             if (!IsSign(t, '(') || m_handled[t]) continue;
             m_handled[t] = true;
@@ -294,6 +298,8 @@ class Reader {
 
     void FromList(std::size_t t, std::size_t b, const Context& context,
                   std::vector<std::size_t>& seen) {
+        const Deeper deeper(m_depth);
+        if (m_depth > kDeepest) return;
         while (t < b && !EndsFrom(t)) {
             StatementSource source;
             if (IsSign(t, '(')) {
@@ -323,8 +329,18 @@ class Reader {
         }
     }
 
+    // Brackets deeper than the engine's parser takes are not read, which
+    // bounds the reader's own stack.
+    static constexpr int kDeepest = 200;
+    struct Deeper {
+        explicit Deeper(int& depth) : depth(++depth) {}
+        ~Deeper() { --depth; }
+        int& depth;
+    };
+
     const std::string& m_text;
     std::vector<Token> m_tokens;
+    int m_depth = 0;
     std::vector<bool> m_handled;
     StatementReading m_reading;
 };

@@ -36,11 +36,13 @@ sqlite3* MakeDatabase() {
 }
 
 const char* const kStatements[] = {
-    "SELECT nmae FROM stars",                             // a typo of a column
-    "SELECT name FROM stars WHERE planetid = 1",          // a column of other tables
-    "SELECT starid FROM stars ORDER BY planets.radius",  // a table outside the FROM
+    "SELECT nmae FROM stars",                                            // a typo of a column
+    "SELECT name FROM stars WHERE planetid = 1",                         // a column of other tables
+    "SELECT starid FROM stars ORDER BY planets.radius",                  // a table outside the FROM
     "SELECT s.nmae FROM stars s JOIN planets p ON p.starid = s.starid",  // a typo after an alias
     "SELECT * FROM star",                                                // a typo of a table
+    // A word that begins a column's name in every table.
+    "SELECT sector FROM stars",
 };
 
 void FailedStatementPage(benchmark::State& state) {
@@ -57,7 +59,24 @@ void FailedStatementPage(benchmark::State& state) {
     state.SetLabel(statement);
     sqlite3_close(db);
 }
-BENCHMARK(FailedStatementPage)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FailedStatementPage)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// A statement of 1 MB with a typo of a column: each trial of a name
+// prepares it whole again.
+void FailedMegabyteStatement(benchmark::State& state) {
+    sqlite3* db = MakeDatabase();
+    std::string statement = "SELECT nmae FROM stars WHERE name NOT IN ('a'";
+    while (statement.size() < (1u << 20)) statement += ", 'a'";
+    statement += ")";
+    ResultTable table;
+    for (auto _ : state) {
+        const QueryOutcome outcome = RunQuery(db, statement, table);
+        benchmark::DoNotOptimize(outcome.page.data());
+        if (outcome.succeeded) state.SkipWithError("the statement ran");
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(FailedMegabyteStatement)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

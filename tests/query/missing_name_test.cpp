@@ -252,6 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
              "stars has a column named class: JOIN it to use that column."},
         Case{"column_in_capitals", "SELECT period FROM stars", "period", Kind::kColumn, "",
              "comets has a column named period: JOIN it to use that column."},
+        // A virtual table's columns come from its module, not its SQL.
+        Case{"column_of_a_virtual_table", "SELECT pageno FROM stars", "pageno", Kind::kColumn, "",
+             "pages has a column named pageno: JOIN it to use that column.",
+             "CREATE VIRTUAL TABLE temp.pages USING dbstat"},
         Case{"view_outside_from", "SELECT bright.name FROM planets", "bright.name",
              Kind::kTableNotRead, "name",
              "bright is not in this statement's FROM: join it, or name a column of planets."},
