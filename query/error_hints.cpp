@@ -98,7 +98,7 @@ std::string Hidden(const MissingName& name) {
         const std::string t = Escaped(table);
         hint += " Here " + t + " is a TEMP table, which hides the database's own " + t +
                 "; that one has a column named " + Escaped(name.column) + ": write main." +
-                Escaped(SqlName(table)) + " to read it.";
+                Escaped(WrittenName(table)) + " to read it.";
     }
     return hint;
 }

@@ -144,7 +144,7 @@ void TablesWithColumn(sqlite3* db, const std::vector<std::string>& skipped, Miss
     const bool quoted = out.column.find_first_of("\"`]") != std::string::npos;
     for (const std::string& table : SchemaObjects(db, quoted ? "" : out.column, true)) {
         if (Has(skipped, table) ||
-            !Has(ResultColumns(db, "SELECT * FROM " + SqlName(table)), out.column))
+            !Has(ResultColumns(db, "SELECT * FROM " + WrittenName(table)), out.column))
             continue;
         if (out.elsewhere.size() == kMostOwners) {
             out.moreElsewhere = true;
@@ -162,7 +162,7 @@ void HiddenOwners(sqlite3* db, const std::vector<StatementSource>& sources,
         const StatementSource& source = sources[s];
         if (!source.schema.empty() || source.table.empty() || Has(out.hiddenByTemp, source.table))
             continue;
-        const std::string name = SqlName(source.table);
+        const std::string name = WrittenName(source.table);
         if (ResultColumns(db, "SELECT * FROM temp." + name).empty()) continue;
         if (Has(ResultColumns(db, "SELECT * FROM main." + name), out.column))
             out.hiddenByTemp.push_back(source.table);
@@ -245,7 +245,7 @@ void ListColumns(MissingName& out, Trial& trial, std::vector<std::string> column
     for (const std::string& column : columns) {
         if (out.columns.size() == kMostListed || !trial.CanTry()) break;
         ++tried;
-        const std::string text = prefix + SqlName(column);
+        const std::string text = prefix + WrittenName(column);
         const Trial::Verdict verdict = trial.Try(text, plainPrefix + column);
         if (verdict != Trial::Verdict::kMends && verdict != Trial::Verdict::kAmbiguous) continue;
         out.columns.push_back(column);
@@ -268,8 +268,8 @@ void ReadTable(sqlite3* db, const std::string& statement, MissingName& out) {
     const std::string last = dot == std::string::npos ? out.missing : out.missing.substr(dot + 1);
     Trial trial(db, statement, std::move(places), out.missing);
     for (const std::string& name : NearOnes(last, candidates)) {
-        if (trial.Try(SqlName(name), name) == Trial::Verdict::kMends) {
-            out.offered = SqlName(name);
+        if (trial.Try(WrittenName(name), name) == Trial::Verdict::kMends) {
+            out.offered = WrittenName(name);
             return;
         }
         if (!trial.CanTry()) return;
@@ -282,7 +282,7 @@ void ReadInsertedColumn(sqlite3* db, const std::string& statement, MissingName& 
     out.inText = !places.empty();
     if (!out.inText) return;
     Trial trial(db, statement, std::move(places), out.column);
-    ListColumns(out, trial, ResultColumns(db, "SELECT * FROM " + SqlName(out.qualifier)));
+    ListColumns(out, trial, ResultColumns(db, "SELECT * FROM " + WrittenName(out.qualifier)));
 }
 
 void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
@@ -366,7 +366,7 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
                 for (std::size_t s : seen) {
                     const std::string& name = reading.sources[s].name;
                     if (name.empty() || !Has(columnsOf(s), column)) continue;
-                    const std::string text = SqlName(name) + "." + SqlName(column);
+                    const std::string text = WrittenName(name) + "." + WrittenName(column);
                     if (trial.Try(text, name + "." + column) == Trial::Verdict::kMends) {
                         out.offered = text;
                         return;
@@ -378,7 +378,7 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
     }
 
     const std::string written =
-        (schema.empty() ? "" : SqlName(schema) + ".") + SqlName(out.qualifier) + ".";
+        (schema.empty() ? "" : WrittenName(schema) + ".") + WrittenName(out.qualifier) + ".";
     const std::string plain = (schema.empty() ? "" : schema + ".") + out.qualifier + ".";
     for (std::size_t s : seen) {
         const StatementSource& source = reading.sources[s];
@@ -399,7 +399,8 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
             if (!source.aliased || !SameName(source.table, out.qualifier)) continue;
             out.kind = MissingName::Kind::kTableRenamed;
             out.renamedAs = source.name;
-            ListColumns(out, trial, columnsOf(s), SqlName(source.name) + ".", source.name + ".");
+            ListColumns(out, trial, columnsOf(s), WrittenName(source.name) + ".",
+                        source.name + ".");
             return;
         }
         out.kind = MissingName::Kind::kTableNotRead;
@@ -417,7 +418,7 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
             std::vector<std::string> columns = columnsOf(s);
             SortNearestFirst(columns, out.column);
             for (const std::string& column : NearOnes(out.column, columns)) {
-                const std::string text = SqlName(name) + "." + SqlName(column);
+                const std::string text = WrittenName(name) + "." + WrittenName(column);
                 if (trial.Try(text, name + "." + column) == Trial::Verdict::kMends) {
                     out.offered = text;
                     return;

@@ -126,7 +126,7 @@ class Reader {
                 // Until its own end, for a recursive one reads itself.
                 const std::size_t close = Skip(k);
                 Context inner = context;
-                const std::string query = Text(with, close) + " SELECT * FROM " + SqlName(name);
+                const std::string query = Text(with, close) + " SELECT * FROM " + WrittenName(name);
                 inner.ctes.emplace_back(name, query);
                 Region(k + 1, Inner(k), inner);
                 context.ctes.emplace_back(name, query);
@@ -265,8 +265,8 @@ class Reader {
             source.columnsQuery = *CteQuery(context, source.table);
         } else {
             source.columnsQuery = "SELECT * FROM " +
-                                  (source.schema.empty() ? "" : SqlName(source.schema) + ".") +
-                                  SqlName(source.table);
+                                  (source.schema.empty() ? "" : WrittenName(source.schema) + ".") +
+                                  WrittenName(source.table);
         }
         return Alias(t, source);
     }
@@ -402,7 +402,7 @@ std::vector<NameAt> PlacesOfName(const std::string& statement, const std::string
     return places;
 }
 
-std::string SqlName(const std::string& name) {
+std::string WrittenName(const std::string& name) {
     bool bare =
         !name.empty() && sqlite3_keyword_check(name.c_str(), static_cast<int>(name.size())) == 0;
     for (std::size_t i = 0; bare && i < name.size(); ++i)

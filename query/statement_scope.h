@@ -64,7 +64,7 @@ std::vector<NameAt> PlacesOfName(const std::string& statement, const std::string
 
 // `name` as a statement must write it: bare when it can be, else in double
 // quotes (a keyword, a space, a quote, a leading digit).
-std::string SqlName(const std::string& name);
+std::string WrittenName(const std::string& name);
 
 // `statement` with each of `places` replaced by `text`.
 std::string Substituted(const std::string& statement, const std::vector<NameAt>& places,
