@@ -37,18 +37,15 @@ std::vector<std::string> Names(sqlite3* db, const char* sql, const std::string* 
     return names;
 }
 
-// "a, b and c", escaped; at most `most` names, then how many more (with
-// `more` not listed besides).
-std::string ListOf(const std::vector<std::string>& names, std::size_t most = 20,
-                   std::size_t more = 0) {
+// "a, b and c", escaped; at most `most` names, then how many more.
+std::string ListOf(const std::vector<std::string>& names, std::size_t most = 20) {
     std::string out;
     const std::size_t shown = std::min(names.size(), most);
-    more += names.size() - shown;
     for (std::size_t i = 0; i < shown; ++i) {
-        if (i > 0) out += i + 1 == shown && more == 0 ? " and " : ", ";
+        if (i > 0) out += i + 1 == shown && shown == names.size() ? " and " : ", ";
         AppendEscaped(out, names[i].c_str(), false);
     }
-    if (more > 0) out += " and " + std::to_string(more) + " more";
+    if (shown < names.size()) out += " and " + std::to_string(names.size() - shown) + " more";
     return out;
 }
 
@@ -74,9 +71,12 @@ std::vector<std::string> TablesSeen(const MissingName& name) {
     return tables;
 }
 
+// "Its columns, nearest first: a, b and c."; "Its nearest columns: a and
+// b." when not all of them were tried.
 std::string ColumnList(const MissingName& name, const std::string& whose) {
     if (name.columns.empty()) return "";
-    return " " + whose + ", nearest first: " + ListOf(name.columns, 30, name.unlisted) + ".";
+    return " " + whose + (name.unlisted > 0 ? " nearest columns: " : " columns, nearest first: ") +
+           ListOf(name.columns, name.columns.size()) + ".";
 }
 
 std::string NoSuchTable(const MissingName& name) {
@@ -108,17 +108,21 @@ std::string BareColumn(const MissingName& name) {
     std::string hint = name.wholeStatement ? "No table of the statement has a column named "
                                            : "No table that this part of the statement reads has a "
                                              "column named ";
-    hint += column + ". ";
+    hint += column + ".";
     const std::vector<std::string> tables = TablesSeen(name);
     if (tables.empty()) {
-        hint += !name.readsTables ? "The statement names no table of this database: the columns a "
-                                    "statement can use are those of the tables after its FROM."
-                                  : "This part of the statement reads no table: the columns it can "
-                                    "use are those of the tables after its FROM.";
+        hint += !name.readsTables
+                    ? " The statement names no table of this database: the columns a "
+                      "statement can use are those of the tables after its FROM."
+                    : " This part of the statement reads no table: the columns it can "
+                      "use are those of the tables after its FROM.";
     } else {
-        hint += std::string(tables.size() == 1 ? "The columns of " : "The columns of the tables ") +
-                ListOf(tables) + ", nearest first: " + ListOf(name.columns, 30, name.unlisted) +
-                ".";
+        const std::string of = (tables.size() == 1 ? "of " : "of the tables ") + ListOf(tables);
+        if (!name.columns.empty()) {
+            hint += (name.unlisted > 0 ? " The nearest columns " + of + ": "
+                                       : " The columns " + of + ", nearest first: ") +
+                    ListOf(name.columns, name.columns.size()) + ".";
+        }
         hint += Offer(name);
     }
     if (name.elsewhere.size() == 1 && !name.moreElsewhere)
@@ -149,24 +153,33 @@ std::string NoSuchColumn(const MissingName& name) {
                     table = Called(name.seenNames[i], name.seenTables[i]);
             }
             return (table == name.qualifier ? "Table " + qualifier : Escaped(table)) +
-                   " has no column named " + column + "." + ColumnList(name, "Its columns") +
-                   Offer(name) + Hidden(name);
+                   " has no column named " + column + "." + ColumnList(name, "Its") + Offer(name) +
+                   Hidden(name);
         }
         case Kind::kTableNotRead: {
             const std::vector<std::string> tables = TablesSeen(name);
+            if (!name.aliasElsewhereFor.empty()) {
+                const std::string hint = qualifier +
+                                         " is the name another part of the statement "
+                                         "gives " +
+                                         Escaped(name.aliasElsewhereFor) +
+                                         ", and this part cannot see it";
+                if (tables.empty()) return hint + ".";
+                return hint + ": name a column of " + ListOf(tables) + "." +
+                       ColumnList(name, tables.size() == 1 ? "Its" : "Their") + Offer(name);
+            }
             std::string hint =
                 qualifier + (name.wholeStatement ? " is not in this statement's FROM"
                                                  : " is not in the FROM of this part of "
                                                    "the statement");
             if (tables.empty()) return hint + ": join it to use its columns.";
             hint += ": join it, or name a column of " + ListOf(tables) + ".";
-            return hint + ColumnList(name, tables.size() == 1 ? "Its columns" : "Their columns") +
-                   Offer(name);
+            return hint + ColumnList(name, tables.size() == 1 ? "Its" : "Their") + Offer(name);
         }
         case Kind::kTableRenamed:
             return "The statement's FROM calls " + qualifier + " " + Escaped(name.renamedAs) +
                    ", and a table given a name there goes by that name only." +
-                   ColumnList(name, "Its columns") + Offer(name);
+                   ColumnList(name, "Its") + Offer(name);
         case Kind::kNotATableName: {
             std::vector<std::string> called;
             for (std::size_t i = 0; i < name.seenNames.size(); ++i) {
@@ -185,7 +198,7 @@ std::string NoSuchColumn(const MissingName& name) {
 
 std::string InsertedColumn(const MissingName& name) {
     return "Table " + Escaped(name.qualifier) + " has no column named " + Escaped(name.column) +
-           "." + ColumnList(name, "Its columns") + Offer(name);
+           "." + ColumnList(name, "Its") + Offer(name);
 }
 
 // "t.a" of "UNIQUE constraint failed: t.a, t.b" as table t and columns a, b.
@@ -269,19 +282,29 @@ int EditDistance(const std::string& a, const std::string& b) {
     return last[m];
 }
 
-std::string NearestName(const std::string& name, const std::vector<std::string>& names) {
-    std::string nearest;
-    int best = 0;
-    for (const std::string& candidate : names) {
-        const int distance = EditDistance(name, candidate);
-        if (nearest.empty() || distance < best) {
-            nearest = candidate;
-            best = distance;
-        }
-    }
+std::vector<std::string> NearNames(const std::string& name, const std::vector<std::string>& names) {
     // A slip is a letter or two, or a third of a long name.
-    const int near = std::max<int>(2, static_cast<int>(name.size()) / 3);
-    return !nearest.empty() && best <= near && best < static_cast<int>(name.size()) ? nearest : "";
+    const int most = std::max<int>(2, static_cast<int>(name.size()) / 3);
+    std::vector<std::pair<int, std::string>> near;
+    for (const std::string& candidate : names) {
+        // No fewer edits than the difference in length.
+        const std::size_t apart = candidate.size() > name.size() ? candidate.size() - name.size()
+                                                                 : name.size() - candidate.size();
+        if (apart > static_cast<std::size_t>(most)) continue;
+        const int distance = EditDistance(name, candidate);
+        if (distance <= most && distance < static_cast<int>(name.size()))
+            near.emplace_back(distance, candidate);
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& n : near) out.push_back(std::move(n.second));
+    return out;
+}
+
+std::string NearestName(const std::string& name, const std::vector<std::string>& names) {
+    const std::vector<std::string> near = NearNames(name, names);
+    return near.empty() ? "" : near.front();
 }
 
 std::string ErrorHint(sqlite3* db, const std::string& statement, const char* error) {

@@ -169,26 +169,6 @@ void HiddenOwners(sqlite3* db, const std::vector<StatementSource>& sources,
     }
 }
 
-// Names of `names` near enough to `name` to be a slip, nearest first.
-std::vector<std::string> NearOnes(const std::string& name, const std::vector<std::string>& names) {
-    std::vector<std::pair<int, std::string>> near;
-    const int most = std::max<int>(2, static_cast<int>(name.size()) / 3);
-    for (const std::string& candidate : names) {
-        // No fewer edits than the difference in length.
-        const std::size_t apart = candidate.size() > name.size() ? candidate.size() - name.size()
-                                                                 : name.size() - candidate.size();
-        if (apart > static_cast<std::size_t>(most)) continue;
-        const int distance = EditDistance(name, candidate);
-        if (distance <= most && distance < static_cast<int>(name.size()))
-            near.emplace_back(distance, candidate);
-    }
-    std::stable_sort(near.begin(), near.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> out;
-    for (auto& n : near) out.push_back(std::move(n.second));
-    return out;
-}
-
 void SortNearestFirst(std::vector<std::string>& names, const std::string& to) {
     std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
         return EditDistance(to, a) < EditDistance(to, b);
@@ -240,7 +220,7 @@ class Trial {
 void ListColumns(MissingName& out, Trial& trial, std::vector<std::string> columns,
                  const std::string& prefix = "", const std::string& plainPrefix = "") {
     SortNearestFirst(columns, out.column);
-    const std::vector<std::string> near = NearOnes(out.column, columns);
+    const std::vector<std::string> near = NearNames(out.column, columns);
     std::size_t tried = 0;
     for (const std::string& column : columns) {
         if (out.columns.size() == kMostListed || !trial.CanTry()) break;
@@ -267,7 +247,7 @@ void ReadTable(sqlite3* db, const std::string& statement, MissingName& out) {
     const std::size_t dot = out.missing.rfind('.');
     const std::string last = dot == std::string::npos ? out.missing : out.missing.substr(dot + 1);
     Trial trial(db, statement, std::move(places), out.missing);
-    for (const std::string& name : NearOnes(last, candidates)) {
+    for (const std::string& name : NearNames(last, candidates)) {
         if (trial.Try(WrittenName(name), name) == Trial::Verdict::kMends) {
             out.offered = WrittenName(name);
             return;
@@ -330,6 +310,8 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
             out.qualifier.empty()
                 ? !Has(ResultColumns(db, source.columnsQuery), out.column)
                 : !SameName(source.table, out.qualifier) && !SameName(source.name, out.qualifier);
+        if (source.aliased && SameName(source.name, out.qualifier) && !out.qualifier.empty())
+            out.aliasElsewhereFor = source.table.empty() ? "a subquery" : source.table;
     }
     for (std::size_t s : seen) {
         out.seenNames.push_back(reading.sources[s].name);
@@ -362,7 +344,7 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
         HiddenOwners(db, reading.sources, seen, out);
         // A name that more than one table has is offered with its table.
         if (out.offered.empty()) {
-            for (const std::string& column : NearOnes(out.column, out.columns)) {
+            for (const std::string& column : NearNames(out.column, out.columns)) {
                 for (std::size_t s : seen) {
                     const std::string& name = reading.sources[s].name;
                     if (name.empty() || !Has(columnsOf(s), column)) continue;
@@ -412,12 +394,12 @@ void ReadColumn(sqlite3* db, const std::string& statement, MissingName& out) {
     for (const std::string& name : out.seenNames) {
         if (!name.empty()) names.push_back(name);
     }
-    for (const std::string& name : NearOnes(out.qualifier, names)) {
+    for (const std::string& name : NearNames(out.qualifier, names)) {
         for (std::size_t s : seen) {
             if (!SameName(reading.sources[s].name, name)) continue;
             std::vector<std::string> columns = columnsOf(s);
             SortNearestFirst(columns, out.column);
-            for (const std::string& column : NearOnes(out.column, columns)) {
+            for (const std::string& column : NearNames(out.column, columns)) {
                 const std::string text = WrittenName(name) + "." + WrittenName(column);
                 if (trial.Try(text, name + "." + column) == Trial::Verdict::kMends) {
                     out.offered = text;

@@ -45,6 +45,9 @@ struct MissingName {
     bool wholeStatement = true;
     bool readsTables = false;  // whether any part of the statement reads a table
     std::string renamedAs;     // kTableRenamed: the name the statement gave T
+    // kTableNotRead: what T stands for when it is a name that another part of
+    // the statement gives a table ("stars", "a subquery").
+    std::string aliasElsewhereFor;
     // Columns that fit there, nearest to the missing one first, each with
     // the text that names it there ("name", or "s.name" after a table).
     std::vector<std::string> columns;

@@ -319,8 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"from_subquery_sees_nothing_around",
              "SELECT * FROM stars s, (SELECT s.name FROM planets)", "s.name", Kind::kTableNotRead,
              "name",
-             "s is not in the FROM of this part of the statement: join it, or name a column of "
-             "planets.",
+             "s is the name another part of the statement gives stars, and this part cannot see "
+             "it: name a column of planets.",
              "", "stars"},
         Case{"same_name_qualified_elsewhere",
              "SELECT (SELECT misspelt.nmae FROM misspelt), nmae FROM stars", "nmae", Kind::kColumn,
