@@ -30,12 +30,15 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-std::string PrepareError(sqlite3* db, const std::string& sql) {
+// The engine's message when `sql` does not prepare, else empty; `code`
+// gets its result code.
+std::string PrepareError(sqlite3* db, const std::string& sql, int* code = nullptr) {
     sqlite3_stmt* statement = nullptr;
     const int rc =
         sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
     std::string error = rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
     sqlite3_finalize(statement);
+    if (code) *code = rc;
     return error;
 }
 
@@ -194,8 +197,12 @@ class Trial {
     Verdict Try(const std::string& text, const std::string& plain) {
         if (m_places.empty() || m_left <= 0) return Verdict::kUntried;
         --m_left;
-        const std::string error = PrepareError(m_db, Substituted(m_statement, m_places, text));
+        int code = SQLITE_OK;
+        const std::string error =
+            PrepareError(m_db, Substituted(m_statement, m_places, text), &code);
         if (error.empty()) return Verdict::kMends;
+        // A locked file or a lack of memory says nothing of the name.
+        if ((code & 0xff) != SQLITE_ERROR) return Verdict::kFails;
         if (StartsWith(error, "ambiguous column name: ")) return Verdict::kAmbiguous;
         std::string name;
         // A missing name the statement had already is another slip: this one
