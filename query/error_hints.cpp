@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "query/missing_name.h"
 #include "query/result_table.h"
-#include "query/sql_text.h"
+#include "query/statement_scope.h"
 
 namespace {
 
@@ -36,17 +37,6 @@ std::vector<std::string> Names(sqlite3* db, const char* sql, const std::string* 
     return names;
 }
 
-std::vector<std::string> Tables(sqlite3* db) {
-    return Names(db,
-                 "SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND name NOT LIKE "
-                 "'sqlite!_%' ESCAPE '!' UNION SELECT name FROM sqlite_temp_schema WHERE type IN "
-                 "('table','view') ORDER BY 1");
-}
-
-std::vector<std::string> Columns(sqlite3* db, const std::string& table) {
-    return Names(db, "SELECT name FROM pragma_table_info(?1)", &table);
-}
-
 // "a, b and c", escaped; at most `most` names, then how many more.
 std::string ListOf(const std::vector<std::string>& names, std::size_t most = 20) {
     std::string out;
@@ -61,64 +51,154 @@ std::string ListOf(const std::vector<std::string>& names, std::size_t most = 20)
 
 std::string Escaped(const std::string& text) { return EscapeHtml(text.c_str()); }
 
-// The part of `name` after its last "." (a table or schema in front).
-std::string LastPart(const std::string& name) {
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(dot + 1);
+std::string Offer(const MissingName& name) {
+    return name.offered.empty() ? "" : " Did you mean " + Escaped(name.offered) + "?";
 }
 
-// The schema's tables that the statement names, in the order it names them.
-std::vector<std::string> TablesNamedIn(const std::string& statement,
-                                       const std::vector<std::string>& tables) {
-    std::vector<std::string> named;
-    const char* p = statement.c_str();
-    for (SqlToken token = NextSqlToken(p); token.begin != token.end; token = NextSqlToken(p)) {
-        const std::string name = token.Name();
-        for (const std::string& table : tables) {
-            if (SameName(name, table) &&
-                std::find(named.begin(), named.end(), table) == named.end())
-                named.push_back(table);
-        }
+// What a table of the statement is called there: "stars", "s (for stars)".
+std::string Called(const std::string& name, const std::string& table) {
+    if (table.empty()) return name.empty() ? "a subquery" : name + " (a subquery)";
+    return name.empty() || name == table ? table : name + " (for " + table + ")";
+}
+
+std::vector<std::string> TablesSeen(const MissingName& name) {
+    std::vector<std::string> tables;
+    for (std::size_t i = 0; i < name.seenTables.size(); ++i) {
+        const std::string& table = name.seenTables[i];
+        const std::string shown = table.empty() ? Called(name.seenNames[i], table) : table;
+        if (std::find(tables.begin(), tables.end(), shown) == tables.end()) tables.push_back(shown);
     }
-    return named;
+    return tables;
 }
 
-std::string NoSuchTable(sqlite3* db, const std::string& missing) {
-    const std::vector<std::string> tables = Tables(db);
-    std::string hint = "There is no table or view named " + Escaped(missing) + ". ";
-    if (tables.empty()) return hint + "The database holds no tables yet.";
-    hint += "The database has " + ListOf(tables) + ".";
-    const std::string nearest = NearestName(LastPart(missing), tables);
-    if (!nearest.empty()) hint += " Did you mean " + Escaped(nearest) + "?";
+// "Its columns, nearest first: a, b and c."; "Its nearest columns: a and
+// b." when not all of them were tried.
+std::string ColumnList(const MissingName& name, const std::string& whose) {
+    if (name.columns.empty()) return "";
+    return " " + whose + (name.unlisted > 0 ? " nearest columns: " : " columns, nearest first: ") +
+           ListOf(name.columns, name.columns.size()) + ".";
+}
+
+std::string NoSuchTable(const MissingName& name) {
+    std::string hint = "There is no table or view named " + Escaped(name.missing) + ". ";
+    if (name.tables.empty()) {
+        hint += "The database holds no tables yet.";
+    } else {
+        hint += "The database has " + ListOf(name.tables) + ".";
+    }
+    if (!name.inText)
+        return hint + " The statement does not name " + Escaped(name.missing) +
+               " itself: a view or trigger that it uses does.";
+    return hint + Offer(name);
+}
+
+std::string Hidden(const MissingName& name) {
+    std::string hint;
+    for (const std::string& table : name.hiddenByTemp) {
+        const std::string t = Escaped(table);
+        hint += " Here " + t + " is a TEMP table, which hides the database's own " + t +
+                "; that one has a column named " + Escaped(name.column) + ": write main." +
+                Escaped(WrittenName(table)) + " to read it.";
+    }
     return hint;
 }
 
-std::string NoSuchColumn(sqlite3* db, const std::string& statement, const std::string& missing) {
-    const std::string column = LastPart(missing);
-    const std::vector<std::string> tables = TablesNamedIn(statement, Tables(db));
-    std::string hint = "No table of the statement has a column named " + Escaped(missing) + ". ";
+std::string BareColumn(const MissingName& name) {
+    const std::string column = Escaped(name.column);
+    std::string hint = name.wholeStatement ? "No table of the statement has a column named "
+                                           : "No table that this part of the statement reads has a "
+                                             "column named ";
+    hint += column + ".";
+    const std::vector<std::string> tables = TablesSeen(name);
     if (tables.empty()) {
-        hint +=
-            "The statement names no table of this database: the columns a statement can use "
-            "are those of the tables after its FROM.";
+        hint += !name.readsTables
+                    ? " The statement names no table of this database: the columns a "
+                      "statement can use are those of the tables after its FROM."
+                    : " This part of the statement reads no table: the columns it can "
+                      "use are those of the tables after its FROM.";
     } else {
-        std::vector<std::string> columns;
-        for (const std::string& table : tables) {
-            for (const std::string& name : Columns(db, table)) {
-                if (std::find(columns.begin(), columns.end(), name) == columns.end())
-                    columns.push_back(name);
-            }
+        const std::string of = (tables.size() == 1 ? "of " : "of the tables ") + ListOf(tables);
+        if (!name.columns.empty()) {
+            hint += (name.unlisted > 0 ? " The nearest columns " + of + ": "
+                                       : " The columns " + of + ", nearest first: ") +
+                    ListOf(name.columns, name.columns.size()) + ".";
         }
-        std::stable_sort(columns.begin(), columns.end(),
-                         [&](const std::string& a, const std::string& b) {
-                             return EditDistance(column, a) < EditDistance(column, b);
-                         });
-        hint += std::string(tables.size() == 1 ? "The columns of " : "The columns of the tables ") +
-                ListOf(tables) + ", nearest first: " + ListOf(columns, 30) + ".";
-        const std::string nearest = NearestName(column, columns);
-        if (!nearest.empty()) hint += " Did you mean " + Escaped(nearest) + "?";
+        hint += Offer(name);
     }
-    return hint + " A text value goes in single quotes ('Sol'): a bare word is read as a column.";
+    if (name.elsewhere.size() == 1 && !name.moreElsewhere)
+        hint += " " + ListOf(name.elsewhere) + " has a column named " + column +
+                ": JOIN it to use that column.";
+    if (name.elsewhere.size() > 1 || name.moreElsewhere)
+        hint += " " + ListOf(name.elsewhere) + (name.moreElsewhere ? ", and more," : "") +
+                " have a column named " + column + ": JOIN one of them to use it.";
+    return hint + Hidden(name) +
+           " A text value goes in single quotes ('Sol'): a bare word is read as a column.";
+}
+
+std::string NoSuchColumn(const MissingName& name) {
+    using Kind = MissingName::Kind;
+    const std::string qualifier = Escaped(name.qualifier);
+    const std::string column = Escaped(name.column);
+    if (!name.inText)
+        return "The statement does not name " + Escaped(name.missing) +
+               " itself: a view or trigger that it uses does, and the column is not there.";
+    switch (name.kind) {
+        case Kind::kColumn:
+            return BareColumn(name);
+        case Kind::kColumnOfTable: {
+            std::string table = name.qualifier;
+            for (std::size_t i = 0; i < name.seenNames.size(); ++i) {
+                if (EditDistance(name.seenNames[i], name.qualifier) == 0 &&
+                    name.seenNames[i].size() == name.qualifier.size())
+                    table = Called(name.seenNames[i], name.seenTables[i]);
+            }
+            return (table == name.qualifier ? "Table " + qualifier : Escaped(table)) +
+                   " has no column named " + column + "." + ColumnList(name, "Its") + Offer(name) +
+                   Hidden(name);
+        }
+        case Kind::kTableNotRead: {
+            const std::vector<std::string> tables = TablesSeen(name);
+            if (!name.aliasElsewhereFor.empty()) {
+                const std::string hint = qualifier +
+                                         " is the name another part of the statement "
+                                         "gives " +
+                                         Escaped(name.aliasElsewhereFor) +
+                                         ", and this part cannot see it";
+                if (tables.empty()) return hint + ".";
+                return hint + ": name a column of " + ListOf(tables) + "." +
+                       ColumnList(name, tables.size() == 1 ? "Its" : "Their") + Offer(name);
+            }
+            std::string hint =
+                qualifier + (name.wholeStatement ? " is not in this statement's FROM"
+                                                 : " is not in the FROM of this part of "
+                                                   "the statement");
+            if (tables.empty()) return hint + ": join it to use its columns.";
+            hint += ": join it, or name a column of " + ListOf(tables) + ".";
+            return hint + ColumnList(name, tables.size() == 1 ? "Its" : "Their") + Offer(name);
+        }
+        case Kind::kTableRenamed:
+            return "The statement's FROM calls " + qualifier + " " + Escaped(name.renamedAs) +
+                   ", and a table given a name there goes by that name only." +
+                   ColumnList(name, "Its") + Offer(name);
+        case Kind::kNotATableName: {
+            std::vector<std::string> called;
+            for (std::size_t i = 0; i < name.seenNames.size(); ++i) {
+                if (!name.seenNames[i].empty())
+                    called.push_back(Called(name.seenNames[i], name.seenTables[i]));
+            }
+            std::string hint = qualifier + " is not a name the statement gave to a table";
+            if (called.empty()) return hint + ": it reads no table there.";
+            return hint + ". Its tables and their names there: " + ListOf(called) + "." +
+                   Offer(name);
+        }
+        default:
+            return "";
+    }
+}
+
+std::string InsertedColumn(const MissingName& name) {
+    return "Table " + Escaped(name.qualifier) + " has no column named " + Escaped(name.column) +
+           "." + ColumnList(name, "Its") + Offer(name);
 }
 
 // "t.a" of "UNIQUE constraint failed: t.a, t.b" as table t and columns a, b.
@@ -202,25 +282,39 @@ int EditDistance(const std::string& a, const std::string& b) {
     return last[m];
 }
 
-std::string NearestName(const std::string& name, const std::vector<std::string>& names) {
-    std::string nearest;
-    int best = 0;
-    for (const std::string& candidate : names) {
-        const int distance = EditDistance(name, candidate);
-        if (nearest.empty() || distance < best) {
-            nearest = candidate;
-            best = distance;
-        }
-    }
+std::vector<std::string> NearNames(const std::string& name, const std::vector<std::string>& names) {
     // A slip is a letter or two, or a third of a long name.
-    const int near = std::max<int>(2, static_cast<int>(name.size()) / 3);
-    return !nearest.empty() && best <= near && best < static_cast<int>(name.size()) ? nearest : "";
+    const int most = std::max<int>(2, static_cast<int>(name.size()) / 3);
+    std::vector<std::pair<int, std::string>> near;
+    for (const std::string& candidate : names) {
+        // No fewer edits than the difference in length.
+        const std::size_t apart = candidate.size() > name.size() ? candidate.size() - name.size()
+                                                                 : name.size() - candidate.size();
+        if (apart > static_cast<std::size_t>(most)) continue;
+        const int distance = EditDistance(name, candidate);
+        if (distance <= most && distance < static_cast<int>(name.size()))
+            near.emplace_back(distance, candidate);
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (auto& n : near) out.push_back(std::move(n.second));
+    return out;
+}
+
+std::string NearestName(const std::string& name, const std::vector<std::string>& names) {
+    const std::vector<std::string> near = NearNames(name, names);
+    return near.empty() ? "" : near.front();
 }
 
 std::string ErrorHint(sqlite3* db, const std::string& statement, const char* error) {
     if (error == nullptr) return "";
-    if (StartsWith(error, "no such table: ")) return NoSuchTable(db, error + 15);
-    if (StartsWith(error, "no such column: ")) return NoSuchColumn(db, statement, error + 16);
+    if (IsMissingName(error)) {
+        const MissingName name = ReadMissingName(db, statement, error);
+        if (name.kind == MissingName::Kind::kTable) return NoSuchTable(name);
+        if (name.kind == MissingName::Kind::kWrittenColumn) return InsertedColumn(name);
+        return NoSuchColumn(name);
+    }
     if (StartsWith(error, "misuse of aggregate"))
         return "An aggregate such as count(), sum() or max() works on a group of rows, so it "
                "cannot stand where rows are looked at one by one: in WHERE, in GROUP BY or inside "

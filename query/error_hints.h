@@ -16,6 +16,8 @@ std::string ErrorHint(sqlite3* db, const std::string& statement, const char* err
 // How many single-character edits (insert, delete, replace, swap two
 // neighbours) turn `a` into `b`, ASCII case ignored.
 int EditDistance(const std::string& a, const std::string& b);
-// The name of `names` nearest to `name` if it is near enough to be a likely
-// slip of the keyboard, else empty.
+// The names of `names` near enough to `name` to be a likely slip of the
+// keyboard, nearest first (in their order where equally near).
+std::vector<std::string> NearNames(const std::string& name, const std::vector<std::string>& names);
+// The first of them, or empty.
 std::string NearestName(const std::string& name, const std::vector<std::string>& names);

@@ -96,8 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"no_such_column_of_a_join",
                  "SELECT planets.nme FROM stars JOIN planets USING (starid)",
                  "no such column: planets.nme",
-                 {"The columns of the tables planets and stars, nearest first: name,",
-                  "Did you mean name?"}},
+                 // Only planets' columns can follow "planets.", and a bare name
+                 // would be ambiguous in this join.
+                 {"Table planets has no column named nme. Its columns, nearest first: name,",
+                  "Did you mean planets.name?"}},
         HintCase{"no_such_column_without_from",
                  "SELECT nmae",
                  "no such column: nmae",
