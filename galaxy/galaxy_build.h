@@ -31,8 +31,8 @@ using GalaxyFault = std::function<bool(GalaxyStep)>;
 // galaxy (a transaction of its own, or a connection in WAL mode).
 inline constexpr const char* kGalaxyInUse = "the galaxy is in use by another program";
 
-// The new galaxy's file is `<path>.new-` and six letters or digits (with its
-// "-journal" while it is filled) until it takes the galaxy's name.
+// The new galaxy's file is `<path>.new-` and a ReplacementFile's letters
+// (with its "-journal" while it is filled) until it takes the galaxy's name.
 inline constexpr const char* kGalaxyTemporaryTag = ".new-";
 
 // Removes what regenerations of the galaxy at `path` killed midway left
