@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/allocator_setup.h"
 #include "app/platform.h"
 #include "galaxy/engine_setup.h"
 #include "galaxy/galaxy_build.h"
@@ -39,6 +40,7 @@ void ReportFirstGalaxyFrame() {
 }  // namespace
 
 OrbitraApp::OrbitraApp() : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_EXIT") != nullptr) {
+    SetUpAllocator();
     SetUpEngineForOneThread();
     // What a regeneration killed midway (by this program or orbitra-gen) left.
     RemoveGalaxyLeftovers(kGalaxyFile);
