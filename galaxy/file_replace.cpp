@@ -177,7 +177,11 @@ std::string ReplacedFile(const std::string& path) {
     struct stat link;
     if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
     char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    if (!realpath(path.c_str(), resolved)) return path;
+    // A link to a device (/dev/zero) or a folder: the link is replaced, never
+    // what it leads to.
+    struct stat end;
+    return stat(resolved, &end) == 0 && S_ISREG(end.st_mode) ? std::string(resolved) : path;
 }
 
 ReplacementFile::ReplacementFile(std::string target, std::string tag,

@@ -9,7 +9,8 @@
 
 // The file that a symbolic link at `path` leads to, so that a replacement
 // keeps the link and rewrites its target as writing through it would; `path`
-// itself when it is no link or the link leads nowhere.
+// itself when it is no link or the link leads nowhere or to no regular file
+// (a device, a folder), which is then never replaced.
 std::string ReplacedFile(const std::string& path);
 
 // The temporary file of one replacement of `target` (a link already followed),

@@ -46,6 +46,9 @@ void RemoveGalaxyLeftovers(const std::string& path);
 struct GalaxyReplacement {
     GalaxyBuildOutcome outcome;
     DatabaseConnection db;
+    // Where the old galaxy went when it was damaged (galaxy_damage.h); empty
+    // when it was sound, or is still at its name after a failure.
+    std::string keptAside;
 };
 
 // Replaces the database at `path` by a fresh galaxy of `mode`, without ever
@@ -57,7 +60,9 @@ struct GalaxyReplacement {
 //    transaction open on it, and unfinished statements refuse it;
 // 3. takes the old file's exclusive lock, so that no other program is reading
 //    or writing it (a busy lock is waited for briefly, then refused);
-// 4. renames the temporary file over `path`, and opens `path`.
+// 4. renames the temporary file over `path`, and opens `path`. An old file
+//    that the engine cannot read (GalaxyFileDamage) is first given a name of
+//    its own beside it (KeepDamagedGalaxyAside): the learner may want it back.
 // On a failure the old file is as it was, the temporary file is gone and the
 // message says which step failed.
 GalaxyReplacement ReplaceGalaxyFile(DatabaseConnection old, const std::string& path, int mode,
