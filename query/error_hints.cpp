@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "query/damaged_file_hints.h"
 #include "query/result_table.h"
 #include "query/sql_text.h"
 
@@ -219,6 +220,7 @@ std::string NearestName(const std::string& name, const std::vector<std::string>&
 
 std::string ErrorHint(sqlite3* db, const std::string& statement, const char* error) {
     if (error == nullptr) return "";
+    if (std::string damaged = DamagedFileHint(error); !damaged.empty()) return damaged;
     if (StartsWith(error, "no such table: ")) return NoSuchTable(db, error + 15);
     if (StartsWith(error, "no such column: ")) return NoSuchColumn(db, statement, error + 16);
     if (StartsWith(error, "misuse of aggregate"))
