@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "app/allocator_setup.h"
 #include "app/platform.h"
@@ -48,7 +49,8 @@ OrbitraApp::OrbitraApp() : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_E
     const int rc = OpenGalaxyFile(kGalaxyFile, &db);
     m_db.reset(db);
     if (rc != SQLITE_OK) {
-        ShowStartupError("Error", "Can't open orbitra.db!");
+        const std::string text = "Can't open orbitra.db!\n" + OpenFailureReason(db, rc);
+        ShowStartupError("Error", text.c_str());
         m_db.reset();
         std::exit(-1);
     }
