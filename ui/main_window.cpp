@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "galaxy/galaxy_file.h"
 #include "guide/archive_entries.h"
 #include "guide/archive_pages.h"
 #include "ui/ids.h"
@@ -118,6 +119,8 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
         wxIcon icon("orbitra.ico", wxBITMAP_TYPE_ICO);
         if (icon.IsOk()) SetIcon(icon);
     }
+    // Before the first page: the Guru's says it when the galaxy is damaged.
+    NoteGalaxyDamage();
     StartGuide();
     RestorePlace();
     BindQueryPageBuilding();
@@ -216,6 +219,9 @@ void Orbitra::BuildQueryPageControls() {
     // strip above, the page would not fit a small screen (640 x 512 at a scale
     // of 2); lower, its scrollbars would not fit the pane.
     m_resultPane->SetMinSize(wxSize(200, 100));
+    if (!m_galaxyDamageLine.empty())
+        m_resultPane->SetPage(wxString::FromUTF8(
+            WithLineAbove("<html><body bgcolor=#c0c0c0></body></html>", m_galaxyDamageLine)));
     queryColumn->Add(m_resultPane, 1, wxEXPAND | wxALL, 1);
     auto* editorCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Editor"),
                                            wxDefaultPosition, wxDefaultSize, 0);

@@ -1,13 +1,19 @@
 // The three regenerate commands and the operation they share: a thin wiring of
 // the progress dialog and the application's connection around the generator.
+#include <wx/choice.h>
 #include <wx/gauge.h>
+#include <wx/html/htmlwin.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include "galaxy/galaxy_build.h"
+#include "galaxy/galaxy_damage.h"
 #include "galaxy/galaxy_file.h"
 #include "galaxy/regeneration_dialog.h"
+#include "guide/archive_pages.h"
+#include "guide/chapters.h"
+#include "query/result_table.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
@@ -62,11 +68,23 @@ void Orbitra::OnRegenerateSphere(wxCommandEvent& event) {
     event.Skip();
 }
 
+void Orbitra::NoteGalaxyDamage() {
+    const std::string damage = GalaxyDamage(m_database.current());
+    m_galaxyDamageLine = damage.empty() ? "" : DamagedGalaxyLine(kGalaxyFile, damage);
+}
+
+std::string Orbitra::GalaxyDamageNote() const {
+    if (m_galaxyDamageLine.empty()) return "";
+    return "<p><font color=\"#b23a2a\"><b>" + EscapeHtml(m_galaxyDamageLine.c_str()) +
+           "</b></font></p>";
+}
+
 void Orbitra::RegenerateDatabase(int mode) {
     auto* dialog =
         new RegenerationDialog(this, ID_REGENERATION_DIALOG, wxGetTranslation("Regenerating"),
                                wxDefaultPosition, wxSize(400, 300), wxCAPTION);
     GalaxyBuildOutcome outcome;
+    std::string keptAside;
     {
         // The main window takes no input until the run ends.
         wxWindowDisabler disabler(dialog);
@@ -82,12 +100,25 @@ void Orbitra::RegenerateDatabase(int mode) {
             ReplaceGalaxyFile(m_database.take(), kGalaxyFile, mode,
                               [dialog](int percent) { dialog->ShowProgress(percent); });
         outcome = replaced.outcome;
+        keptAside = replaced.keptAside;
         m_database.replace(replaced.db.release());
         // The connection may be another one, even after a failure.
         m_gfxPanel->InvalidateScene();
         dialog->Show(false);
     }
     dialog->Destroy();
+    const bool wasDamaged = !m_galaxyDamageLine.empty();
+    NoteGalaxyDamage();
+    if (wasDamaged && m_galaxyDamageLine.empty()) {
+        // The pages that said so say it no more, and where the old file went.
+        ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()));
+        if (m_resultPane && !keptAside.empty()) {
+            const std::string line = "A new galaxy is in " + std::string(kGalaxyFile) +
+                                     "; the damaged file is kept as " + keptAside + ".";
+            m_resultPane->SetPage(wxString::FromUTF8(
+                WithLineAbove("<html><body bgcolor=#c0c0c0></body></html>", line)));
+        }
+    }
     Refresh();
     if (!outcome.succeeded) {
         wxString message =
