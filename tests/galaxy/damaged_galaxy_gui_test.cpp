@@ -78,8 +78,7 @@ std::string PaneText(const Orbitra& frame, int id) {
 void StartOnDamagedGalaxy(const DamageCase& damage) {
     wxGetApp().ReplaceConnection(nullptr);
     const std::string path = gui::WorkDir() + "/" + kGalaxyFile;
-    for (const std::string& name : {path, path + kDamagedGalaxyTag})
-        fs::remove(name);
+    for (const std::string& name : {path, path + kDamagedGalaxyTag}) fs::remove(name);
     const GalaxyBuildOutcome built = ReplaceGalaxyFile({}, path, 3, nullptr).outcome;
     ASSERT_TRUE(built.succeeded) << built.message;
     damage.damage(path);
@@ -96,8 +95,8 @@ TEST(DamagedGalaxy, TheWindowSaysSoAndARegenerationKeepsTheFileAside) {
         SCOPED_TRACE(c.name);
         StartOnDamagedGalaxy(c);
         gui::ModalRecorder dialogs;
-        auto* frame = new Orbitra(nullptr, wxID_ANY, "damaged", wxDefaultPosition,
-                                  wxSize(800, 600), kMainWindowStyle, wxGetApp().WindowAccess());
+        auto* frame = new Orbitra(nullptr, wxID_ANY, "damaged", wxDefaultPosition, wxSize(800, 600),
+                                  kMainWindowStyle, wxGetApp().WindowAccess());
         frame->Show();
         const std::string line =
             std::string("The galaxy file orbitra.db is damaged (") + c.reason +

@@ -82,8 +82,8 @@ void Touch(const std::string& path, const std::string& text = "left over") {
 // process that ends without cleaning up (each replacement's own clean-up
 // would take those of an earlier process). Their names; fewer when one could
 // not be made.
-std::vector<std::string> KilledReplacements(const std::string& target, const char* tag,
-                                            int count, int withJournal = 0) {
+std::vector<std::string> KilledReplacements(const std::string& target, const char* tag, int count,
+                                            int withJournal = 0) {
     HoldingProcess killed([&](int out) {
         std::string names;
         for (int i = 0; i < count; ++i) {
@@ -112,9 +112,9 @@ std::vector<std::string> KilledReplacements(const std::string& target, const cha
 // The learner's own files beside the galaxy, named as people name backups
 // and copies: none is ever removed.
 const std::vector<std::string> kLearnersFiles = {
-    "orbitra.db.new-backup",  "orbitra.db.new-copy01",         "orbitra.db.new-Ab12Cd",
-    "orbitra.db.new-zzzzzz",  "orbitra.db.new-copy01-journal", "orbitra.db.new-Ab12Cd34Xy9kQw",
-    "orbitra.db.new-XXXXXX",  "orbitra.db.saving-XXXXXX",      "orbitra.db.new-",
+    "orbitra.db.new-backup",   "orbitra.db.new-copy01",         "orbitra.db.new-Ab12Cd",
+    "orbitra.db.new-zzzzzz",   "orbitra.db.new-copy01-journal", "orbitra.db.new-Ab12Cd34Xy9kQw",
+    "orbitra.db.new-XXXXXX",   "orbitra.db.saving-XXXXXX",      "orbitra.db.new-",
     "orbitra.db.saving-Ab12Cd"};
 
 }  // namespace
@@ -164,10 +164,14 @@ TEST(FileReplace, RemovesOnlyOurOwnLeftoversThatNoOneHolds) {
     std::string wrongCheck = bare[0];
     wrongCheck.back() = wrongCheck.back() == 'a' ? 'b' : 'a';
     const std::string unique = bare[0].substr(std::string("orbitra.db.new-").size());
-    const std::vector<std::string> lookalikes = {
-        wrongCheck,        bare[0] + ".bak",       bare[0] + "-wal", bare[0] + "-journal2",
-        "x" + bare[0],     "orbitra.db.saving-" + unique, "orbitra.dbx.new-" + unique,
-        bare[0].substr(0, bare[0].size() - 1)};
+    const std::vector<std::string> lookalikes = {wrongCheck,
+                                                 bare[0] + ".bak",
+                                                 bare[0] + "-wal",
+                                                 bare[0] + "-journal2",
+                                                 "x" + bare[0],
+                                                 "orbitra.db.saving-" + unique,
+                                                 "orbitra.dbx.new-" + unique,
+                                                 bare[0].substr(0, bare[0].size() - 1)};
     for (const std::string& name : lookalikes) Touch(dir / name);
     for (const std::string& name : kLearnersFiles) Touch(dir / name, "the learner's");
     fs::remove(dir / bare[2]);
@@ -178,7 +182,8 @@ TEST(FileReplace, RemovesOnlyOurOwnLeftoversThatNoOneHolds) {
     std::vector<std::string> kept = lookalikes;
     kept.insert(kept.end(), kLearnersFiles.begin(), kLearnersFiles.end());
     kept.insert(kept.end(), held.begin(), held.end());
-    for (const std::string& name : {std::string("orbitra.db"), bare[2], std::string("linked"), bare[3]})
+    for (const std::string& name :
+         {std::string("orbitra.db"), bare[2], std::string("linked"), bare[3]})
         kept.push_back(name);
 
     // Another user's file of such a name is not ours to remove.

@@ -129,7 +129,8 @@ TEST(GalaxyDamage, ARegenerationKeepsTheDamagedFileAside) {
         MakeGalaxy(path);
         damage.damage(path, dir.Path());
         const bool link = fs::is_symlink(path);
-        const std::string before = link ? fs::read_symlink(path).string() : support::ReadBytes(path);
+        const std::string before =
+            link ? fs::read_symlink(path).string() : support::ReadBytes(path);
         sqlite3* old = nullptr;
         ASSERT_EQ(OpenGalaxyFile(path, &old), SQLITE_OK);
 

@@ -68,7 +68,8 @@ const DamageCase kCases[] = {
      [](const std::string& path) {
          MakeGalaxy(path);
          const std::string bytes = support::ReadBytes(path);
-         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+         std::ofstream(path, std::ios::binary | std::ios::trunc)
+             << bytes.substr(0, bytes.size() / 2);
      },
      "SELECT max(name) FROM stars",
      "database disk image is malformed",
@@ -103,8 +104,8 @@ TEST(DamagedFileHints, AnAttachedFileToo) {
     std::ofstream(dir / "side.db", std::ios::binary) << RandomBytes(8192);
     support::Db db = support::OpenMemory();
     ResultTable table;
-    const QueryOutcome outcome =
-        RunQuery(db.get(), "ATTACH '" + (dir / "side.db") + "' AS side; SELECT * FROM side.t", table);
+    const QueryOutcome outcome = RunQuery(
+        db.get(), "ATTACH '" + (dir / "side.db") + "' AS side; SELECT * FROM side.t", table);
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_NE(outcome.page.find("file is not a database"), std::string::npos) << outcome.page;
     EXPECT_NE(outcome.page.find("or one you attached"), std::string::npos) << outcome.page;
@@ -112,8 +113,8 @@ TEST(DamagedFileHints, AnAttachedFileToo) {
 
 // No other error takes these hints.
 TEST(DamagedFileHints, OnlyForTheirOwnErrors) {
-    for (const char* error : {"no such table: star", "database is locked", "file is not a",
-                              "disk I/O error", ""})
+    for (const char* error :
+         {"no such table: star", "database is locked", "file is not a", "disk I/O error", ""})
         EXPECT_EQ(DamagedFileHint(error), "") << error;
     EXPECT_EQ(DamagedFileHint(nullptr), "");
     EXPECT_NE(DamagedFileHint("malformed database schema (stars) - near \"x\": syntax error"), "");

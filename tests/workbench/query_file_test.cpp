@@ -281,8 +281,8 @@ TEST_F(QueryFile, ASaveRemovesTheLeftoversOfKilledSaves) {
     const std::string path = PathOf("q.txt");
     std::ofstream(path) << "old";
     const std::vector<std::string> learners = {
-        "q.txt.saving-XXXXXX",     "q.txt.saving-Killed", "q.txt.saving-0aZ9bY",
-        "q.txt.saving-backup1",    "q.txt.saving-Kill",   "q.txt.saving-Killed.txt",
+        "q.txt.saving-XXXXXX",         "q.txt.saving-Killed",    "q.txt.saving-0aZ9bY",
+        "q.txt.saving-backup1",        "q.txt.saving-Kill",      "q.txt.saving-Killed.txt",
         "q.txt.saving-Ab12Cd34Xy9kQw", "other.txt.saving-Killed"};
     for (const std::string& name : learners) std::ofstream(PathOf(name.c_str())) << "the learner's";
     KillSaves(PathOf("other.txt"), 1);
