@@ -189,7 +189,8 @@ void RemoveGalaxyLeftovers(const std::string& path) {
 }
 
 GalaxyReplacement ReplaceGalaxyFile(DatabaseConnection old, const std::string& path, int mode,
-                                    const GalaxyProgress& progress, const GalaxyFault& fault) {
+                                    const GalaxyProgress& progress, const GalaxyFault& fault,
+                                    DamagedGalaxy ifDamaged) {
     // Before the old connection is closed, every failure hands it back as it was.
     const auto keepingOld = [&old](GalaxyBuildOutcome outcome) {
         return GalaxyReplacement{std::move(outcome), std::move(old), {}};
@@ -200,7 +201,7 @@ GalaxyReplacement ReplaceGalaxyFile(DatabaseConnection old, const std::string& p
     // 1. The new galaxy, complete, in a file of its own. A link at the name
     // is kept and the file it leads to replaced, as a query file's is.
     const std::string target = ReplacedFile(path);
-    const bool damaged = !GalaxyFileDamage(path).empty();
+    const bool damaged = ifDamaged == DamagedGalaxy::kKeepAside && !GalaxyFileDamage(path).empty();
     ReplacementFile temporary(target, kGalaxyTemporaryTag, {"-journal"});
     if (Injected(fault, GalaxyStep::kCreateTemporary) || !temporary.Create())
         return keepingOld(

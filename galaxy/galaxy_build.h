@@ -62,9 +62,13 @@ struct GalaxyReplacement {
 //    or writing it (a busy lock is waited for briefly, then refused);
 // 4. renames the temporary file over `path`, and opens `path`. An old file
 //    that the engine cannot read (GalaxyFileDamage) is first given a name of
-//    its own beside it (KeepDamagedGalaxyAside): the learner may want it back.
+//    its own beside it (KeepDamagedGalaxyAside): the learner may want it back;
+//    unless `damaged` says to replace it as any other.
 // On a failure the old file is as it was, the temporary file is gone and the
 // message says which step failed.
+// What becomes of an old file that the engine cannot read (step 4).
+enum class DamagedGalaxy { kKeepAside, kReplace };
 GalaxyReplacement ReplaceGalaxyFile(DatabaseConnection old, const std::string& path, int mode,
                                     const GalaxyProgress& progress,
-                                    const GalaxyFault& fault = nullptr);
+                                    const GalaxyFault& fault = nullptr,
+                                    DamagedGalaxy damaged = DamagedGalaxy::kKeepAside);
