@@ -104,6 +104,11 @@ std::string BuildErrorPage(const char* error) {
     return page;
 }
 
+std::string RegeneratedPage(int stars) {
+    return std::string(kPageStart) + "The galaxy was made anew: it holds " + std::to_string(stars) +
+           (stars == 1 ? " star." : " stars.") + kPageEnd;
+}
+
 std::string RowsLeftOutNotice(int rowsShown) {
     return "Only the first " + std::to_string(rowsShown) +
            " rows are shown: the others hold too much text for one page.";

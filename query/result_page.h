@@ -33,6 +33,10 @@ inline constexpr int kHeaderRepeatRows = 50;
 // value." (`count` > 0)
 std::string CutValuesNotice(int count);
 
+// The pane after File > Radical operations made a new galaxy of `stars`
+// stars: the page of the last run spoke of the galaxy before it.
+std::string RegeneratedPage(int stars);
+
 // The engine's error text in red; `error` may be null.
 std::string BuildErrorPage(const char* error);
 // The stored rows as a banded table, followed by the table's notice and, when

@@ -10,9 +10,11 @@
 #include "galaxy/galaxy_build.h"
 #include "galaxy/galaxy_damage.h"
 #include "galaxy/galaxy_file.h"
+#include "galaxy/galaxy_generator.h"
 #include "galaxy/regeneration_dialog.h"
 #include "guide/archive_pages.h"
 #include "guide/chapters.h"
+#include "query/result_page.h"
 #include "query/result_table.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
@@ -109,18 +111,16 @@ void Orbitra::RegenerateDatabase(int mode) {
     dialog->Destroy();
     const bool wasDamaged = !m_galaxyDamageLine.empty();
     NoteGalaxyDamage();
-    if (wasDamaged && m_galaxyDamageLine.empty()) {
-        // The pages that said so say it no more, and where the old file went.
+    // The Guru's page that said the galaxy was damaged says it no more.
+    if (wasDamaged && m_galaxyDamageLine.empty())
         ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()));
-        if (m_resultPane && !keptAside.empty()) {
-            const std::string line = "A new galaxy is in " + std::string(kGalaxyFile) +
-                                     "; the damaged file is kept as " + keptAside + ".";
-            m_resultPane->SetPage(wxString::FromUTF8(
-                WithLineAbove("<html><body bgcolor=#c0c0c0></body></html>", line)));
-        }
-    }
     Refresh();
-    if (!outcome.succeeded) {
+    if (outcome.succeeded) {
+        std::string page = RegeneratedPage(GalaxyStarCount(mode));
+        if (!keptAside.empty())
+            page = WithLineAbove(page, "The damaged galaxy file is kept as " + keptAside + ".");
+        m_resultPane->SetPage(wxString::FromUTF8(page));
+    } else {
         wxString message =
             "The galaxy could not be regenerated.\n\n" + wxString::FromUTF8(outcome.message);
         if (m_database.current()) message += "\n\nThe old galaxy is still in orbitra.db.";

@@ -119,8 +119,7 @@ TEST(DamagedGalaxy, TheWindowSaysSoAndARegenerationKeepsTheFileAside) {
         EXPECT_EQ(fs::exists(fs::symlink_status(aside)), damaged);
         if (damaged) {
             EXPECT_NE(PaneText(*frame, ID_RESULT_PANE)
-                          .find("A new galaxy is in orbitra.db; the damaged file is kept as "
-                                "orbitra.db.damaged."),
+                          .find("The damaged galaxy file is kept as orbitra.db.damaged."),
                       std::string::npos)
                 << PaneText(*frame, ID_RESULT_PANE);
         }
