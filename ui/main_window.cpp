@@ -20,6 +20,7 @@
 #include "galaxy/galaxy_file.h"
 #include "guide/archive_entries.h"
 #include "guide/archive_pages.h"
+#include "guide/chapters.h"
 #include "ui/ids.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
@@ -120,8 +121,6 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
         wxIcon icon("orbitra.ico", wxBITMAP_TYPE_ICO);
         if (icon.IsOk()) SetIcon(icon);
     }
-    // Before the first page: the Guru's says it when the galaxy is damaged.
-    NoteGalaxyDamage();
     StartGuide();
     RestorePlace();
     BindQueryPageBuilding();
@@ -205,6 +204,12 @@ wxWindow* Orbitra::BuildQueryPage(wxWindow* notebook) {
 // (the old wxADJUST_MINSIZE) need no flag: sizers do that by default now.
 void Orbitra::BuildQueryPageControls() {
     if (m_queryEditor) return;
+    // Reading the whole galaxy file for damage would hold the first frame
+    // back by some 8 ms: it is read here, after that frame (or before it,
+    // when a command needs the page), and the Guru's page says so then.
+    NoteGalaxyDamage();
+    if (!m_galaxyDamageLine.empty())
+        ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()), GalaxyDamageNote());
     wxWindow* queryPage = m_queryPage;
     auto* queryColumn = new wxBoxSizer(wxVERTICAL);
     queryPage->GetSizer()->Add(queryColumn, 1, wxEXPAND | wxALL, 1);

@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 #include <wx/app.h>
 #include <wx/html/htmlwin.h>
-#include <wx/notebook.h>
 
 #include <filesystem>
 #include <fstream>
@@ -104,10 +103,11 @@ TEST(DamagedGalaxy, TheWindowSaysSoAndARegenerationKeepsTheFileAside) {
             "operations > Regenerate database; the damaged file is kept beside it as "
             "orbitra.db.damaged.";
         const bool damaged = *c.reason != '\0';
+        // Said once the first frame is up, with the "SQL Query" page's
+        // controls, and the learner chose nothing.
+        ASSERT_TRUE(gui::PumpUntil([&] { return frame->FindWindow(ID_RESULT_PANE) != nullptr; }));
         EXPECT_EQ(PaneText(*frame, ID_GURU_PANE).find(line) != std::string::npos, damaged)
             << PaneText(*frame, ID_GURU_PANE);
-        // The result pane comes with the "SQL Query" page.
-        gui::Find<wxNotebook>(*frame, ID_NOTEBOOK)->SetSelection(1);
         EXPECT_EQ(PaneText(*frame, ID_RESULT_PANE).find(line) != std::string::npos, damaged)
             << PaneText(*frame, ID_RESULT_PANE);
 
