@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
+#include "app/allocator_setup.h"
 #include "app/platform.h"
 #include "galaxy/engine_setup.h"
 #include "galaxy/galaxy_build.h"
@@ -39,6 +41,7 @@ void ReportFirstGalaxyFrame() {
 }  // namespace
 
 OrbitraApp::OrbitraApp() : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_EXIT") != nullptr) {
+    SetUpAllocator();
     SetUpEngineForOneThread();
     // What a regeneration killed midway (by this program or orbitra-gen) left.
     RemoveGalaxyLeftovers(kGalaxyFile);
@@ -46,7 +49,8 @@ OrbitraApp::OrbitraApp() : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_E
     const int rc = OpenGalaxyFile(kGalaxyFile, &db);
     m_db.reset(db);
     if (rc != SQLITE_OK) {
-        ShowStartupError("Error", "Can't open orbitra.db!");
+        const std::string text = "Can't open orbitra.db!\n" + OpenFailureReason(db, rc);
+        ShowStartupError("Error", text.c_str());
         m_db.reset();
         std::exit(-1);
     }

@@ -9,14 +9,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <random>
 #include <utility>
 
 namespace {
 
-constexpr int kUniqueLetters = 6;
+// A temporary file's name ends in eight random letters and six letters that
+// follow from them: a name a person gives a file (a backup, a copy) passes
+// that check about once in 5.7e10 names, so the clean-up never takes one
+// for a leftover of ours.
+constexpr int kRandomLetters = 8;
+constexpr int kCheckLetters = 6;
+constexpr int kUniqueLetters = kRandomLetters + kCheckLetters;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::uint64_t kAlphabet = sizeof kLetters - 1;
 
 std::string DirectoryOf(const std::string& path) {
     const std::string::size_type slash = path.rfind('/');
@@ -52,12 +60,41 @@ mode_t ModeFor(const std::string& target) {
     return 0666 & ~mask;
 }
 
-bool IsUniquePart(const std::string& text) {
+// The check letters of `random` in a name of `tag`: FNV-1a over both, so
+// that a temporary file of one kind never passes for one of another.
+std::string CheckLetters(const std::string& tag, const std::string& random) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const std::string* part : {&tag, &random}) {
+        for (unsigned char c : *part) {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+        hash ^= 0xff;
+        hash *= 1099511628211ull;
+    }
+    std::string letters;
+    for (int i = 0; i < kCheckLetters; ++i) {
+        letters += kLetters[hash % kAlphabet];
+        hash /= kAlphabet;
+    }
+    return letters;
+}
+
+// Whether `text` is the unique part of a temporary file's name of `tag`:
+// random letters and their check letters.
+bool IsUniquePart(const std::string& tag, const std::string& text) {
     if (text.size() != kUniqueLetters) return false;
     for (char c : text)
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
             return false;
-    return true;
+    return CheckLetters(tag, text.substr(0, kRandomLetters)) == text.substr(kRandomLetters);
+}
+
+std::string UniquePart(const std::string& tag, std::random_device& device) {
+    std::uniform_int_distribution<int> letter(0, kAlphabet - 1);
+    std::string random;
+    for (int i = 0; i < kRandomLetters; ++i) random += kLetters[letter(device)];
+    return random + CheckLetters(tag, random);
 }
 
 // True when some process holds `fd`'s file: the lock a live replacement
@@ -91,7 +128,7 @@ bool RemoveIfLeftOver(const std::string& path) {
 // Creates the temporary file already locked, so that no clean-up can see it
 // unlocked: made nameless in the folder, locked, then given its name.
 int CreateLockedNameless(const std::string& directory, mode_t mode, const std::string& stem,
-                         std::string& path) {
+                         const std::string& tag, std::string& path) {
     const int fd = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd < 0) return -1;
     if (flock(fd, LOCK_EX) != 0 || fchmod(fd, mode) != 0) {
@@ -100,10 +137,8 @@ int CreateLockedNameless(const std::string& directory, mode_t mode, const std::s
     }
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     std::random_device device;
-    std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = stem;
-        for (int i = 0; i < kUniqueLetters; ++i) name += kLetters[letter(device)];
+        const std::string name = stem + UniquePart(tag, device);
         if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             path = std::move(name);
             return fd;
@@ -114,10 +149,18 @@ int CreateLockedNameless(const std::string& directory, mode_t mode, const std::s
     return -1;
 }
 
-// Where nameless files are not to be had: mkstemp, locked straight after.
-int CreateLockedNamed(mode_t mode, const std::string& stem, std::string& path) {
-    std::string name = stem + std::string(kUniqueLetters, 'X');
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
+// Where nameless files are not to be had: a new file of a name of ours,
+// locked straight after.
+int CreateLockedNamed(mode_t mode, const std::string& stem, const std::string& tag,
+                      std::string& path) {
+    std::random_device device;
+    std::string name;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        name = stem + UniquePart(tag, device);
+        fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) return -1;
+    }
     if (fd < 0) return -1;
     if (flock(fd, LOCK_EX) != 0 || fchmod(fd, mode) != 0) {
         unlink(name.c_str());
@@ -134,7 +177,11 @@ std::string ReplacedFile(const std::string& path) {
     struct stat link;
     if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
     char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    if (!realpath(path.c_str(), resolved)) return path;
+    // A link to a device (/dev/zero) or a folder: the link is replaced, never
+    // what it leads to.
+    struct stat end;
+    return stat(resolved, &end) == 0 && S_ISREG(end.st_mode) ? std::string(resolved) : path;
 }
 
 ReplacementFile::ReplacementFile(std::string target, std::string tag,
@@ -154,10 +201,10 @@ bool ReplacementFile::Create() {
     RemoveReplacementLeftovers(m_target, m_tag, m_companions);
     const mode_t mode = ModeFor(m_target);
     const std::string stem = m_target + m_tag;
-    m_fd = CreateLockedNameless(DirectoryOf(m_target), mode, stem, m_path);
+    m_fd = CreateLockedNameless(DirectoryOf(m_target), mode, stem, m_tag, m_path);
     // The file system or the kernel has no nameless files, or /proc is missing.
     if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT))
-        m_fd = CreateLockedNamed(mode, stem, m_path);
+        m_fd = CreateLockedNamed(mode, stem, m_tag, m_path);
     return m_fd >= 0;
 }
 
@@ -185,7 +232,7 @@ std::vector<std::string> RemoveReplacementLeftovers(const std::string& target,
         const std::string name = entry->d_name;
         if (name.compare(0, stem.size(), stem) != 0) continue;
         const std::string rest = name.substr(stem.size());
-        if (!IsUniquePart(rest.substr(0, kUniqueLetters))) continue;
+        if (!IsUniquePart(tag, rest.substr(0, kUniqueLetters))) continue;
         const std::string suffix = rest.substr(kUniqueLetters);
         if (suffix.empty()) {
             temporaries.push_back(name);

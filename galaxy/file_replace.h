@@ -9,13 +9,17 @@
 
 // The file that a symbolic link at `path` leads to, so that a replacement
 // keeps the link and rewrites its target as writing through it would; `path`
-// itself when it is no link or the link leads nowhere.
+// itself when it is no link or the link leads nowhere or to no regular file
+// (a device, a folder), which is then never replaced.
 std::string ReplacedFile(const std::string& path);
 
 // The temporary file of one replacement of `target` (a link already followed),
-// named `<target><tag>XXXXXX` with six letters or digits, e.g.
-// "orbitra.db.new-Ab12Cd". `companions` are the suffixes of files that a
-// writer of the temporary file may add beside it (an engine's "-journal").
+// named `<target><tag>` and fourteen letters or digits: eight random ones and
+// six that follow from them and the tag, e.g. "orbitra.db.new-Ab12Cd34Xy9kQw".
+// No name a person chooses passes for one (see file_replace.cpp), so the
+// clean-up of leftovers cannot take the learner's own files.
+// `companions` are the suffixes of files that a writer of the temporary file
+// may add beside it (an engine's "-journal").
 class ReplacementFile {
   public:
     ReplacementFile(std::string target, std::string tag, std::vector<std::string> companions = {});
@@ -49,9 +53,11 @@ class ReplacementFile {
 };
 
 // Removes what replacements of `target` killed midway left beside it: regular
-// files of this user named exactly `<target><tag>XXXXXX` or that followed by
-// one of `companions`, which no process holds locked (a live replacement's
-// lock, or an engine's lock on the file). Anything else is left alone.
+// files of this user named as a ReplacementFile names its temporary file (the
+// check letters included) or that followed by one of `companions`, which no
+// process holds locked (a live replacement's lock, or an engine's lock on the
+// file). Anything else is left alone: "orbitra.db.new-backup" or
+// "q.txt.saving-XXXXXX" are the learner's.
 // Returns the names removed.
 std::vector<std::string> RemoveReplacementLeftovers(const std::string& target,
                                                     const std::string& tag,

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "galaxy/file_replace.h"
+#include "galaxy/galaxy_damage.h"
 #include "galaxy/galaxy_file.h"
 
 namespace {
@@ -167,7 +168,7 @@ class OldGalaxyLock {
 // connection gets none, and no file is created.
 GalaxyReplacement Reopened(GalaxyBuildOutcome outcome, bool hadConnection, const std::string& path,
                            const GalaxyFault& fault) {
-    GalaxyReplacement replacement{std::move(outcome), {}};
+    GalaxyReplacement replacement{std::move(outcome), {}, {}};
     if (!hadConnection) return replacement;
     sqlite3* old = nullptr;
     const int rc = Injected(fault, GalaxyStep::kReopen) ? SQLITE_IOERR : OpenGalaxyFile(path, &old);
@@ -188,10 +189,11 @@ void RemoveGalaxyLeftovers(const std::string& path) {
 }
 
 GalaxyReplacement ReplaceGalaxyFile(DatabaseConnection old, const std::string& path, int mode,
-                                    const GalaxyProgress& progress, const GalaxyFault& fault) {
+                                    const GalaxyProgress& progress, const GalaxyFault& fault,
+                                    DamagedGalaxy ifDamaged) {
     // Before the old connection is closed, every failure hands it back as it was.
     const auto keepingOld = [&old](GalaxyBuildOutcome outcome) {
-        return GalaxyReplacement{std::move(outcome), std::move(old)};
+        return GalaxyReplacement{std::move(outcome), std::move(old), {}};
     };
     if (!IsGalaxyMode(mode))
         return keepingOld(Failure("Unknown galaxy mode " + std::to_string(mode), ""));
@@ -199,6 +201,7 @@ GalaxyReplacement ReplaceGalaxyFile(DatabaseConnection old, const std::string& p
     // 1. The new galaxy, complete, in a file of its own. A link at the name
     // is kept and the file it leads to replaced, as a query file's is.
     const std::string target = ReplacedFile(path);
+    const bool damaged = ifDamaged == DamagedGalaxy::kKeepAside && !GalaxyFileDamage(path).empty();
     ReplacementFile temporary(target, kGalaxyTemporaryTag, {"-journal"});
     if (Injected(fault, GalaxyStep::kCreateTemporary) || !temporary.Create())
         return keepingOld(
@@ -234,16 +237,28 @@ GalaxyReplacement ReplaceGalaxyFile(DatabaseConnection old, const std::string& p
                  : Failure("Can't lock " + path, reason.c_str());
         return Reopened(outcome, hadConnection, path, fault);
     }
-    if (Injected(fault, GalaxyStep::kRename) || !temporary.Commit())
-        return Reopened(Failure("Can't replace " + path, std::strerror(errno)), hadConnection, path,
-                        fault);
+    std::string aside;
+    if (damaged) {
+        aside = KeepDamagedGalaxyAside(path, target);
+        if (aside.empty())
+            return Reopened(Failure("Can't keep the damaged " + path + " beside the new galaxy",
+                                    std::strerror(errno)),
+                            hadConnection, path, fault);
+    }
+    if (Injected(fault, GalaxyStep::kRename) || !temporary.Commit()) {
+        const int failed = errno;
+        // The old file is still at its name; it needs no second one.
+        if (!aside.empty()) unlink(aside.c_str());
+        return Reopened(Failure("Can't replace " + path, std::strerror(failed)), hadConnection,
+                        path, fault);
+    }
 
     sqlite3* opened = nullptr;
     if (OpenGalaxyFile(path, &opened) != SQLITE_OK) {
         GalaxyBuildOutcome outcome = Failure("Can't open the new " + path,
                                              opened ? sqlite3_errmsg(opened) : "out of memory");
         sqlite3_close(opened);
-        return {outcome, {}};
+        return {outcome, {}, aside};
     }
-    return {{}, DatabaseConnection(opened)};
+    return {{}, DatabaseConnection(opened), aside};
 }

@@ -31,8 +31,8 @@ using GalaxyFault = std::function<bool(GalaxyStep)>;
 // galaxy (a transaction of its own, or a connection in WAL mode).
 inline constexpr const char* kGalaxyInUse = "the galaxy is in use by another program";
 
-// The new galaxy's file is `<path>.new-` and six letters or digits (with its
-// "-journal" while it is filled) until it takes the galaxy's name.
+// The new galaxy's file is `<path>.new-` and a ReplacementFile's letters
+// (with its "-journal" while it is filled) until it takes the galaxy's name.
 inline constexpr const char* kGalaxyTemporaryTag = ".new-";
 
 // Removes what regenerations of the galaxy at `path` killed midway left
@@ -46,6 +46,9 @@ void RemoveGalaxyLeftovers(const std::string& path);
 struct GalaxyReplacement {
     GalaxyBuildOutcome outcome;
     DatabaseConnection db;
+    // Where the old galaxy went when it was damaged (galaxy_damage.h); empty
+    // when it was sound, or is still at its name after a failure.
+    std::string keptAside;
 };
 
 // Replaces the database at `path` by a fresh galaxy of `mode`, without ever
@@ -57,9 +60,15 @@ struct GalaxyReplacement {
 //    transaction open on it, and unfinished statements refuse it;
 // 3. takes the old file's exclusive lock, so that no other program is reading
 //    or writing it (a busy lock is waited for briefly, then refused);
-// 4. renames the temporary file over `path`, and opens `path`.
+// 4. renames the temporary file over `path`, and opens `path`. An old file
+//    that the engine cannot read (GalaxyFileDamage) is first given a name of
+//    its own beside it (KeepDamagedGalaxyAside): the learner may want it back;
+//    unless `damaged` says to replace it as any other.
 // On a failure the old file is as it was, the temporary file is gone and the
 // message says which step failed.
+// What becomes of an old file that the engine cannot read (step 4).
+enum class DamagedGalaxy { kKeepAside, kReplace };
 GalaxyReplacement ReplaceGalaxyFile(DatabaseConnection old, const std::string& path, int mode,
                                     const GalaxyProgress& progress,
-                                    const GalaxyFault& fault = nullptr);
+                                    const GalaxyFault& fault = nullptr,
+                                    DamagedGalaxy damaged = DamagedGalaxy::kKeepAside);

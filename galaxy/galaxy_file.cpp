@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cstring>
+
 // The longest text or blob one value of the galaxy's connection may hold: a
 // learner's printf('%.*c', ...) or repeated || is refused at this size in one
 // step instead of building gigabytes that no budget can stop.
@@ -12,6 +14,13 @@ int OpenGalaxyFile(const std::string& path, sqlite3** db) {
     const int rc = sqlite3_open(path.c_str(), db);
     if (rc == SQLITE_OK) sqlite3_limit(*db, SQLITE_LIMIT_LENGTH, kLongestValue);
     return rc;
+}
+
+std::string OpenFailureReason(sqlite3* db, int rc) {
+    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int system = db ? sqlite3_system_errno(db) : 0;
+    if (system != 0) reason += std::string(" (") + std::strerror(system) + ")";
+    return reason;
 }
 
 bool GalaxyFileMoved(sqlite3* db) {

@@ -14,6 +14,10 @@ inline constexpr const char* kGalaxyFile = "orbitra.db";
 // Returns the engine's result code; `db` may be set on a failure too and is
 // then to be closed.
 int OpenGalaxyFile(const std::string& path, sqlite3** db);
+// Why an OpenGalaxyFile that returned `rc` failed, in the engine's words and
+// the system's, as in "unable to open database file (Is a directory)". `db`
+// is what the open left, possibly null.
+std::string OpenFailureReason(sqlite3* db, int rc);
 
 // True when the file that `db`'s main database was opened from is no longer
 // the one at its name: another file was renamed over it, or it was removed

@@ -95,7 +95,11 @@ int main(int argc, char** argv) {
         }
     }
     SetUpEngineForOneThread();
-    GalaxyReplacement replaced = ReplaceGalaxyFile({}, target, mode, nullptr);
+    // What --force replaces goes; a galaxy damaged past its header is kept
+    // beside the new one, as the program's regeneration keeps it.
+    GalaxyReplacement replaced =
+        ReplaceGalaxyFile({}, target, mode, nullptr, nullptr,
+                          force ? DamagedGalaxy::kReplace : DamagedGalaxy::kKeepAside);
     if (!replaced.outcome.succeeded) {
         std::fprintf(stderr, "orbitra-gen: %s\n", replaced.outcome.message.c_str());
         return 1;

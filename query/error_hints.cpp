@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "query/missing_name.h"
+#include "query/damaged_file_hints.h"
 #include "query/result_table.h"
 #include "query/statement_scope.h"
 
@@ -309,6 +310,7 @@ std::string NearestName(const std::string& name, const std::vector<std::string>&
 
 std::string ErrorHint(sqlite3* db, const std::string& statement, const char* error) {
     if (error == nullptr) return "";
+    if (std::string damaged = DamagedFileHint(error); !damaged.empty()) return damaged;
     if (IsMissingName(error)) {
         const MissingName name = ReadMissingName(db, statement, error);
         if (name.kind == MissingName::Kind::kTable) return NoSuchTable(name);

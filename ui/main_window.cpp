@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "galaxy/galaxy_file.h"
 #include "guide/archive_entries.h"
 #include "guide/archive_pages.h"
+#include "guide/chapters.h"
 #include "ui/ids.h"
 #include "ui/pinned_header.h"
 #include "ui/visible_scrollbars.h"
@@ -203,6 +205,12 @@ wxWindow* Orbitra::BuildQueryPage(wxWindow* notebook) {
 // (the old wxADJUST_MINSIZE) need no flag: sizers do that by default now.
 void Orbitra::BuildQueryPageControls() {
     if (m_queryEditor) return;
+    // Reading the whole galaxy file for damage would hold the first frame
+    // back by some 8 ms: it is read here, after that frame (or before it,
+    // when a command needs the page), and the Guru's page says so then.
+    NoteGalaxyDamage();
+    if (!m_galaxyDamageLine.empty())
+        ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()), GalaxyDamageNote());
     wxWindow* queryPage = m_queryPage;
     auto* queryColumn = new wxBoxSizer(wxVERTICAL);
     queryPage->GetSizer()->Add(queryColumn, 1, wxEXPAND | wxALL, 1);
@@ -226,6 +234,9 @@ void Orbitra::BuildQueryPageControls() {
     m_resultPane->SetMinSize(wxSize(200, 100));
     // The column names stay in sight while a table scrolls.
     new PinnedHeader(m_resultPane);
+    if (!m_galaxyDamageLine.empty())
+        m_resultPane->SetPage(wxString::FromUTF8(
+            WithLineAbove("<html><body bgcolor=#c0c0c0></body></html>", m_galaxyDamageLine)));
     auto* editorPanel = new wxPanel(m_resultSplitter, wxID_ANY);
     auto* editorColumn = new wxBoxSizer(wxVERTICAL);
     editorPanel->SetSizer(editorColumn);

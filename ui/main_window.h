@@ -78,6 +78,13 @@ class Orbitra : public wxFrame {
     void OnRegenerate25k(wxCommandEvent& event);
     void OnRegenerate10k(wxCommandEvent& event);
     void OnRegenerateSphere(wxCommandEvent& event);
+    // A galaxy file the engine cannot read, found when the "SQL Query" page's
+    // controls are made and after each regeneration: the line that says so
+    // (empty when the file is sound), and that line as the Guru's pages show
+    // it above their text.
+    void NoteGalaxyDamage();
+    std::string GalaxyDamageNote() const;
+    std::string m_galaxyDamageLine;
 
     // Tutorial guide (guide_commands.cpp).
     void OnChapterChosen(wxCommandEvent& event);

@@ -1,5 +1,6 @@
 // The three regenerate commands and the operation they share: a thin wiring of
 // the progress dialog and the application's connection around the generator.
+#include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
@@ -7,10 +8,14 @@
 #include <wx/utils.h>
 
 #include "galaxy/galaxy_build.h"
+#include "galaxy/galaxy_damage.h"
 #include "galaxy/galaxy_file.h"
 #include "galaxy/galaxy_generator.h"
 #include "galaxy/regeneration_dialog.h"
+#include "guide/archive_pages.h"
+#include "guide/chapters.h"
 #include "query/result_page.h"
+#include "query/result_table.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
@@ -65,11 +70,23 @@ void Orbitra::OnRegenerateSphere(wxCommandEvent& event) {
     event.Skip();
 }
 
+void Orbitra::NoteGalaxyDamage() {
+    const std::string damage = GalaxyDamage(m_database.current());
+    m_galaxyDamageLine = damage.empty() ? "" : DamagedGalaxyLine(kGalaxyFile, damage);
+}
+
+std::string Orbitra::GalaxyDamageNote() const {
+    if (m_galaxyDamageLine.empty()) return "";
+    return "<p><font color=\"#b23a2a\"><b>" + EscapeHtml(m_galaxyDamageLine.c_str()) +
+           "</b></font></p>";
+}
+
 void Orbitra::RegenerateDatabase(int mode) {
     auto* dialog =
         new RegenerationDialog(this, ID_REGENERATION_DIALOG, wxGetTranslation("Regenerating"),
                                wxDefaultPosition, wxSize(400, 300), wxCAPTION);
     GalaxyBuildOutcome outcome;
+    std::string keptAside;
     {
         // The main window takes no input until the run ends.
         wxWindowDisabler disabler(dialog);
@@ -85,15 +102,24 @@ void Orbitra::RegenerateDatabase(int mode) {
             ReplaceGalaxyFile(m_database.take(), kGalaxyFile, mode,
                               [dialog](int percent) { dialog->ShowProgress(percent); });
         outcome = replaced.outcome;
+        keptAside = replaced.keptAside;
         m_database.replace(replaced.db.release());
         // The connection may be another one, even after a failure.
         m_gfxPanel->InvalidateScene();
         dialog->Show(false);
     }
     dialog->Destroy();
+    const bool wasDamaged = !m_galaxyDamageLine.empty();
+    NoteGalaxyDamage();
+    // The Guru's page that said the galaxy was damaged says it no more.
+    if (wasDamaged && m_galaxyDamageLine.empty())
+        ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()));
     Refresh();
     if (outcome.succeeded) {
-        m_resultPane->SetPage(wxString::FromUTF8(RegeneratedPage(GalaxyStarCount(mode))));
+        std::string page = RegeneratedPage(GalaxyStarCount(mode));
+        if (!keptAside.empty())
+            page = WithLineAbove(page, "The damaged galaxy file is kept as " + keptAside + ".");
+        m_resultPane->SetPage(wxString::FromUTF8(page));
     } else {
         wxString message =
             "The galaxy could not be regenerated.\n\n" + wxString::FromUTF8(outcome.message);

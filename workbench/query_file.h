@@ -8,7 +8,7 @@
 // On failure returns false with the reason in `error` and leaves `text` alone.
 bool ReadQueryFile(const char* path, std::string& text, std::string& error);
 
-// A save's temporary file is `<name>.saving-` and six letters or digits.
+// A save's temporary file is `<name>.saving-` and a ReplacementFile's letters.
 inline constexpr const char* kQueryTemporaryTag = ".saving-";
 
 // What a save tells when the file's folder let no temporary file be made and

@@ -15,16 +15,18 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/allocator_setup.h"
 #include "ui/main_window.h"
 
 namespace window_bench {
 
 // The toolkit for the life of the object, with what the application sets up
-// before its window: the guide's archive and its pictures. The window reads
+// before its window: the allocator, the guide's archive and its pictures. The window reads
 // its archive from the program's run directory, made the working directory.
 class Toolkit {
   public:
     Toolkit(int& argc, char** argv) {
+        SetUpAllocator();
         wxApp::SetInstance(new wxApp);
         m_started = wxEntryStart(argc, argv);
         if (!m_started) return;

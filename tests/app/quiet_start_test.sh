@@ -3,8 +3,9 @@
 # galaxy, with its archive and icon, writes nothing to standard error or
 # standard output while its window comes up and draws for a few seconds.
 # The start also removes what a regeneration killed midway left beside the
-# galaxy, and nothing else: not a name that only looks alike, nor a file that
-# another process holds (as a regeneration at work holds its own).
+# galaxy, and nothing else: not the learner's own files named alike, nor a
+# leftover that another process holds (as a regeneration at work holds its
+# own).
 set -u
 . "$(dirname "$0")/start_program.sh"
 program=$1
@@ -12,14 +13,40 @@ generator=$2
 run_dir=$3
 prepare_work "$run_dir" "$generator" || exit 1
 
-for name in orbitra.db.new-Killed orbitra.db.new-Killed-journal orbitra.db.new-Kill; do
-    echo "left over" >"$work/$name"
+learners="orbitra.db.new-Killed orbitra.db.new-Kill orbitra.db.new-backup orbitra.db.new-copy01"
+for name in $learners; do
+    echo "the learner's" >"$work/$name"
 done
+# A regeneration of 25k stars killed while it fills its file: the file and
+# its journal, named as no person names a file. Prints the file's name.
+kill_a_regeneration() {
+    local gen found=""
+    "$generator" 1 "$work/orbitra.db" >/dev/null 2>&1 &
+    gen=$!
+    for _ in $(seq 100); do
+        found=$(cd "$work" && ls orbitra.db.new-??????????????-journal 2>/dev/null |
+            grep -v -x -F "${1:-none}-journal" | head -n 1)
+        [ -n "$found" ] && break
+        sleep 0.05
+    done
+    kill -9 "$gen" 2>/dev/null
+    wait "$gen" 2>/dev/null
+    echo "${found%-journal}"
+}
+held=$(kill_a_regeneration)
+[ -n "$held" ] || { echo "FAIL: no regeneration to kill"; exit 1; }
 # -F: the lock stays with the sleep itself, which the trap ends.
-flock -F "$work/orbitra.db.new-Held01" sleep 60 >/dev/null 2>&1 &
+flock -F "$work/$held" sleep 60 >/dev/null 2>&1 &
 holder=$!
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; kill "$holder" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -e "$work/orbitra.db.new-Held01" ] && break; sleep 0.1; done
+# The held file is seen as held by the next regeneration's clean-up.
+for _ in $(seq 50); do
+    flock -n -E 99 "$work/$held" true
+    [ $? -eq 99 ] && break
+    sleep 0.1
+done
+killed=$(kill_a_regeneration "$held")
+[ -n "$killed" ] && [ -e "$work/$held" ] || { echo "FAIL: no second regeneration to kill"; exit 1; }
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "no display"
@@ -42,9 +69,14 @@ fi
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""
-left=$(cd "$work" && echo orbitra.db.new-*)
-[ "$left" = "orbitra.db.new-Held01 orbitra.db.new-Kill" ] ||
-    fail "the files beside the galaxy after the start are: $left"
+left=$(cd "$work" && ls -d orbitra.db.new-* | LC_ALL=C sort | tr '\n' ' ')
+wanted=$(cd "$work" && for name in $learners "$held" "$held-journal"; do echo "$name"; done |
+    LC_ALL=C sort | tr '\n' ' ')
+[ "$left" = "$wanted" ] ||
+    fail "the files beside the galaxy after the start are: $left (wanted: $wanted)"
+for name in $learners; do
+    [ "$(cat "$work/$name")" = "the learner's" ] || fail "$name was changed"
+done
 [ -s "$work/err" ] && fail "standard error is not empty:"$'\n'"$(cat "$work/err")"
 [ -s "$work/out" ] && fail "standard output is not empty:"$'\n'"$(cat "$work/out")"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A working directory where orbitra.db cannot be opened (a directory of that
-# name, which fails for root too): the error box, exit status 255, and never
-# the main window.
+# name, which fails for root too): the error box with the reason under its
+# first line, exit status 255, and never the main window.
 set -u
 program=$1
 work=$(mktemp -d)
@@ -15,6 +15,10 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 status=$?
 [ "$status" -eq 255 ] || fail "no display: exit status $status, expected 255"
 grep -q "Can't open orbitra.db!" "$work/err" || fail "no display: message missing: $(cat "$work/err")"
+# The reason on the line after it, in the engine's and the system's words.
+reason=$(grep -A1 "Can't open orbitra.db!" "$work/err" | sed -n 2p)
+[ "$reason" = "unable to open database file (Is a directory)" ] ||
+    fail "no display: the line after the message is \"$reason\""
 
 # With a display: a modal box captioned "Error" and no main window.
 if [ -n "${DISPLAY:-}" ]; then

@@ -77,6 +77,46 @@ void Touch(const std::string& path, const std::string& text = "left over") {
     std::ofstream(path) << text;
 }
 
+// What `count` replacements of `target` killed midway leave: their temporary
+// files, the first `withJournal` with a "-journal" beside them, made by one
+// process that ends without cleaning up (each replacement's own clean-up
+// would take those of an earlier process). Their names; fewer when one could
+// not be made.
+std::vector<std::string> KilledReplacements(const std::string& target, const char* tag, int count,
+                                            int withJournal = 0) {
+    HoldingProcess killed([&](int out) {
+        std::string names;
+        for (int i = 0; i < count; ++i) {
+            // Each held until the process ends, so the next one's clean-up
+            // leaves it; never deleted, as a kill leaves it.
+            auto* live = new ReplacementFile(target, tag, {"-journal"});
+            if (!live->Create()) return false;
+            if (i < withJournal) Touch(live->Path() + "-journal");
+            names += fs::path(live->Path()).filename().string() + " ";
+        }
+        return write(out, names.data(), names.size()) == static_cast<ssize_t>(names.size());
+    });
+    std::vector<std::string> names;
+    std::string name;
+    for (char c : killed.m_said) {
+        if (c != ' ') {
+            name += c;
+        } else {
+            names.push_back(name);
+            name.clear();
+        }
+    }
+    return names;
+}
+
+// The learner's own files beside the galaxy, named as people name backups
+// and copies: none is ever removed.
+const std::vector<std::string> kLearnersFiles = {
+    "orbitra.db.new-backup",   "orbitra.db.new-copy01",         "orbitra.db.new-Ab12Cd",
+    "orbitra.db.new-zzzzzz",   "orbitra.db.new-copy01-journal", "orbitra.db.new-Ab12Cd34Xy9kQw",
+    "orbitra.db.new-XXXXXX",   "orbitra.db.saving-XXXXXX",      "orbitra.db.new-",
+    "orbitra.db.saving-Ab12Cd"};
+
 }  // namespace
 
 TEST(FileReplace, RemovesOnlyOurOwnLeftoversThatNoOneHolds) {
@@ -84,8 +124,8 @@ TEST(FileReplace, RemovesOnlyOurOwnLeftoversThatNoOneHolds) {
     const std::string target = dir / "orbitra.db";
     Touch(target, "the galaxy");
     std::vector<std::string> held;
-    // A live regeneration's file (made first: making it cleans up), and one
-    // that an engine holds in a transaction, belong to other processes at work.
+    // A live regeneration's file (made first: making it cleans up) belongs to
+    // another process at work.
     HoldingProcess regenerating([target](int out) {
         auto* live = new ReplacementFile(target, ".new-", {"-journal"});
         if (!live->Create()) return false;
@@ -96,7 +136,20 @@ TEST(FileReplace, RemovesOnlyOurOwnLeftoversThatNoOneHolds) {
     ASSERT_TRUE(regenerating.m_held) << regenerating.m_said;
     held.push_back(regenerating.m_said);
     held.push_back(regenerating.m_said + "-journal");
-    const std::string inTransaction = dir / "orbitra.db.new-Engine";
+
+    // Killed regenerations: the file, with or without its journal, or a
+    // journal whose file is already gone; and files of such names that are
+    // no leftover to remove.
+    const std::vector<std::string> killed = KilledReplacements(target, ".new-", 8, 2);
+    ASSERT_EQ(killed.size(), 8u);
+    const std::vector<std::string> withJournal(killed.begin(), killed.begin() + 2);
+    const std::vector<std::string> bare(killed.begin() + 2, killed.end());
+    fs::remove(dir / withJournal[1]);
+    const std::vector<std::string> leftovers = {withJournal[0], withJournal[0] + "-journal",
+                                                withJournal[1] + "-journal", bare[0]};
+
+    // One that an engine holds in a transaction belongs to a process at work.
+    const std::string inTransaction = dir / bare[1];
     HoldingProcess engine([inTransaction](int) {
         sqlite3* db = nullptr;
         return sqlite3_open(inTransaction.c_str(), &db) == SQLITE_OK &&
@@ -104,37 +157,45 @@ TEST(FileReplace, RemovesOnlyOurOwnLeftoversThatNoOneHolds) {
                             nullptr, nullptr, nullptr) == SQLITE_OK;
     });
     ASSERT_TRUE(engine.m_held);
-    held.push_back("orbitra.db.new-Engine");
-    held.push_back("orbitra.db.new-Engine-journal");
+    held.push_back(bare[1]);
+    held.push_back(bare[1] + "-journal");
 
-    // Killed regenerations: the file, with or without its journal, or a
-    // journal whose file is already gone.
-    const std::vector<std::string> leftovers = {
-        "orbitra.db.new-Ab12Cd", "orbitra.db.new-Ab12Cd-journal", "orbitra.db.new-zzzzzz",
-        "orbitra.db.new-9x9X9x-journal"};
-    // Names that only look alike, and things that are no file of ours.
-    const std::vector<std::string> lookalikes = {
-        "orbitra.db.new-Ab12C",          "orbitra.db.new-Ab12Cde",    "orbitra.db.new-Ab12C!",
-        "orbitra.db.new-Ab12Cd.bak",     "orbitra.db.new-Ab12Cd-wal", "orbitra.db.saving-Ab12Cd",
-        "xorbitra.db.new-Ab12Cd",        "orbitra.dbx.new-Ab12Cd",    "orbitra.db.new-",
-        "orbitra.db.new-Ab12Cd-journal2"};
-    for (const std::string& name : leftovers) Touch(dir / name);
+    // Names that only look like ours, and things that are no file of ours.
+    std::string wrongCheck = bare[0];
+    wrongCheck.back() = wrongCheck.back() == 'a' ? 'b' : 'a';
+    const std::string unique = bare[0].substr(std::string("orbitra.db.new-").size());
+    const std::vector<std::string> lookalikes = {wrongCheck,
+                                                 bare[0] + ".bak",
+                                                 bare[0] + "-wal",
+                                                 bare[0] + "-journal2",
+                                                 "x" + bare[0],
+                                                 "orbitra.db.saving-" + unique,
+                                                 "orbitra.dbx.new-" + unique,
+                                                 bare[0].substr(0, bare[0].size() - 1)};
     for (const std::string& name : lookalikes) Touch(dir / name);
-    fs::create_directory(dir / "orbitra.db.new-Folder");
+    for (const std::string& name : kLearnersFiles) Touch(dir / name, "the learner's");
+    fs::remove(dir / bare[2]);
+    fs::create_directory(dir / bare[2]);
+    fs::remove(dir / bare[3]);
     Touch(dir / "linked");
-    fs::create_symlink(dir / "linked", dir / "orbitra.db.new-Link12");
+    fs::create_symlink(dir / "linked", dir / bare[3]);
     std::vector<std::string> kept = lookalikes;
+    kept.insert(kept.end(), kLearnersFiles.begin(), kLearnersFiles.end());
     kept.insert(kept.end(), held.begin(), held.end());
-    for (const char* name :
-         {"orbitra.db", "orbitra.db.new-Folder", "linked", "orbitra.db.new-Link12"})
+    for (const std::string& name :
+         {std::string("orbitra.db"), bare[2], std::string("linked"), bare[3]})
         kept.push_back(name);
 
-    // Another user's file of the same name is not ours to remove.
-    Touch(dir / "orbitra.db.new-Others");
-    if (geteuid() == 0 && chown((dir / "orbitra.db.new-Others").c_str(), 65534, 65534) == 0)
-        kept.push_back("orbitra.db.new-Others");
+    // Another user's file of such a name is not ours to remove.
+    if (geteuid() == 0 && chown((dir / bare[4]).c_str(), 65534, 65534) == 0)
+        kept.push_back(bare[4]);
     else
-        fs::remove(dir / "orbitra.db.new-Others");
+        fs::remove(dir / bare[4]);
+    // A leftover of a save is no leftover of a regeneration.
+    const std::vector<std::string> saving = KilledReplacements(target, ".saving-", 1);
+    ASSERT_EQ(saving.size(), 1u);
+    kept.push_back(saving[0]);
+    fs::remove(dir / bare[5]);
 
     std::vector<std::string> removed = RemoveReplacementLeftovers(target, ".new-", {"-journal"});
     std::sort(removed.begin(), removed.end());
@@ -144,23 +205,31 @@ TEST(FileReplace, RemovesOnlyOurOwnLeftoversThatNoOneHolds) {
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(Names(dir.Path()), kept);
     EXPECT_EQ(support::ReadBytes(dir / "linked"), "left over");
+    for (const std::string& name : kLearnersFiles)
+        EXPECT_EQ(support::ReadBytes(dir / name), "the learner's") << name;
 }
 
-// Both kinds of replacement take the clean-up with them, each of its own tag.
+// Both kinds of replacement take the clean-up with them, each of its own tag,
+// and neither touches the learner's files.
 TEST(FileReplace, ARegenerationRemovesTheLeftoversOfKilledOnes) {
     support::TempDir dir("orbitra-leftovers-regeneration");
     const std::string target = dir / "orbitra.db";
-    for (const char* name : {"orbitra.db.new-Killed", "orbitra.db.new-Killed-journal",
-                             "orbitra.db.new-Kill", "orbitra.db.saving-Killed"})
-        Touch(dir / name);
+    for (const std::string& name : kLearnersFiles) Touch(dir / name, "the learner's");
+    const std::vector<std::string> saving = KilledReplacements(target, ".saving-", 1);
+    ASSERT_EQ(KilledReplacements(target, kGalaxyTemporaryTag, 2, 1).size(), 2u);
+    std::vector<std::string> kept = kLearnersFiles;
+    kept.insert(kept.end(), saving.begin(), saving.end());
+    kept.push_back("orbitra.db");
+    std::sort(kept.begin(), kept.end());
+
     const GalaxyBuildOutcome outcome = ReplaceGalaxyFile({}, target, 3, nullptr).outcome;
     ASSERT_TRUE(outcome.succeeded) << outcome.message;
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"orbitra.db", "orbitra.db.new-Kill",
-                                                           "orbitra.db.saving-Killed"}));
+    EXPECT_EQ(Names(dir.Path()), kept);
+    ASSERT_EQ(KilledReplacements(target, kGalaxyTemporaryTag, 1).size(), 1u);
     RemoveGalaxyLeftovers(target);
-    Touch(dir / "orbitra.db.new-Again1");
-    RemoveGalaxyLeftovers(target);
-    EXPECT_FALSE(fs::exists(dir / "orbitra.db.new-Again1"));
+    EXPECT_EQ(Names(dir.Path()), kept);
+    for (const std::string& name : kLearnersFiles)
+        EXPECT_EQ(support::ReadBytes(dir / name), "the learner's") << name;
 }
 
 // A symbolic link at the galaxy's name is kept and the file it leads to

@@ -158,3 +158,20 @@ TEST_F(OrbitraGen, RefusesBadArgumentsAndTargetsThatAreNoDatabase) {
     EXPECT_TRUE(fs::is_empty(m_dir / "empty"));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 3);
 }
+
+// A galaxy damaged past its header is kept beside the new one, as the
+// program's regeneration keeps it; what --force replaces is gone.
+TEST_F(OrbitraGen, KeepsADamagedGalaxyBesideTheNewOneUnlessForced) {
+    ASSERT_EQ(Shell(m_tool + " 3 " + Path("cut.db")).status, 0);
+    const std::string whole = support::ReadBytes(Path("cut.db"));
+    const std::string half = whole.substr(0, whole.size() / 2);
+    std::ofstream(Path("cut.db"), std::ios::binary | std::ios::trunc) << half;
+    const Result result = Shell(m_tool + " 3 " + Path("cut.db"));
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_TRUE(support::ReadBytes(Path("cut.db.damaged")) == half);
+    EXPECT_TRUE(support::ReadBytes(Path("cut.db")) == whole) << "not the galaxy of mode 3";
+
+    std::ofstream(Path("notes.txt")) << "my notes";
+    EXPECT_EQ(Shell(m_tool + " --force 3 " + Path("notes.txt")).status, 0);
+    EXPECT_FALSE(fs::exists(Path("notes.txt.damaged")));
+}

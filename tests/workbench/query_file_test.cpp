@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "galaxy/file_replace.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -246,22 +248,51 @@ TEST_F(QueryFile, AReadOnlyFolderIsWrittenInPlaceAndSaysSo) {
     EXPECT_EQ(notice, "");
 }
 
-// A save killed midway leaves `<name>.saving-XXXXXX`; the next save of that
-// file removes it, and nothing that only looks like one.
+// The names of the files in `dir`, sorted.
+std::vector<std::string> NamesIn(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What `count` saves of `path` killed midway leave: their temporary files,
+// made by a process that ends without cleaning up.
+void KillSaves(const std::string& path, int count) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (int i = 0; i < count; ++i) {
+            // Never deleted, as a kill leaves it.
+            auto* saving = new ReplacementFile(path, kQueryTemporaryTag);
+            if (!saving->Create()) _exit(1);
+        }
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(status, 0);
+}
+
+// A save killed midway leaves its temporary file beside the query file; the
+// next save of that file removes it, and none of the learner's files named
+// like one.
 TEST_F(QueryFile, ASaveRemovesTheLeftoversOfKilledSaves) {
     const std::string path = PathOf("q.txt");
     std::ofstream(path) << "old";
-    const std::vector<std::string> kept = {"other.txt.saving-Killed", "q.txt", "q.txt.saving-Kill",
-                                           "q.txt.saving-Killed.txt"};
-    for (const char* name : {"q.txt.saving-Killed", "q.txt.saving-0aZ9bY", "q.txt.saving-Kill",
-                             "q.txt.saving-Killed.txt", "other.txt.saving-Killed"})
-        std::ofstream(PathOf(name)) << "left over";
+    const std::vector<std::string> learners = {
+        "q.txt.saving-XXXXXX",         "q.txt.saving-Killed",    "q.txt.saving-0aZ9bY",
+        "q.txt.saving-backup1",        "q.txt.saving-Kill",      "q.txt.saving-Killed.txt",
+        "q.txt.saving-Ab12Cd34Xy9kQw", "other.txt.saving-Killed"};
+    for (const std::string& name : learners) std::ofstream(PathOf(name.c_str())) << "the learner's";
+    KillSaves(PathOf("other.txt"), 1);
+    std::vector<std::string> kept = NamesIn(m_dir);
+    KillSaves(path, 2);
+    ASSERT_EQ(NamesIn(m_dir).size(), kept.size() + 2);
     std::string error;
     ASSERT_TRUE(WriteQueryFile(path.c_str(), "new", error)) << error;
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, kept);
+    EXPECT_EQ(NamesIn(m_dir), kept);
     EXPECT_EQ(Bytes(path), "new");
+    for (const std::string& name : learners)
+        EXPECT_EQ(Bytes(PathOf(name.c_str())), "the learner's") << name;
 }
