@@ -42,10 +42,10 @@ class ReloadClock : public wxEvtHandler {
     bool ProcessEvent(wxEvent& event) override {
         if (event.GetEventType() != wxEVT_PAINT || m_shown)
             return wxEvtHandler::ProcessEvent(event);
-        const bool stale = m_panel->m_starVertices == nullptr;
+        const bool stale = m_panel->Scene().m_starVertices == nullptr;
         const Clock::time_point start = Clock::now();
         const bool processed = wxEvtHandler::ProcessEvent(event);
-        if (stale && m_panel->m_starVertices) {
+        if (stale && m_panel->Scene().m_starVertices) {
             m_shown = true;
             m_paintStart = start;
             m_paintEnd = Clock::now();
@@ -90,7 +90,7 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
     // Mapped, laid out, the galaxy loaded and turning.
     RunEventLoop(2000);
     GfxPanel* panel = wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel);
-    if (!panel->CanBeSeen() || !panel->m_starVertices) state.SkipWithError("the view is not up");
+    if (!panel->CanBeSeen() || !panel->Scene().m_starVertices) state.SkipWithError("the view is not up");
     dynamic_cast<QueryEditor*>(frame->FindWindow(ID_QUERY_EDITOR))->SetValue(kUpdate);
     ReloadClock clock(panel);
     panel->PushEventHandler(&clock);
@@ -148,7 +148,7 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
     state.counters["floor_ratio"] = Median(alone) > 0 ? Median(updateAndFrame) / Median(alone) : 0;
     state.counters["over_floor"] =
         Median(updateAndFrame) > 0 ? Median(whole) / Median(updateAndFrame) : 0;
-    state.counters["stars"] = panel->m_loadedStars;
+    state.counters["stars"] = panel->Scene().m_loadedStars;
     frame->Destroy();
     RunEventLoop(100);
 }
