@@ -595,3 +595,27 @@ TEST_F(QueryPage, ARunawayStarsViewKeepsTheLastSky) {
     EXPECT_TRUE(gui::Repainted(view));
     EXPECT_FALSE(ResultText().Contains("could not read")) << ResultText();
 }
+
+// The view reads the galaxy again after a run that may have changed it, and
+// only then: a SELECT's F5 leaves the scene as it was read, an UPDATE's reads
+// it once and shows the change.
+TEST_F(QueryPage, OnlyARunThatWritesReadsTheSceneAgain) {
+    OpenGalaxy(50);
+    GfxPanel* view = gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL);
+    const auto runAndDrawFrames = [&](const char* sql) {
+        gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(sql);
+        gui::SendMenu(ID_RUN_QUERY_MENU);
+        const long frames = view->FramesDrawn();
+        EXPECT_TRUE(gui::PumpUntil([&] { return view->FramesDrawn() >= frames + 5; })) << sql;
+    };
+    const unsigned loads = view->Scene().m_loadSerial;
+    const float x = view->Scene().m_starVertices[0];
+    for (const char* sql : {"SELECT 1", "SELECT * FROM stars", "SELECT nosuchcolumn FROM stars"}) {
+        runAndDrawFrames(sql);
+        EXPECT_EQ(view->Scene().m_loadSerial, loads) << sql;
+    }
+    runAndDrawFrames("UPDATE stars SET x = -x");
+    EXPECT_EQ(view->Scene().m_loadSerial, loads + 1);
+    ASSERT_NE(view->Scene().m_starVertices, nullptr);
+    EXPECT_EQ(view->Scene().m_starVertices[0], -x);
+}
