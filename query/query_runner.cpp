@@ -177,9 +177,9 @@ TextRun RunText(sqlite3* db, const std::string& sql, Collector& collector, bool 
         Failure& failure = run.failure;
         // Decided as it is prepared, whether it then runs or not: a PRAGMA
         // acts as it is prepared.
-        run.mayHaveChanged = run.mayHaveChanged || (rc == SQLITE_OK
-                                                         ? statement && StatementMayChange(statement)
-                                                         : UnpreparedStatementMayChange(rest));
+        run.mayHaveChanged =
+            run.mayHaveChanged || (rc == SQLITE_OK ? statement && StatementMayChange(statement)
+                                                   : UnpreparedStatementMayChange(rest));
         if (rc != SQLITE_OK) {
             // What does not parse is not run: the engine's text and place
             // are those that running it would give.

@@ -30,8 +30,8 @@ bool StatementMayChange(sqlite3_stmt* statement) {
             if (!NextSqlToken(p).Is("plan")) return true;
             explained = NextSqlToken(p);
         }
-        return !IsAny(explained, {"select", "values", "with", "insert", "update", "delete",
-                                  "replace"});
+        return !IsAny(explained,
+                      {"select", "values", "with", "insert", "update", "delete", "replace"});
     }
     if (!sqlite3_stmt_readonly(statement)) return true;
     return !IsAny(first, {"select", "values", "with"});

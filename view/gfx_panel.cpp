@@ -180,8 +180,9 @@ void GfxPanel::RenderFrame() {
 bool GfxPanel::DrawWhileLoading(const FrameTarget& target) {
     sqlite3* db = m_connection ? m_connection() : nullptr;
     const bool drawn = DrawGalaxyFrameWhileLoading(
-        m_scene, m_starPoints, target,
-        [&](const StarRowsDrawer& drawRows) { return LoadSceneWhileDrawing(m_scene, db, drawRows); });
+        m_scene, m_starPoints, target, [&](const StarRowsDrawer& drawRows) {
+            return LoadSceneWhileDrawing(m_scene, db, drawRows);
+        });
     if (m_loadWatcher) m_loadWatcher(m_scene.m_lastLoadIncomplete);
     return drawn;
 }

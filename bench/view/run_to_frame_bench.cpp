@@ -95,7 +95,8 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
     // Mapped, laid out, the galaxy loaded and turning.
     RunEventLoop(2000);
     GfxPanel* panel = wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel);
-    if (!panel->CanBeSeen() || !panel->Scene().m_starVertices) state.SkipWithError("the view is not up");
+    if (!panel->CanBeSeen() || !panel->Scene().m_starVertices)
+        state.SkipWithError("the view is not up");
     dynamic_cast<QueryEditor*>(frame->FindWindow(ID_QUERY_EDITOR))->SetValue(kUpdate);
     ReloadClock clock(panel);
     panel->PushEventHandler(&clock);
@@ -229,8 +230,8 @@ void RunSelectOneToItsEnd(benchmark::State& state, sqlite3* db) {
                 wxEventLoopBase* loop = wxEventLoopBase::GetActive();
                 if (loop->Pending()) loop->Dispatch();
             }
-            barePage.push_back(std::chrono::duration<double, std::milli>(paintEnd.m_when - start)
-                                   .count());
+            barePage.push_back(
+                std::chrono::duration<double, std::milli>(paintEnd.m_when - start).count());
         };
         state.PauseTiming();
         // The view turning between the two, as it does between presses.
@@ -266,8 +267,8 @@ int main(int argc, char** argv) {
         view_bench::GalaxyFiles files;
         view_bench::RegisterOn25k(files, "BM_RunUpdateToFrame25k", 30, benchmark::kMillisecond,
                                   RunToFrame);
-        view_bench::RegisterOn25k(files, "BM_RunSelectOneToItsEnd25k", 41,
-                                  benchmark::kMillisecond, RunSelectOneToItsEnd);
+        view_bench::RegisterOn25k(files, "BM_RunSelectOneToItsEnd25k", 41, benchmark::kMillisecond,
+                                  RunSelectOneToItsEnd);
         view_bench::RunRegistered(argc, argv);
     }
     return 0;

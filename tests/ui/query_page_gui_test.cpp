@@ -511,8 +511,9 @@ TEST_F(QueryPage, TheViewReadsNothingDuringARun) {
     EXPECT_EQ(gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->Scene().m_starVertices, nullptr);
     held.Release();
     ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->RunInProgress(); }));
-    EXPECT_TRUE(gui::PumpUntil(
-        [&] { return gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->Scene().m_starVertices != nullptr; }));
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        return gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->Scene().m_starVertices != nullptr;
+    }));
     EXPECT_EQ(gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->GetStarCount(), stars);
 }
 
@@ -531,7 +532,8 @@ void OpenGalaxy(int stars) {
               nullptr);
     GfxPanel* view = gui::Find<GfxPanel>(*gui::MainWindow(), ID_GFX_PANEL);
     view->InvalidateScene();
-    ASSERT_TRUE(gui::PumpUntil([=] { return view->Scene().m_starVertices && view->Scene().m_selectedStar == 1; }));
+    ASSERT_TRUE(gui::PumpUntil(
+        [=] { return view->Scene().m_starVertices && view->Scene().m_selectedStar == 1; }));
 }
 
 }  // namespace
@@ -589,7 +591,8 @@ TEST_F(QueryPage, ARunawayStarsViewKeepsTheLastSky) {
         ->SetValue("DROP VIEW stars; ALTER TABLE stars_backup RENAME TO stars");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_TRUE(ResultText().StartsWith("Query ok - no rows returned\n")) << ResultText();
-    EXPECT_TRUE(gui::PumpUntil([&] { return view->Scene().m_starVertices && view->Scene().m_loadedStars == 50; }));
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] { return view->Scene().m_starVertices && view->Scene().m_loadedStars == 50; }));
     // A load that reads the galaxy says nothing of the kind, by the time the
     // view has drawn it.
     EXPECT_TRUE(gui::Repainted(view));

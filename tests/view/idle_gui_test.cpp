@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Settled, TheGalaxyKeepsTurningWithNoInput) {
     ASSERT_TRUE(
         gui::PumpUntil([] { return gui::MainWindow()->FindWindow(ID_QUERY_EDITOR) != nullptr; }));
-    ASSERT_NE(gui::OpenNewDatabase("settled.db", std::string(view_test::kSchema) +
-                                                     view_test::InsertStars(3000)),
+    ASSERT_NE(gui::OpenNewDatabase("settled.db",
+                                   std::string(view_test::kSchema) + view_test::InsertStars(3000)),
               nullptr);
     Panel()->InvalidateScene();
     ASSERT_TRUE(gui::PumpUntil([] { return Panel()->Scene().m_starVertices != nullptr; }));

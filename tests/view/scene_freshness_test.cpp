@@ -2,6 +2,8 @@
 // for each kind of run, the scene the view holds once the rule has had its
 // say is the scene a fresh read of the file gives, and the runs that only
 // read spare the read.
+#include "view/scene_freshness.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -12,7 +14,6 @@
 #include "query/result_table.h"
 #include "tests/view/scene_fixture.h"
 #include "view/galaxy_scene.h"
-#include "view/scene_freshness.h"
 
 using view_test::Exec;
 using view_test::InsertStars;
@@ -112,8 +113,7 @@ const FreshnessCase kCases[] = {
     {"FailingSelect", "", "SELECT nosuchcolumn FROM stars", Reload::kNo},
     {"TenThousandReads", "", TenThousand("SELECT count(*) FROM stars;"), Reload::kNo},
     {"Update", "", "UPDATE stars SET x = x + 1", Reload::kYes},
-    {"WithUpdate", "", "WITH t AS (SELECT 3) UPDATE stars SET y = (SELECT * FROM t)",
-     Reload::kYes},
+    {"WithUpdate", "", "WITH t AS (SELECT 3) UPDATE stars SET y = (SELECT * FROM t)", Reload::kYes},
     {"UpdateMatchingNothing", "", "UPDATE stars SET x = 0 WHERE starid < 0", Reload::kEither},
     {"TenThousandTinyUpdates", "", TenThousand("UPDATE stars SET x = x + 1 WHERE starid = 7;"),
      Reload::kYes},

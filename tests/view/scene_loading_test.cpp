@@ -5,6 +5,8 @@
 // end makes it, and the frame is told whether what it drew is that scene.
 // Under AddressSanitizer (CI's sanitizer run) a row read from an array freed
 // or replaced under the frame is a report of its own.
+#include "view/scene_loading.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -13,7 +15,6 @@
 
 #include "tests/view/scene_fixture.h"
 #include "view/galaxy_scene.h"
-#include "view/scene_loading.h"
 
 using view_test::Exec;
 using view_test::InsertStars;
@@ -85,7 +86,8 @@ TEST_P(SceneLoading, RowsDrawnAreLiveAndTheSceneIsWhatTheEndMakesIt) {
         LoadScene(scene, db.get());
         sky.assign(scene.m_starVertices.get(), scene.m_starVertices.get() + 7 * 3);
         InvalidateScene(scene);
-        Exec(db.get(), "DROP TABLE stars; DROP TABLE hilight; DROP TABLE planets; DROP TABLE moons;");
+        Exec(db.get(),
+             "DROP TABLE stars; DROP TABLE hilight; DROP TABLE planets; DROP TABLE moons;");
     }
     // The stars live in `galaxy`; stars is a view of them, so that a planets
     // view can run away or meet a lock after every star has been read.
