@@ -13,6 +13,7 @@
 #include "query/result_page.h"
 #include "query/run_watch.h"
 #include "query/sql_text.h"
+#include "query/statement_effect.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ struct TextRun {
     bool outOfMemory = false;
     // The row limit stopped the text with statements left after it.
     bool statementsLeft = false;
+    // A statement prepared or run may have changed the database.
+    bool mayHaveChanged = false;
     // Where the statements that did not run begin.
     const char* rest = nullptr;
     int restLine = 0;
@@ -183,6 +186,11 @@ TextRun RunText(sqlite3* db, const std::string& sql, Collector& collector, bool 
         const char* end = nullptr;
         int rc = sqlite3_prepare_v2(db, rest, -1, &statement, &end);
         Failure& failure = run.failure;
+        // Decided as it is prepared, whether it then runs or not: a PRAGMA
+        // acts as it is prepared.
+        run.mayHaveChanged =
+            run.mayHaveChanged || (rc == SQLITE_OK ? statement && StatementMayChange(statement)
+                                                   : UnpreparedStatementMayChange(rest));
         if (rc != SQLITE_OK) {
             // What does not parse is not run: the engine's text and place
             // are those that running it would give.
@@ -372,6 +380,7 @@ QueryOutcome RunQuery(sqlite3* db, const std::string& sql, ResultTable& table,
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
         outcome.statementsRun = static_cast<int>(run.done.size()) + (run.failed ? 1 : 0);
+        outcome.mayHaveChanged = run.mayHaveChanged;
         if (run.outOfMemory || (run.failed && run.failure.rc == SQLITE_NOMEM)) {
             outcome.page = BuildErrorPage(sqlite3_errstr(SQLITE_NOMEM));
         } else if (run.failed) {

@@ -28,6 +28,11 @@ struct QueryOutcome {
     int statementsRun = 0;
     // How long the statements took to run.
     double milliseconds = 0;
+    // Whether a statement that the run prepared or ran may have changed the
+    // database or how a later read of it goes (query/statement_effect.h);
+    // false only when every one was a read. True for an outcome that was not
+    // made by a run (a failure of the program's own).
+    bool mayHaveChanged = true;
 };
 
 // Empties `table`, runs the whole UTF-8 `sql` text on `db` statement by

@@ -159,7 +159,8 @@ class Orbitra : public wxFrame {
     long long m_runningSecondsShown = -1;
     void ShowRunningPage();
     void OnRunTick(wxTimerEvent& event);
-    void FinishRun();
+    // True when the view is to read its scene again.
+    bool FinishRun();
     // FinishRun, then the view's reload and first frame of what the run
     // left, now rather than when the toolkit's frame clock comes round: the
     // learner waits for it.

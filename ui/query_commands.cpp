@@ -126,7 +126,10 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
         // renames its file over the old one): the learner's SQL then goes to
         // the galaxy now in it, and the view reloads from it below.
         const FollowedGalaxy followed = FollowGalaxyFile(m_database.current(), kGalaxyFile);
-        if (followed.db != m_database.current()) m_database.replace(followed.db);
+        if (followed.db != m_database.current()) {
+            m_database.replace(followed.db);
+            m_gfxPanel->InvalidateScene();
+        }
         m_followedLine = followed.line;
         // With text selected only the selection runs.
         const wxString runText = m_queryEditor->TextToRun(&m_onlySelection);
@@ -192,13 +195,13 @@ void Orbitra::OnRunTick(wxTimerEvent&) {
     FinishRunAndShowIt();
 }
 
-// Not when the window closes: nobody would see the frame.
+// Not when the window closes: nobody would see the frame. A run that left
+// the scene as it was paints nothing: the command ends with its page.
 void Orbitra::FinishRunAndShowIt() {
-    FinishRun();
-    m_gfxPanel->Update();
+    if (FinishRun()) m_gfxPanel->Update();
 }
 
-void Orbitra::FinishRun() {
+bool Orbitra::FinishRun() {
     QueryOutcome outcome = m_run->Finish();
     m_run.reset();
     // What the checks judge: read before anything else runs on the
@@ -224,15 +227,19 @@ void Orbitra::FinishRun() {
     // takes longer.
     m_resultPane->Scroll(0, 0);
     m_resultPane->Update();
-    // Statements before a failing one keep their effect: the view reloads
-    // after every run.
-    m_reportNextLoad = true;
     m_gfxPanel->HoldSceneLoading(false);
-    m_gfxPanel->InvalidateScene();
+    // The view reads the galaxy again only when the run may have changed
+    // what it reads; statements before a failing one keep their effect.
+    const bool reload = m_gfxPanel->SceneMayBeStale(outcome.mayHaveChanged);
+    if (reload) {
+        m_reportNextLoad = true;
+        m_gfxPanel->InvalidateScene();
+    }
     // The run may have made or dropped tables and columns.
     m_queryEditor->SchemaChanged();
     RefreshSchema();
     SetRunControlsEnabled(true);
+    return reload;
 }
 
 void Orbitra::OnRunQueryMenu(wxCommandEvent& event) {

@@ -147,7 +147,7 @@ float FloatAt(sqlite3_stmt* row, int column) {
     }
 }
 
-void AllocateStarArrays(GalaxyScene& scene, FloatArrayAllocator allocate) {
+void AllocateStarArrays(SceneContent& scene, FloatArrayAllocator allocate) {
     scene.m_starVertices.reset();
     scene.m_starColours.reset();
     const std::size_t stars = static_cast<std::size_t>(scene.m_starCount);
@@ -179,12 +179,12 @@ void StarRowColour(int starClass, float intensity, int light, float rgba[4]) {
     rgba[3] = 1.0f;
 }
 
-bool ReadStarCount(GalaxyScene& scene, sqlite3_stmt* row) {
+bool ReadStarCount(SceneContent& scene, sqlite3_stmt* row) {
     scene.m_starCount = std::clamp(IntAt(row, 0), 0, kMaxStars);
     return kGoOn;
 }
 
-bool ReadStarRow(GalaxyScene& scene, sqlite3_stmt* row) {
+bool ReadStarRow(SceneContent& scene, sqlite3_stmt* row) {
     if (scene.m_loadedStars >= scene.m_starCount) return kStop;
     float* vertex = &scene.m_starVertices[scene.m_loadedStars * 3];
     for (int i = 0; i < 3; ++i) vertex[i] = FloatAt(row, i);
@@ -194,14 +194,14 @@ bool ReadStarRow(GalaxyScene& scene, sqlite3_stmt* row) {
     return kGoOn;
 }
 
-bool ReadSelection(GalaxyScene& scene, sqlite3_stmt* row) {
+bool ReadSelection(SceneContent& scene, sqlite3_stmt* row) {
     scene.m_selectedStar = IntAt(row, 0);
     scene.m_selectedClass = IntAt(row, 1);
     if (scene.m_selectedStar > kMaxStars) scene.m_selectedStar = 0;
     return kStop;  // the first highlighted star is the selection
 }
 
-bool ReadSystemRow(GalaxyScene& scene, sqlite3_stmt* row) {
+bool ReadSystemRow(SceneContent& scene, sqlite3_stmt* row) {
     const float orbit = FloatAt(row, 0);
     // Successive planets on the same orbit are taken as one planet.
     const bool newPlanet =
@@ -222,12 +222,12 @@ float* AllocateFloats(std::size_t count) { return new (std::nothrow) float[count
 
 namespace {
 
-using RowReader = bool (*)(GalaxyScene&, sqlite3_stmt*);
+using RowReader = bool (*)(SceneContent&, sqlite3_stmt*);
 
 // One statement with its reader, the selected star bound to ?1 where the
 // statement has it; the engine's result, SQLITE_ABORT when the reader stopped
 // it (a null connection reads as an empty one).
-int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, RowReader reader,
+int ReadRows(SceneContent& scene, sqlite3* db, const char* sql, RowReader reader,
              StarsSoFar* soFar) {
     if (!db) return SQLITE_OK;
     sqlite3_stmt* statement = nullptr;
@@ -253,7 +253,8 @@ int ReadRows(GalaxyScene& scene, sqlite3* db, const char* sql, RowReader reader,
 // budget (it fails as interrupted, as does every later one), or met a lock
 // that another program holds on the file; false then, for the scene could
 // not be read at all for now.
-bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate, StarsSoFar* soFar) {
+bool ReadStatements(SceneContent& scene, sqlite3* db, FloatArrayAllocator allocate,
+                    StarsSoFar* soFar) {
     bool locked = false;
     const auto run = [&](const char* sql, RowReader reader, StarsSoFar* published = nullptr) {
         const int rc = ReadRows(scene, db, sql, reader, published);
@@ -276,103 +277,86 @@ bool ReadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate, St
         if (soFar) soFar->stars.store(0, std::memory_order_release);
         rc = run(kUnlitStarQuery, ReadStarRow, soFar);
     }
-    if (soFar) soFar->starsDone.store(true, std::memory_order_release);
     if (rc == SQLITE_INTERRUPT) return !locked;
 
     scene.m_selectedStar = 0;
     if (run(kSelectionQuery, ReadSelection) == SQLITE_INTERRUPT) return !locked;
     if (scene.m_selectedStar == 0) return true;
 
-    scene.m_planetCount = 0;
-    std::fill(std::begin(scene.m_moonCount), std::end(scene.m_moonCount), 0);
     run(kSystemQuery, ReadSystemRow);
     return !locked;
 }
 
-// What a load replaces besides the arrays, kept so that a load that runs
-// out of its budget can put it back. Its members are named as the scene's,
-// so that one copy serves both ways.
-struct SceneCounts {
-    int m_starCount;
-    int m_loadedStars;
-    int m_selectedStar;
-    int m_selectedClass;
-    int m_planetCount;
-    OrbitEntry m_planets[kMaxPlanets];
-    int m_moonCount[kMaxPlanets];
-    OrbitEntry m_moons[kMaxPlanets][kMaxMoons];
-};
-
-template <typename From, typename To>
-void CopyCounts(const From& from, To& to) {
-    to.m_starCount = from.m_starCount;
-    to.m_loadedStars = from.m_loadedStars;
-    to.m_selectedStar = from.m_selectedStar;
-    to.m_selectedClass = from.m_selectedClass;
-    to.m_planetCount = from.m_planetCount;
-    std::copy(std::begin(from.m_planets), std::end(from.m_planets), to.m_planets);
-    std::copy(std::begin(from.m_moonCount), std::end(from.m_moonCount), to.m_moonCount);
-    std::copy(&from.m_moons[0][0], &from.m_moons[0][0] + kMaxPlanets * kMaxMoons,
-              &to.m_moons[0][0]);
+// An empty sky, loaded: drawn as no stars rather than read again every frame.
+void MakeEmpty(SceneContent& scene) {
+    scene.m_starCount = 0;
+    scene.m_loadedStars = 0;
+    scene.m_selectedStar = 0;
+    scene.m_starVertices.reset(new (std::nothrow) float[0]);
+    scene.m_starColours.reset(new (std::nothrow) float[0]);
 }
 
 }  // namespace
 
-void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate, StarsSoFar* soFar) {
-    // However the load ends, no more star rows come.
-    struct Done {
-        StarsSoFar* soFar;
-        ~Done() {
-            if (soFar) soFar->starsDone.store(true, std::memory_order_release);
-        }
-    } done{soFar};
-    ++scene.m_loadSerial;
-    // A load of a scene still loaded replaces it too; what it had is the
-    // scene to go back to.
-    if (scene.m_starVertices) {
-        scene.m_keptVertices = std::move(scene.m_starVertices);
-        scene.m_keptColours = std::move(scene.m_starColours);
-    }
-    SceneCounts before;
-    CopyCounts(scene, before);
-    bool complete = false;
+SceneRead ReadScene(sqlite3* db, FloatArrayAllocator allocate, StarsSoFar* soFar) {
+    SceneRead read;
     {
         // The learner can make any of these statements endless (a recursive
         // view named stars); bounded, the paint that runs them always ends.
         RunWatch watch(db, RunLimits{kLoadSteps, kLoadMilliseconds, nullptr});
-        if (!ReadScene(scene, db, allocate, soFar)) {
-            // A lock is another program's write, over in a moment: the scene
-            // is left unloaded, so that the next paint reads it again.
-            InvalidateScene(scene);
-            scene.m_keptVertices.reset();
-            scene.m_keptColours.reset();
+        read.mark = MarkEngine(db);
+        if (!ReadStatements(read, db, allocate, soFar))
+            read.end = ReadEnd::kLocked;
+        else if (watch.OverBudget())
+            read.end = ReadEnd::kOverBudget;
+    }
+    // A read that stopped before its arrays has empty ones, never none.
+    if (!read.m_starVertices || !read.m_starColours) AllocateStarArrays(read, allocate);
+    // The last act: a frame drawing the rows as they come may take the
+    // arrays and the count as final from here on.
+    if (soFar) soFar->starsDone.store(true, std::memory_order_release);
+    return read;
+}
+
+void TakeSceneRead(GalaxyScene& scene, SceneRead read) {
+    ++scene.m_loadSerial;
+    switch (read.end) {
+        case ReadEnd::kComplete:
+            static_cast<SceneContent&>(scene) = std::move(read);
+            scene.m_readMark = read.mark;
+            scene.m_lastLoadIncomplete = false;
+            break;
+        case ReadEnd::kLocked:
+            // A lock is another program's write, over in a moment: unloaded,
+            // so that the next paint reads the file again.
+            scene.m_starVertices.reset();
+            scene.m_starColours.reset();
             scene.m_starCount = 0;
             scene.m_loadedStars = 0;
             scene.m_selectedStar = 0;
+            scene.m_readMark = EngineMark{};
             scene.m_lastLoadIncomplete = false;
-            return;
-        }
-        complete = !watch.OverBudget();
+            break;
+        case ReadEnd::kOverBudget:
+            // Not an empty sky: the last one stays, kept until the next
+            // invalidation rather than read again every frame, though not as
+            // the file's content (the next run's end reads again).
+            if (!scene.m_starVertices && scene.m_keptVertices && scene.m_keptColours) {
+                scene.m_starVertices = std::move(scene.m_keptVertices);
+                scene.m_starColours = std::move(scene.m_keptColours);
+            } else if (!scene.m_starVertices || !scene.m_starColours) {
+                MakeEmpty(scene);
+            }
+            scene.m_readMark = EngineMark{};
+            scene.m_lastLoadIncomplete = true;
+            break;
     }
-    scene.m_lastLoadIncomplete = !complete;
-    if (complete) {
-        scene.m_keptVertices.reset();
-        scene.m_keptColours.reset();
-        return;
-    }
-    // A scene that could not be read in its budget is not an empty sky: the
-    // last one stays, kept until the next invalidation rather than read
-    // again every frame. Before any scene was read, that is an empty one.
-    CopyCounts(before, scene);
-    if (scene.m_keptVertices && scene.m_keptColours) {
-        scene.m_starVertices = std::move(scene.m_keptVertices);
-        scene.m_starColours = std::move(scene.m_keptColours);
-        return;
-    }
-    scene.m_starCount = 0;
-    scene.m_loadedStars = 0;
-    scene.m_selectedStar = 0;
-    AllocateStarArrays(scene, allocate);
+    scene.m_keptVertices.reset();
+    scene.m_keptColours.reset();
+}
+
+void LoadScene(GalaxyScene& scene, sqlite3* db, FloatArrayAllocator allocate) {
+    TakeSceneRead(scene, ReadScene(db, allocate));
 }
 
 void InvalidateScene(GalaxyScene& scene) {

@@ -6,10 +6,10 @@
 #include <wx/toplevel.h>
 
 #include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 
+#include "view/scene_freshness.h"
+#include "view/scene_loading.h"
 #include "view/view_geometry.h"
 
 wxIMPLEMENT_CLASS(GfxPanel, wxGLCanvas);
@@ -56,7 +56,7 @@ GfxPanel::~GfxPanel() { m_frameTimer.Stop(); }
 // The change shows at the next paint, not after the animation's pause: the
 // learner waits for it.
 void GfxPanel::InvalidateScene() {
-    ::InvalidateScene(*this);
+    ::InvalidateScene(m_scene);
     if (m_loadsHeld || !CanBeSeen()) return;
     m_framePending = true;
     Refresh(false);
@@ -64,20 +64,26 @@ void GfxPanel::InvalidateScene() {
 
 void GfxPanel::HoldSceneLoading(bool held) {
     m_loadsHeld = held;
-    if (held || m_starVertices || !CanBeSeen()) return;
+    if (held || m_scene.m_starVertices || !CanBeSeen()) return;
     m_framePending = true;
     Refresh(false);
 }
 
-int GfxPanel::GetStarCount() const { return m_starCount; }
+int GfxPanel::GetStarCount() const { return m_scene.m_starCount; }
+
+bool GfxPanel::SceneMayBeStale(bool runMayHaveChanged) const {
+    if (!m_scene.m_starVertices) return true;
+    return ::SceneMayBeStale(m_scene.m_readMark, m_connection ? m_connection() : nullptr,
+                             runMayHaveChanged);
+}
 
 void GfxPanel::SetConnectionSource(std::function<sqlite3*()> source) {
     m_connection = std::move(source);
 }
 
 void GfxPanel::LoadScene() {
-    ::LoadScene(*this, m_connection ? m_connection() : nullptr);
-    if (m_loadWatcher) m_loadWatcher(m_lastLoadIncomplete);
+    ::LoadScene(m_scene, m_connection ? m_connection() : nullptr);
+    if (m_loadWatcher) m_loadWatcher(m_scene.m_lastLoadIncomplete);
 }
 
 // ---------------------------------------------------------------------------
@@ -141,7 +147,7 @@ void GfxPanel::OnFrameTimer(wxTimerEvent&) {
 void GfxPanel::OnMouse(wxMouseEvent& event) {
     if (!event.Dragging()) return;
     const wxSize size = GetSize();
-    CameraFromPointer(event.GetX(), event.GetY(), size.x, size.y, m_eyeX, m_eyeY);
+    CameraFromPointer(event.GetX(), event.GetY(), size.x, size.y, m_scene.m_eyeX, m_scene.m_eyeY);
 }
 
 // ---------------------------------------------------------------------------
@@ -151,7 +157,7 @@ void GfxPanel::OnMouse(wxMouseEvent& event) {
 void GfxPanel::RenderFrame() {
     if (!m_context) m_context.reset(new (std::nothrow) wxGLContext(this));
     if (!m_context || !m_context->IsOK() || !SetCurrent(*m_context)) return;
-    const bool load = !m_starVertices && !m_loadsHeld;
+    const bool load = !m_scene.m_starVertices && !m_loadsHeld;
 
     const wxSize size = PixelSize(*this);
     // A window without area has no aspect ratio; there is nothing to show.
@@ -163,7 +169,7 @@ void GfxPanel::RenderFrame() {
     // several pixels makes the stars as many times larger.
     const FrameTarget target{size.x, size.y, static_cast<float>(GetContentScaleFactor())};
     if (load && DrawWhileLoading(target)) return;
-    DrawGalaxyFrame(*this, m_starPoints, target);
+    DrawGalaxyFrame(m_scene, m_starPoints, target);
 }
 
 // The load runs on a thread of its own while this one draws the stars it has
@@ -173,18 +179,10 @@ void GfxPanel::RenderFrame() {
 // has ended. False when the frame is still to be drawn (the load is done).
 bool GfxPanel::DrawWhileLoading(const FrameTarget& target) {
     sqlite3* db = m_connection ? m_connection() : nullptr;
-    StarsSoFar soFar;
-    std::thread loader;
-    try {
-        loader =
-            std::thread([this, db, &soFar] { ::LoadScene(*this, db, AllocateFloats, &soFar); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the load, then the frame, as they always were.
-        LoadScene();
-        return false;
-    }
-    const bool drawn =
-        DrawGalaxyFrameWhileLoading(*this, m_starPoints, soFar, target, [&] { loader.join(); });
-    if (m_loadWatcher) m_loadWatcher(m_lastLoadIncomplete);
+    const bool drawn = DrawGalaxyFrameWhileLoading(
+        m_scene, m_starPoints, target, [&](const StarRowsDrawer& drawRows) {
+            return LoadSceneWhileDrawing(m_scene, db, drawRows);
+        });
+    if (m_loadWatcher) m_loadWatcher(m_scene.m_lastLoadIncomplete);
     return drawn;
 }

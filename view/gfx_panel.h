@@ -12,7 +12,7 @@
 #include "view/galaxy_scene.h"
 #include "view/scene_drawing.h"
 
-class GfxPanel : public wxGLCanvas, public GalaxyScene {
+class GfxPanel : public wxGLCanvas {
   public:
     GfxPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
     ~GfxPanel();
@@ -28,7 +28,7 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     int GetStarCount() const;
     // The last load could not be read in its budget: what is drawn and
     // counted is the scene before it.
-    bool LastLoadIncomplete() const { return m_lastLoadIncomplete; }
+    bool LastLoadIncomplete() const { return m_scene.m_lastLoadIncomplete; }
     // Told after every load whether it was incomplete, for a window that says
     // so where the learner looks.
     void SetLoadWatcher(std::function<void(bool incomplete)> watcher) {
@@ -42,6 +42,14 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // Whether anybody can see the canvas: shown, and its window not minimised.
     // While not, the idle handler asks for no frame.
     bool CanBeSeen() const;
+    // After a run on the connection: whether the scene may no longer be what
+    // the file holds (view/scene_freshness.h), given the run's own verdict on
+    // its statements. Always true while the scene waits for a load.
+    bool SceneMayBeStale(bool runMayHaveChanged) const;
+    // The scene drawn; written only on this thread, by the canvas's loads.
+    // Tests and benchmarks set their scene up through the other.
+    const GalaxyScene& Scene() const { return m_scene; }
+    GalaxyScene& Scene() { return m_scene; }
     // Frames drawn to the screen so far.
     long FramesDrawn() const { return m_framesDrawn; }
 
@@ -64,6 +72,7 @@ class GfxPanel : public wxGLCanvas, public GalaxyScene {
     // wx 3.2 wants an explicit context; created at the first paint, when the
     // window has its visual.
     std::unique_ptr<wxGLContext> m_context;
+    GalaxyScene m_scene;
     std::function<sqlite3*()> m_connection;
     std::function<void(bool)> m_loadWatcher;
     long m_framesDrawn = 0;

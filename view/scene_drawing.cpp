@@ -3,9 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <atomic>
-#include <thread>
-
 #include "view/tick_count.h"
 #include "view/view_geometry.h"
 
@@ -57,10 +54,6 @@ void DrawStarArrays(const float* vertices, const float* colours, int count) {
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
-
-// Rows a frame drawing a load's stars as they come waits for before it draws
-// them: few draws, each of many points.
-constexpr int kStarsPerDraw = 2048;
 
 template <typename DrawStars>
 void DrawStarField(const GalaxyScene& scene, float pointScale, DrawStars drawStars) {
@@ -208,37 +201,13 @@ void DrawGalaxyFrame(const GalaxyScene& scene, StarPoints& stars, const FrameTar
     if (scene.m_selectedStar != 0) DrawSystem(scene, target);
 }
 
-bool DrawGalaxyFrameWhileLoading(const GalaxyScene& scene, StarPoints& stars, StarsSoFar& soFar,
+bool DrawGalaxyFrameWhileLoading(const GalaxyScene& scene, StarPoints& stars,
                                  const FrameTarget& target,
-                                 const std::function<void()>& waitForLoad) {
+                                 const std::function<bool(const StarRowsDrawer&)>& load) {
     SetUpFrame(target);
-    const float* vertices = nullptr;
-    const float* colours = nullptr;
-    int drawn = 0;
-    bool readAgain = false;
-    // The points in array order, as one draw of them all would give them.
-    DrawStarField(scene, target.pointScale, [&] {
-        for (;;) {
-            const bool done = soFar.starsDone.load(std::memory_order_acquire);
-            const int stored = soFar.stars.load(std::memory_order_acquire);
-            vertices = soFar.vertices.load(std::memory_order_acquire);
-            colours = soFar.colours.load(std::memory_order_acquire);
-            if (stored < drawn) readAgain = true;
-            if (!readAgain && vertices && colours && stored > drawn &&
-                (done || stored - drawn >= kStarsPerDraw)) {
-                DrawStarArrays(vertices + drawn * 3, colours + drawn * 4, stored - drawn);
-                drawn = stored;
-            } else if (!done) {
-                std::this_thread::yield();
-            }
-            if (done) return;
-        }
-    });
-    waitForLoad();
-    if (readAgain || scene.m_lastLoadIncomplete || !scene.m_starVertices ||
-        scene.m_starVertices.get() != vertices || scene.m_starColours.get() != colours ||
-        scene.m_loadedStars != drawn)
-        return false;
+    bool whole = false;
+    DrawStarField(scene, target.pointScale, [&] { whole = load(DrawStarArrays); });
+    if (!whole) return false;
     stars.ArraysDrawn(scene);
     if (scene.m_selectedStar != 0) DrawSystem(scene, target);
     return true;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "view/galaxy_scene.h"
+#include "view/scene_loading.h"
 
 // Where a frame goes: its size in pixels, and how many pixels one logical
 // unit makes on the screen (point sizes are in pixels).
@@ -43,12 +44,13 @@ class StarPoints {
 // its planetary system. Leaves both matrix stacks as it found them.
 void DrawGalaxyFrame(const GalaxyScene& scene, StarPoints& stars, const FrameTarget& target);
 
-// The same frame while another thread loads the scene: the stars are drawn
-// as the load stores them, so that the drawing and the reading go on side by
-// side, and the inset once `waitForLoad` has returned (the load has ended).
-// The camera is the only part of `scene` read before then. False when what
-// was drawn is not the scene as loaded (it was read again from the start, or
-// not taken); the frame must then be drawn again with DrawGalaxyFrame.
-bool DrawGalaxyFrameWhileLoading(const GalaxyScene& scene, StarPoints& stars, StarsSoFar& soFar,
+// The same frame while the scene loads: `load` (LoadSceneWhileDrawing on the
+// canvas's connection) is handed what draws the star rows as they come, so
+// that the reading and the drawing go on side by side, and the inset is
+// drawn once it has returned (the scene has taken the read). The camera is
+// the only part of `scene` read before then. False when what was drawn is
+// not the scene as loaded (what `load` returned); the frame must then be
+// drawn again with DrawGalaxyFrame.
+bool DrawGalaxyFrameWhileLoading(const GalaxyScene& scene, StarPoints& stars,
                                  const FrameTarget& target,
-                                 const std::function<void()>& waitForLoad);
+                                 const std::function<bool(const StarRowsDrawer&)>& load);

@@ -248,7 +248,7 @@ class Window {
     void WaitForTheView() {
         GfxPanel* view = wxDynamicCast(m_frame->FindWindow(ID_GFX_PANEL), GfxPanel);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while ((!view->m_starVertices || view->GetStarCount() == 0) &&
+        while ((!view->Scene().m_starVertices || view->GetStarCount() == 0) &&
                std::chrono::steady_clock::now() < until)
             Dispatch();
         for (int i = 0; i < 4; ++i) Dispatch();

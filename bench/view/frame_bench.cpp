@@ -53,7 +53,7 @@ enum class Timed { kListFrames, kPairs };
 GfxPanel* Canvas(wxFrame* frame, sqlite3* db, int x) {
     auto* panel = new GfxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
     panel->SetSize(x, 0, 500, 575);
-    LoadScene(*panel, db);
+    LoadScene(panel->Scene(), db);
     return panel;
 }
 
@@ -76,7 +76,7 @@ void Frame(benchmark::State& state, sqlite3* db, Timed timed) {
     // Every frame of the second canvas takes its scene for a fresh load, so
     // it draws the arrays and never builds the list.
     const auto arraysFrame = [&] {
-        ++arraysPanel->m_loadSerial;
+        ++arraysPanel->Scene().m_loadSerial;
         arrays.push_back(TimedFrame(arraysPanel));
     };
     for (auto _ : state) {
@@ -100,8 +100,8 @@ void Frame(benchmark::State& state, sqlite3* db, Timed timed) {
         state.counters["ratio_q3"] = Quantile(ratios, 0.75);
         milliseconds /= 2;
     }
-    state.counters["stars"] = panel->m_loadedStars;
-    state.counters["bodies"] = SystemBodyCount(*panel);
+    state.counters["stars"] = panel->Scene().m_loadedStars;
+    state.counters["bodies"] = SystemBodyCount(panel->Scene());
     state.counters["width"] = panel->GetSize().x;
     state.counters["height"] = panel->GetSize().y;
     state.counters["budget_pct"] =
@@ -130,13 +130,13 @@ void LoadAndFirstFrame(benchmark::State& state, sqlite3* db) {
 
     std::vector<double> beside, after, ratios;
     const auto besideFrame = [&] {
-        InvalidateScene(*panel);
+        InvalidateScene(panel->Scene());
         beside.push_back(TimedFrame(panel));
     };
     const auto afterFrame = [&] {
-        InvalidateScene(*panel);
+        InvalidateScene(panel->Scene());
         const auto start = std::chrono::steady_clock::now();
-        LoadScene(*panel, db);
+        LoadScene(panel->Scene(), db);
         after.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count() +
@@ -158,7 +158,7 @@ void LoadAndFirstFrame(benchmark::State& state, sqlite3* db) {
     state.counters["ratio_median"] = Quantile(ratios, 0.5);
     state.counters["ratio_q1"] = Quantile(ratios, 0.25);
     state.counters["ratio_q3"] = Quantile(ratios, 0.75);
-    state.counters["stars"] = panel->m_loadedStars;
+    state.counters["stars"] = panel->Scene().m_loadedStars;
     frame->Destroy();
     Settle(50);
     sqlite3_close(db);

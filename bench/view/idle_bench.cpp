@@ -96,7 +96,7 @@ void Idle(benchmark::State& state, sqlite3* db, State how) {
     state.counters["width"] = canvas.x;
     state.counters["height"] = canvas.y;
     state.counters["stars"] =
-        wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel)->m_loadedStars;
+        wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel)->Scene().m_loadedStars;
     frame->Destroy();
     RunEventLoop(100);
 }

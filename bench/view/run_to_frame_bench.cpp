@@ -1,3 +1,4 @@
+// F5 on SELECT 1 to the command's end, beside the bare page (below), and
 // F5 on an UPDATE of all 25k stars until the view shows the change, in the
 // main window under Xvfb with Mesa's software renderer: the run command (the
 // statement, its result page, the invalidation) and the event loop until the
@@ -9,6 +10,8 @@
 // already holds: floor_ratio is what no view drawing after the statement can
 // go below, over_floor the whole path over it.
 #include <benchmark/benchmark.h>
+#include <wx/frame.h>
+#include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -17,6 +20,8 @@
 
 #include "bench/support/main_window_bench.h"
 #include "bench/view/bench_galaxy.h"
+#include "query/query_runner.h"
+#include "query/result_table.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
@@ -42,10 +47,10 @@ class ReloadClock : public wxEvtHandler {
     bool ProcessEvent(wxEvent& event) override {
         if (event.GetEventType() != wxEVT_PAINT || m_shown)
             return wxEvtHandler::ProcessEvent(event);
-        const bool stale = m_panel->m_starVertices == nullptr;
+        const bool stale = m_panel->Scene().m_starVertices == nullptr;
         const Clock::time_point start = Clock::now();
         const bool processed = wxEvtHandler::ProcessEvent(event);
-        if (stale && m_panel->m_starVertices) {
+        if (stale && m_panel->Scene().m_starVertices) {
             m_shown = true;
             m_paintStart = start;
             m_paintEnd = Clock::now();
@@ -90,7 +95,8 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
     // Mapped, laid out, the galaxy loaded and turning.
     RunEventLoop(2000);
     GfxPanel* panel = wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel);
-    if (!panel->CanBeSeen() || !panel->m_starVertices) state.SkipWithError("the view is not up");
+    if (!panel->CanBeSeen() || !panel->Scene().m_starVertices)
+        state.SkipWithError("the view is not up");
     dynamic_cast<QueryEditor*>(frame->FindWindow(ID_QUERY_EDITOR))->SetValue(kUpdate);
     ReloadClock clock(panel);
     panel->PushEventHandler(&clock);
@@ -148,7 +154,106 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
     state.counters["floor_ratio"] = Median(alone) > 0 ? Median(updateAndFrame) / Median(alone) : 0;
     state.counters["over_floor"] =
         Median(updateAndFrame) > 0 ? Median(whole) / Median(updateAndFrame) : 0;
-    state.counters["stars"] = panel->m_loadedStars;
+    state.counters["stars"] = panel->Scene().m_loadedStars;
+    frame->Destroy();
+    RunEventLoop(100);
+}
+
+// Notes the end of a window's next paint, pushed in front of its handlers.
+class PaintEnd : public wxEvtHandler {
+  public:
+    bool ProcessEvent(wxEvent& event) override {
+        const bool processed = wxEvtHandler::ProcessEvent(event);
+        if (event.GetEventType() == wxEVT_PAINT) {
+            m_painted = true;
+            m_when = Clock::now();
+        }
+        return processed;
+    }
+    bool m_painted = false;
+    Clock::time_point m_when;
+};
+
+// F5 on SELECT 1 in the main window on 25k stars, timed from the command to
+// its end (the learner's next key is handled from there), beside its anchor:
+// the same page set on a bare HTML window of the result pane's size and
+// painted. In turn within each iteration; ratio is the command over the bare
+// page, loads the scene loads the commands caused.
+void RunSelectOneToItsEnd(benchmark::State& state, sqlite3* db) {
+    if (!db) {
+        state.SkipWithError("no galaxy: orbitra-gen failed");
+        return;
+    }
+    Orbitra* frame = window_bench::OpenMainWindow(db);
+    RunEventLoop(2000);
+    GfxPanel* panel = wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel);
+    if (!panel->CanBeSeen() || !panel->Scene().m_starVertices)
+        state.SkipWithError("the view is not up");
+    constexpr const char* kSelect = "SELECT 1";
+    dynamic_cast<QueryEditor*>(frame->FindWindow(ID_QUERY_EDITOR))->SetValue(kSelect);
+    // The first run after the window's start may read the scene (the start's
+    // own load took no mark of the run's statements): not timed.
+    {
+        wxCommandEvent run(wxEVT_MENU, ID_RUN_QUERY_MENU);
+        run.SetEventObject(frame);
+        frame->ProcessWindowEvent(run);
+        RunEventLoop(200);
+    }
+
+    ResultTable table;
+    const std::string page = RunQuery(db, kSelect, table).page;
+    const wxString text = wxString::FromUTF8(page.data(), page.size());
+    auto* bare = new wxFrame(nullptr, wxID_ANY, "bare page", wxDefaultPosition, wxSize(400, 300));
+    auto* pane = new wxHtmlWindow(bare, wxID_ANY, wxDefaultPosition, wxSize(290, 220));
+    PaintEnd paintEnd;
+    pane->PushEventHandler(&paintEnd);
+    bare->Show();
+    RunEventLoop(300);
+
+    const unsigned loadsBefore = panel->Scene().m_loadSerial;
+    std::vector<double> command, barePage;
+    for (auto _ : state) {
+        const bool commandFirst = command.size() % 2 == 0;
+        const auto timeCommand = [&] {
+            const Clock::time_point start = Clock::now();
+            wxCommandEvent run(wxEVT_MENU, ID_RUN_QUERY_MENU);
+            run.SetEventObject(frame);
+            frame->ProcessWindowEvent(run);
+            command.push_back(Milliseconds(start));
+        };
+        const auto timeBarePage = [&] {
+            paintEnd.m_painted = false;
+            const Clock::time_point start = Clock::now();
+            pane->SetPage(text);
+            pane->Update();
+            while (!paintEnd.m_painted) {
+                wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+                if (loop->Pending()) loop->Dispatch();
+            }
+            barePage.push_back(
+                std::chrono::duration<double, std::milli>(paintEnd.m_when - start).count());
+        };
+        state.PauseTiming();
+        // The view turning between the two, as it does between presses.
+        RunEventLoop(100 + static_cast<int>(command.size() % 7) * 5);
+        state.ResumeTiming();
+        if (commandFirst) {
+            timeCommand();
+            RunEventLoop(50);
+            timeBarePage();
+        } else {
+            timeBarePage();
+            RunEventLoop(50);
+            timeCommand();
+        }
+    }
+    RunEventLoop(200);
+    state.counters["command_ms_median"] = Median(command);
+    state.counters["bare_page_ms_median"] = Median(barePage);
+    state.counters["ratio"] = Median(barePage) > 0 ? Median(command) / Median(barePage) : 0;
+    state.counters["loads"] = panel->Scene().m_loadSerial - loadsBefore;
+    pane->PopEventHandler();
+    bare->Destroy();
     frame->Destroy();
     RunEventLoop(100);
 }
@@ -162,6 +267,8 @@ int main(int argc, char** argv) {
         view_bench::GalaxyFiles files;
         view_bench::RegisterOn25k(files, "BM_RunUpdateToFrame25k", 30, benchmark::kMillisecond,
                                   RunToFrame);
+        view_bench::RegisterOn25k(files, "BM_RunSelectOneToItsEnd25k", 41, benchmark::kMillisecond,
+                                  RunSelectOneToItsEnd);
         view_bench::RunRegistered(argc, argv);
     }
     return 0;

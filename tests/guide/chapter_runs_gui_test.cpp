@@ -235,7 +235,8 @@ void PasteAndPressF5(const std::string& sql) {
     ASSERT_TRUE(gui::PumpUntil(
         [&] { return !gui::Find<wxHtmlWindow>(frame, ID_RESULT_PANE)->ToText().empty(); }));
     ASSERT_TRUE(gui::PumpUntil(
-        [&] { return gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->m_starVertices != nullptr; }, 5000));
+        [&] { return gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->Scene().m_starVertices != nullptr; },
+        5000));
     Notebook()->SetSelection(0);
     EXPECT_TRUE(gui::PumpUntil(
         [&] { return gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->IsShownOnScreen(); }));

@@ -126,7 +126,8 @@ inline void RunSql(const std::string& sql, Orbitra& frame = Window()) {
     Send(gui::Find<wxButton>(frame, ID_RUN_BUTTON), wxEVT_BUTTON);
     gui::PumpUntil([&] { return !frame.RunInProgress(); }, 120000);
     gui::PumpUntil(
-        [&] { return gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->m_starVertices != nullptr; }, 5000);
+        [&] { return gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->Scene().m_starVertices != nullptr; },
+        5000);
 }
 
 // The text of an archive entry, as the program reads it; empty when the
@@ -175,7 +176,7 @@ inline void FreshGalaxy(Orbitra& frame = Window()) {
     gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->InvalidateScene();
     ASSERT_TRUE(gui::PumpUntil(
         [&] {
-            return gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->m_starVertices != nullptr &&
+            return gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->Scene().m_starVertices != nullptr &&
                    gui::Find<GfxPanel>(frame, ID_GFX_PANEL)->GetStarCount() == 25000;
         },
         20000));

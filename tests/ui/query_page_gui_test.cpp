@@ -508,11 +508,12 @@ TEST_F(QueryPage, TheViewReadsNothingDuringARun) {
     const long frames = gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->FramesDrawn();
     EXPECT_TRUE(gui::PumpUntil(
         [&] { return gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->FramesDrawn() >= frames + 3; }));
-    EXPECT_EQ(gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->m_starVertices, nullptr);
+    EXPECT_EQ(gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->Scene().m_starVertices, nullptr);
     held.Release();
     ASSERT_TRUE(gui::PumpUntil([&] { return !m_frame->RunInProgress(); }));
-    EXPECT_TRUE(gui::PumpUntil(
-        [&] { return gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->m_starVertices != nullptr; }));
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        return gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->Scene().m_starVertices != nullptr;
+    }));
     EXPECT_EQ(gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->GetStarCount(), stars);
 }
 
@@ -531,7 +532,8 @@ void OpenGalaxy(int stars) {
               nullptr);
     GfxPanel* view = gui::Find<GfxPanel>(*gui::MainWindow(), ID_GFX_PANEL);
     view->InvalidateScene();
-    ASSERT_TRUE(gui::PumpUntil([=] { return view->m_starVertices && view->m_selectedStar == 1; }));
+    ASSERT_TRUE(gui::PumpUntil(
+        [=] { return view->Scene().m_starVertices && view->Scene().m_selectedStar == 1; }));
 }
 
 }  // namespace
@@ -545,8 +547,8 @@ TEST_F(QueryPage, TheViewReloadsAfterAFailedText) {
         gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(sql);
         gui::SendMenu(ID_RUN_QUERY_MENU);
         EXPECT_TRUE(gui::PumpUntil([&] {
-            return gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->m_starVertices &&
-                   gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->m_selectedStar == 0;
+            return gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->Scene().m_starVertices &&
+                   gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL)->Scene().m_selectedStar == 0;
         })) << sql;
     }
 }
@@ -558,10 +560,10 @@ TEST_F(QueryPage, TheViewDrawsTheStarsWithoutHilight) {
         gui::SendMenu(ID_RUN_QUERY_MENU);
         GfxPanel* view = gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL);
         ASSERT_TRUE(gui::PumpUntil([&] {
-            return view->m_starVertices && view->m_selectedStar == 0;
+            return view->Scene().m_starVertices && view->Scene().m_selectedStar == 0;
         })) << sql;
         EXPECT_EQ(view->GetStarCount(), 200) << sql;
-        EXPECT_EQ(view->m_loadedStars, 200) << sql;
+        EXPECT_EQ(view->Scene().m_loadedStars, 200) << sql;
     }
 }
 
@@ -577,10 +579,10 @@ TEST_F(QueryPage, ARunawayStarsViewKeepsTheLastSky) {
             "0.0 AS y, 0.0 AS z, 0 AS class, 0.1 AS intensity FROM c");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     GfxPanel* view = gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL);
-    ASSERT_TRUE(gui::PumpUntil([&] { return view->m_starVertices != nullptr; }, 30000));
+    ASSERT_TRUE(gui::PumpUntil([&] { return view->Scene().m_starVertices != nullptr; }, 30000));
     EXPECT_TRUE(view->LastLoadIncomplete());
     EXPECT_EQ(view->GetStarCount(), 50);
-    EXPECT_EQ(view->m_loadedStars, 50);
+    EXPECT_EQ(view->Scene().m_loadedStars, 50);
     // The page says why the sky did not change.
     EXPECT_TRUE(gui::PumpUntil([&] { return ResultText().Contains("could not read the stars"); }))
         << ResultText();
@@ -589,9 +591,34 @@ TEST_F(QueryPage, ARunawayStarsViewKeepsTheLastSky) {
         ->SetValue("DROP VIEW stars; ALTER TABLE stars_backup RENAME TO stars");
     gui::SendMenu(ID_RUN_QUERY_MENU);
     EXPECT_TRUE(ResultText().StartsWith("Query ok - no rows returned\n")) << ResultText();
-    EXPECT_TRUE(gui::PumpUntil([&] { return view->m_starVertices && view->m_loadedStars == 50; }));
+    EXPECT_TRUE(gui::PumpUntil(
+        [&] { return view->Scene().m_starVertices && view->Scene().m_loadedStars == 50; }));
     // A load that reads the galaxy says nothing of the kind, by the time the
     // view has drawn it.
     EXPECT_TRUE(gui::Repainted(view));
     EXPECT_FALSE(ResultText().Contains("could not read")) << ResultText();
+}
+
+// The view reads the galaxy again after a run that may have changed it, and
+// only then: a SELECT's F5 leaves the scene as it was read, an UPDATE's reads
+// it once and shows the change.
+TEST_F(QueryPage, OnlyARunThatWritesReadsTheSceneAgain) {
+    OpenGalaxy(50);
+    GfxPanel* view = gui::Find<GfxPanel>(*m_frame, ID_GFX_PANEL);
+    const auto runAndDrawFrames = [&](const char* sql) {
+        gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(sql);
+        gui::SendMenu(ID_RUN_QUERY_MENU);
+        const long frames = view->FramesDrawn();
+        EXPECT_TRUE(gui::PumpUntil([&] { return view->FramesDrawn() >= frames + 5; })) << sql;
+    };
+    const unsigned loads = view->Scene().m_loadSerial;
+    const float x = view->Scene().m_starVertices[0];
+    for (const char* sql : {"SELECT 1", "SELECT * FROM stars", "SELECT nosuchcolumn FROM stars"}) {
+        runAndDrawFrames(sql);
+        EXPECT_EQ(view->Scene().m_loadSerial, loads) << sql;
+    }
+    runAndDrawFrames("UPDATE stars SET x = -x");
+    EXPECT_EQ(view->Scene().m_loadSerial, loads + 1);
+    ASSERT_NE(view->Scene().m_starVertices, nullptr);
+    EXPECT_EQ(view->Scene().m_starVertices[0], -x);
 }

@@ -72,19 +72,19 @@ TEST(FirstFrame, DrawnWhileLoadingIsTheFrameOfTheLoadedScene) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     wxGetApp().ReplaceConnection(db);
-    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->Scene().m_starVertices != nullptr; }));
     gui::Pump(100);
 
     FrozenTicks() = 123456789u;
     for (const auto& [eyeX, eyeY] : {std::pair{0.0f, 0.0f}, std::pair{-0.7f, 1.3f}}) {
-        Panel()->m_eyeX = eyeX;
-        Panel()->m_eyeY = eyeY;
+        Panel()->Scene().m_eyeX = eyeX;
+        Panel()->Scene().m_eyeY = eyeY;
         // Stale, without asking for a paint: the next frame loads.
-        InvalidateScene(*Panel());
+        InvalidateScene(Panel()->Scene());
         const std::vector<unsigned char> whileLoading = Frame();
-        ASSERT_NE(Panel()->m_starVertices, nullptr);
-        EXPECT_EQ(Panel()->m_loadedStars, 25000);
-        EXPECT_GT(SystemBodyCount(*Panel()), 1);
+        ASSERT_NE(Panel()->Scene().m_starVertices, nullptr);
+        EXPECT_EQ(Panel()->Scene().m_loadedStars, 25000);
+        EXPECT_GT(SystemBodyCount(Panel()->Scene()), 1);
         const std::vector<unsigned char> buildingTheList = Frame();
         const std::vector<unsigned char> fromTheList = Frame();
         EXPECT_TRUE(whileLoading == fromTheList) << "camera " << eyeX << ", " << eyeY;
@@ -95,7 +95,7 @@ TEST(FirstFrame, DrawnWhileLoadingIsTheFrameOfTheLoadedScene) {
         EXPECT_GT(lit, 1000);
     }
     FrozenTicks().reset();
-    Panel()->m_eyeX = Panel()->m_eyeY = 0.0f;
+    Panel()->Scene().m_eyeX = Panel()->Scene().m_eyeY = 0.0f;
 }
 
 }  // namespace

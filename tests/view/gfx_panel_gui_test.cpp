@@ -108,7 +108,7 @@ void WaitForPaints(int paints = 4) {
 
 // Waits until the view has loaded its scene and shown a few frames of it.
 void WaitForFrames() {
-    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->Scene().m_starVertices != nullptr; }));
     WaitForPaints();
 }
 
@@ -221,8 +221,8 @@ class GalaxyView : public testing::Test {
 
 TEST_F(GalaxyView, FreshGalaxyShowsColouredStarsOnTheClearColour) {
     EXPECT_EQ(Panel()->GetStarCount(), 25000);
-    EXPECT_EQ(Panel()->m_loadedStars, 25000);
-    EXPECT_EQ(Panel()->m_selectedStar, 0);
+    EXPECT_EQ(Panel()->Scene().m_loadedStars, 25000);
+    EXPECT_EQ(Panel()->Scene().m_selectedStar, 0);
     const wxImage shot = PanelShot("view_fresh_25k");
     ASSERT_TRUE(shot.IsOk());
     const int pixels = shot.GetWidth() * shot.GetHeight();
@@ -253,8 +253,8 @@ TEST_F(GalaxyView, GalaxyTurnsWithTheClock) {
 TEST_F(GalaxyView, HighlightsShowWhiteWithTheInsetInTheLowerMiddle) {
     const wxImage before = PanelShot("view_before_highlight");
     RunQuery("INSERT INTO hilight SELECT starid FROM stars WHERE starid % 100 = 6");
-    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_selectedStar != 0; }));
-    EXPECT_EQ(Panel()->m_selectedStar % 100, 6);
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->Scene().m_selectedStar != 0; }));
+    EXPECT_EQ(Panel()->Scene().m_selectedStar % 100, 6);
     WaitForPaints();
     const wxImage after = PanelShot("view_highlight_inset");
     ASSERT_TRUE(before.IsOk() && after.IsOk());
@@ -279,7 +279,7 @@ TEST_F(GalaxyView, HighlightsShowWhiteWithTheInsetInTheLowerMiddle) {
     EXPECT_LE(std::abs(topAfter.b - topBefore.b), 4);
     ExpectCleanFrame();
     RunQuery("DELETE FROM hilight");
-    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_selectedStar == 0; }));
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->Scene().m_selectedStar == 0; }));
 }
 
 TEST_F(GalaxyView, DragSwingsTheCamera) {
@@ -295,8 +295,8 @@ TEST_F(GalaxyView, DragSwingsTheCamera) {
     // Motion without a button is no drag.
     ASSERT_TRUE(gui::Handled(Panel(), wxEVT_MOTION,
                              [&] { sim.MouseMove(screen.GetPosition() + wxPoint(20, 20)); }));
-    EXPECT_EQ(Panel()->m_eyeX, 0.0f);
-    EXPECT_EQ(Panel()->m_eyeY, 0.0f);
+    EXPECT_EQ(Panel()->Scene().m_eyeX, 0.0f);
+    EXPECT_EQ(Panel()->Scene().m_eyeY, 0.0f);
 
     const wxPoint target = screen.GetPosition() + wxPoint(screen.width / 8, screen.height / 8);
     sim.MouseMove(centre);
@@ -306,11 +306,11 @@ TEST_F(GalaxyView, DragSwingsTheCamera) {
     float eyeX = 0, eyeY = 0;
     const wxPoint local = target - screen.GetPosition();
     CameraFromPointer(local.x, local.y, screen.width, screen.height, eyeX, eyeY);
-    gui::PumpUntil([&] { return std::abs(Panel()->m_eyeX - eyeX) < 0.05; });
+    gui::PumpUntil([&] { return std::abs(Panel()->Scene().m_eyeX - eyeX) < 0.05; });
     sim.MouseUp(wxMOUSE_BTN_RIGHT);
     WaitForPaints();
-    EXPECT_NEAR(Panel()->m_eyeX, eyeX, 0.05);
-    EXPECT_NEAR(Panel()->m_eyeY, eyeY, 0.05);
+    EXPECT_NEAR(Panel()->Scene().m_eyeX, eyeX, 0.05);
+    EXPECT_NEAR(Panel()->Scene().m_eyeY, eyeY, 0.05);
     const wxImage dragged = PanelShot("view_after_drag");
     ASSERT_TRUE(still.IsOk() && stillLater.IsOk() && dragged.IsOk());
     const double spin = CoarseDistance(still, stillLater), drag = CoarseDistance(still, dragged);
@@ -321,21 +321,21 @@ TEST_F(GalaxyView, DragSwingsTheCamera) {
     sim.MouseDown(wxMOUSE_BTN_LEFT);
     sim.MouseMove(centre + wxPoint(5, 5));
     sim.MouseMove(centre);
-    gui::PumpUntil([] { return std::abs(Panel()->m_eyeX) < 0.05; });
+    gui::PumpUntil([] { return std::abs(Panel()->Scene().m_eyeX) < 0.05; });
     ASSERT_TRUE(gui::Handled(Panel(), wxEVT_LEFT_UP, [&] { sim.MouseUp(wxMOUSE_BTN_LEFT); }));
-    EXPECT_NEAR(Panel()->m_eyeX, 0.0f, 0.05);
-    EXPECT_NEAR(Panel()->m_eyeY, 0.0f, 0.05);
+    EXPECT_NEAR(Panel()->Scene().m_eyeX, 0.0f, 0.05);
+    EXPECT_NEAR(Panel()->Scene().m_eyeY, 0.0f, 0.05);
 }
 
 // The learner waits for the change: the command draws it before it returns.
 TEST_F(GalaxyView, TheRunCommandDrawsItsChangeBeforeItReturns) {
-    const unsigned loads = Panel()->m_loadSerial;
+    const unsigned loads = Panel()->Scene().m_loadSerial;
     const long frames = Panel()->FramesDrawn();
     gui::Find<QueryEditor>(*gui::MainWindow(), ID_QUERY_EDITOR)
         ->SetValue("UPDATE stars SET x = -x WHERE starid <= 100");
     gui::StartMenu(ID_RUN_QUERY_MENU);
     ASSERT_FALSE(gui::MainWindow()->RunInProgress());
-    EXPECT_EQ(Panel()->m_loadSerial, loads + 1);
+    EXPECT_EQ(Panel()->Scene().m_loadSerial, loads + 1);
     EXPECT_GT(Panel()->FramesDrawn(), frames);
 }
 
@@ -344,8 +344,8 @@ TEST_F(GalaxyView, DeletingTheStarsEmptiesTheField) {
     RunQuery("DELETE FROM stars");
     ASSERT_TRUE(gui::PumpUntil([] { return Panel()->GetStarCount() == 0; }));
     WaitForPaints();
-    EXPECT_EQ(Panel()->m_loadedStars, 0);
-    EXPECT_EQ(Panel()->m_selectedStar, 0);  // its star is gone: no inset
+    EXPECT_EQ(Panel()->Scene().m_loadedStars, 0);
+    EXPECT_EQ(Panel()->Scene().m_selectedStar, 0);  // its star is gone: no inset
     const wxImage shot = PanelShot("view_deleted_stars");
     ASSERT_TRUE(shot.IsOk());
     EXPECT_EQ(Count(shot, IsClear), shot.GetWidth() * shot.GetHeight());
@@ -360,10 +360,10 @@ namespace {
 // Replaces the application's connection with a new database holding `sql`.
 void OpenFixtureGalaxy(const std::string& sql) {
     ASSERT_NE(gui::OpenNewDatabase("fixture.db", std::string(view_test::kSchema) + sql), nullptr);
-    Panel()->m_eyeX = 0.0f;
-    Panel()->m_eyeY = 0.0f;
+    Panel()->Scene().m_eyeX = 0.0f;
+    Panel()->Scene().m_eyeY = 0.0f;
     Panel()->InvalidateScene();
-    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->Scene().m_starVertices != nullptr; }));
 }
 
 // A lit spot of the shot: its pixels' count and its centre, in the shot's
@@ -569,8 +569,9 @@ TEST_F(ViewProjection, DatabaseIsReadOncePerInvalidationNotPerFrame) {
         for (int frame = 0; frame < 5; ++frame) Panel()->RenderFrame();
         EXPECT_EQ(counter.m_loads, 1) << "over " << paints.m_paints << " frames";
     }
-    // The three statements of a load without a highlighted star.
-    EXPECT_EQ(counter.m_statements, 3);
+    // The three statements of a load without a highlighted star, and the
+    // two PRAGMAs of its engine mark.
+    EXPECT_EQ(counter.m_statements, 5);
 }
 
 // While a run holds the connection on another thread, the view keeps off it:
@@ -588,15 +589,15 @@ TEST_F(ViewProjection, AHeldViewPaintsItsSceneWithoutTheConnection) {
         Panel()->RenderFrame();
     }
     EXPECT_EQ(counter.m_statements, 0);
-    EXPECT_EQ(Panel()->m_starVertices, nullptr);  // still to be loaded
+    EXPECT_EQ(Panel()->Scene().m_starVertices, nullptr);  // still to be loaded
     const wxImage held = PanelShot("view_held");
     ASSERT_TRUE(before.IsOk() && held.IsOk());
     EXPECT_EQ(Differing(before, held), 0);
 
     Panel()->HoldSceneLoading(false);
-    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->Scene().m_starVertices != nullptr; }));
     EXPECT_EQ(counter.m_loads, 1);
-    EXPECT_EQ(Panel()->m_loadedStars, 5);
+    EXPECT_EQ(Panel()->Scene().m_loadedStars, 5);
 }
 
 // A galaxy the view cannot read in its budget (stars made an endless view)
@@ -610,9 +611,9 @@ TEST_F(ViewProjection, AReadOutOfBudgetKeepsTheStarsAndTheirCount) {
                     "ALTER TABLE stars RENAME TO galaxy; CREATE VIEW stars AS WITH RECURSIVE "
                     "c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c WHERE i<30000000) SELECT i AS "
                     "starid, 0.0 AS x, 0.0 AS y, 0.0 AS z, 0 AS class, 0.1 AS intensity FROM c;");
-    const unsigned loads = Panel()->m_loadSerial;
+    const unsigned loads = Panel()->Scene().m_loadSerial;
     Panel()->InvalidateScene();
-    ASSERT_TRUE(gui::PumpUntil([&] { return Panel()->m_loadSerial != loads; }, 10000));
+    ASSERT_TRUE(gui::PumpUntil([&] { return Panel()->Scene().m_loadSerial != loads; }, 10000));
     WaitForPaints();
     EXPECT_TRUE(Panel()->LastLoadIncomplete());
     EXPECT_EQ(Panel()->GetStarCount(), 5);
@@ -622,7 +623,7 @@ TEST_F(ViewProjection, AReadOutOfBudgetKeepsTheStarsAndTheirCount) {
 
     view_test::Exec(db, "DROP VIEW stars; ALTER TABLE galaxy RENAME TO stars;");
     Panel()->InvalidateScene();
-    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->Scene().m_starVertices != nullptr; }));
     EXPECT_FALSE(Panel()->LastLoadIncomplete());
     EXPECT_EQ(Panel()->GetStarCount(), 5);
 }
@@ -672,8 +673,8 @@ const InsetBody kInsetBodies[] = {
 TEST_F(ViewProjection, InsetShowsTheSystemAtItsOrbits) {
     FrozenTicks() = 2500;
     OpenFixtureGalaxy(kOneSystem);
-    ASSERT_EQ(Panel()->m_selectedStar, 1);
-    ASSERT_EQ(Panel()->m_planetCount, 3);
+    ASSERT_EQ(Panel()->Scene().m_selectedStar, 1);
+    ASSERT_EQ(Panel()->Scene().m_planetCount, 3);
     WaitForPaints();
     const wxImage shot = PanelShot("view_inset_system");
     ASSERT_TRUE(shot.IsOk());

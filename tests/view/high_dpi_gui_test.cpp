@@ -42,7 +42,7 @@ constexpr const char* kTwoStars =
 void OpenFixtureGalaxy() {
     ASSERT_NE(gui::OpenNewDatabase("high_dpi.db", kTwoStars), nullptr);
     Panel()->InvalidateScene();
-    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_starVertices != nullptr; }));
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->Scene().m_starVertices != nullptr; }));
 }
 
 // Waits for a few paints, so that the screen shows the scene as it is now.
@@ -184,7 +184,7 @@ TEST_F(HighDpiView, TheInsetSitsInTheLowerMiddle) {
                            nullptr, nullptr),
               SQLITE_OK);
     Panel()->InvalidateScene();
-    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->m_selectedStar == 1; }));
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->Scene().m_selectedStar == 1; }));
     WaitForPaints();
     const wxImage after = CanvasPixels(scale);
     const int w = after.GetWidth(), h = after.GetHeight();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/harness/gui_harness.h"
+#include "tests/view/scene_fixture.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
@@ -97,3 +98,32 @@ INSTANTIATE_TEST_SUITE_P(
                     AwayCase{"Hidden", [] { gui::MainWindow()->Hide(); },
                              [] { gui::MainWindow()->Show(); }, false}),
     [](const testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
+
+// With nobody touching the window, the galaxy goes on turning once start-up's
+// own events (the layout, the controls made after the first frame) are long
+// over: the view's own clock asks for every frame.
+TEST(Settled, TheGalaxyKeepsTurningWithNoInput) {
+    ASSERT_TRUE(
+        gui::PumpUntil([] { return gui::MainWindow()->FindWindow(ID_QUERY_EDITOR) != nullptr; }));
+    ASSERT_NE(gui::OpenNewDatabase("settled.db",
+                                   std::string(view_test::kSchema) + view_test::InsertStars(3000)),
+              nullptr);
+    Panel()->InvalidateScene();
+    ASSERT_TRUE(gui::PumpUntil([] { return Panel()->Scene().m_starVertices != nullptr; }));
+    ASSERT_TRUE(Panel()->CanBeSeen());
+    // The window left to itself, well past anything start-up asked for.
+    gui::Pump(2000);
+    const wxImage before = gui::WindowShot(Panel());
+    // About 30 a second; a loaded machine draws fewer.
+    EXPECT_GT(FramesOver(1500), 10);
+    const wxImage after = gui::WindowShot(Panel());
+    ASSERT_TRUE(before.IsOk() && after.IsOk());
+    ASSERT_EQ(before.GetSize(), after.GetSize());
+    // The turn moves the stars on the screen, not only the frame count.
+    const unsigned char* a = before.GetData();
+    const unsigned char* b = after.GetData();
+    long changed = 0;
+    const long bytes = static_cast<long>(before.GetWidth()) * before.GetHeight() * 3;
+    for (long i = 0; i < bytes; ++i) changed += a[i] != b[i];
+    EXPECT_GT(changed, 100);
+}
