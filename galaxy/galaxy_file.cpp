@@ -26,6 +26,16 @@ FollowedGalaxy FollowGalaxyFile(sqlite3* db, const std::string& path) {
     followed.db = db;
     if (!GalaxyFileMoved(db)) return followed;
     const std::string kept = "; Orbitra goes on with the galaxy it had open.";
+    // The learner's open transaction lives in the old file: it goes on there,
+    // and the new file is taken at the first run after it has ended.
+    if (sqlite3_get_autocommit(db) == 0) {
+        followed.line = path +
+                        " was replaced by another program. Your open transaction goes on in the "
+                        "galaxy you had open; the new file is used once the transaction ends "
+                        "(what it commits stays in the old galaxy, which is no longer at that "
+                        "name).";
+        return followed;
+    }
     struct stat info;
     // Opening a missing name would make a new, empty galaxy of it.
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -43,9 +53,6 @@ FollowedGalaxy FollowGalaxyFile(sqlite3* db, const std::string& path) {
         return followed;
     }
     followed.line = path + " was replaced by another program; the galaxy now in it was opened.";
-    // The transaction lived in the old file, which no name leads to any more.
-    if (sqlite3_get_autocommit(db) == 0)
-        followed.line += " Your open transaction was in the old file and is gone.";
     followed.db = fresh;
     return followed;
 }

@@ -10,10 +10,11 @@
 #include <set>
 #include <string>
 
+#include "galaxy/connection_owner.h"
+#include "galaxy/file_at_rest.h"
 #include "guide/chapter_checks.h"
 #include "query/background_run.h"
 #include "query/result_table.h"
-#include "ui/database_access.h"
 #include "ui/query_editor.h"
 
 class GfxPanel;
@@ -32,9 +33,10 @@ inline constexpr long kMainWindowStyle =
 
 class Orbitra : public wxFrame {
   public:
-    // `database` is how every command reaches the galaxy connection.
+    // `galaxy` lends every command the galaxy connection; it outlives the
+    // window.
     Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-            const wxSize& size, long style, DatabaseAccess database);
+            const wxSize& size, long style, ConnectionOwner& galaxy);
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
@@ -154,8 +156,14 @@ class Orbitra : public wxFrame {
     // left, now rather than when the toolkit's frame clock comes round: the
     // learner waits for it.
     void FinishRunAndShowIt();
+    // The connection as the run holds it; returned once the run has ended
+    // (declared before the run, which ends first).
+    ConnectionOwner::Loan m_runLoan;
     std::unique_ptr<BackgroundRun> m_run;
     wxTimer m_runTimer;
+    // The file the run's connection writes to: closing the window asks
+    // whether it would survive the process's end.
+    RunFileState m_runFile;
     // A line about a galaxy file that another program replaced, shown above
     // the run's page.
     std::string m_followedLine;
@@ -189,7 +197,7 @@ class Orbitra : public wxFrame {
     bool m_lastPassed = false;
     wxString m_lastHeadline;
 
-    DatabaseAccess m_database;
+    ConnectionOwner& m_galaxy;
     // Where the learner last put the sash (or where it starts), kept while a
     // narrow window holds it further left.
     int m_sashWanted = 0;

@@ -205,8 +205,8 @@ void QueryEditor::SetInsertionPoint(long pos) {
 
 void QueryEditor::ShowCompletion() {
     if (m_schemaStale && m_schemaSource) {
-        if (sqlite3* db = m_schemaSource()) {
-            RefreshSchemaWords(db);
+        if (const ConnectionOwner::Loan galaxy = m_schemaSource()) {
+            RefreshSchemaWords(galaxy.get());
             m_schemaStale = false;
         }
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "galaxy/connection_owner.h"
 #include "workbench/query_history.h"
 #include "workbench/sql_words.h"
 
@@ -24,10 +25,12 @@ class QueryEditor : public wxStyledTextCtrl {
     // (may be null): called on the window's thread when a run has ended, never
     // while one is under way.
     void RefreshSchemaWords(sqlite3* db);
-    // Where completion reads the schema when it is next asked for after
-    // SchemaChanged(); a source that gives null (a run has the connection)
-    // leaves the words as they were until the next time.
-    void SetSchemaSource(std::function<sqlite3*()> source) { m_schemaSource = std::move(source); }
+    // Where completion borrows the connection to read the schema when it is
+    // next asked for after SchemaChanged(); a null loan (a run has the
+    // connection) leaves the words as they were until the next time.
+    void SetSchemaSource(std::function<ConnectionOwner::Loan()> source) {
+        m_schemaSource = std::move(source);
+    }
     // A run may have made or dropped tables: read the schema again, but only
     // when completion needs it, so that a quick run does not pay for it.
     void SchemaChanged() { m_schemaStale = true; }
@@ -74,7 +77,7 @@ class QueryEditor : public wxStyledTextCtrl {
     void OnThemeChanged(wxSysColourChangedEvent& event);
 
     SchemaWords m_schema;
-    std::function<sqlite3*()> m_schemaSource;
+    std::function<ConnectionOwner::Loan()> m_schemaSource;
     bool m_schemaStale = false;
     QueryHistory m_history;
     int m_runStart = 0;

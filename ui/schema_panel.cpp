@@ -87,6 +87,14 @@ void SchemaPanel::ShowSchema(const Schema& schema) {
     Layout();
 }
 
+void SchemaPanel::ShowQueryRunning() {
+    BuildControls();
+    m_note->SetLabel(
+        wxGetTranslation("A query is running; the schema is read again when it ends."));
+    m_note->Wrap(std::max(100, GetClientSize().x - 10));
+    Layout();
+}
+
 std::set<std::string> SchemaPanel::OpenedKeys() const {
     std::set<std::string> keys;
     const wxTreeItemId root = m_tree->GetRootItem();

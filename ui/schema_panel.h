@@ -23,6 +23,9 @@ class SchemaPanel : public wxPanel {
     // what the learner had opened.
     void ShowSchema(const Schema& schema);
     const Schema& Shown() const { return m_schema; }
+    // A run holds the connection: the tree keeps what it showed, and the
+    // note says that it is read again when the query ends.
+    void ShowQueryRunning();
 
   private:
     void BuildControls();

@@ -21,8 +21,8 @@
 #include "ui/learner_place_file.h"
 #include "ui/main_window.h"
 #include "ui/schema_panel.h"
-#include "workbench/schema_reader.h"
 #include "ui/task_strip.h"
+#include "workbench/schema_reader.h"
 #include "workbench/task_text.h"
 
 namespace {
@@ -84,7 +84,12 @@ void Orbitra::RefreshSchema() {
     if (!m_schemaPanel) return;
     const wxNotebook* book = NotebookOf(m_schemaPanel);
     if (!book || book->GetCurrentPage() != m_schemaPanel) return;
-    m_schemaPanel->ShowSchema(ReadSchema(m_database.current()));
+    const ConnectionOwner::Loan galaxy = m_galaxy.Borrow();
+    if (!galaxy && m_galaxy.LentToRun()) {
+        m_schemaPanel->ShowQueryRunning();
+        return;
+    }
+    m_schemaPanel->ShowSchema(ReadSchema(galaxy.get()));
 }
 
 void Orbitra::InsertIntoEditor(const wxString& name) {
