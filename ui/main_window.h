@@ -16,6 +16,7 @@
 #include "query/background_run.h"
 #include "query/result_table.h"
 #include "ui/query_editor.h"
+#include "workbench/schema_stamp.h"
 
 class GfxPanel;
 class wxStaticBitmap;
@@ -187,6 +188,9 @@ class Orbitra : public wxFrame {
     // Whether the strip is folded, kept until the strip is made.
     bool m_taskFolded = false;
     SchemaPanel* m_schemaPanel = nullptr;
+    // What the schema page shows was read at this stamp.
+    SchemaStamp m_schemaStamp;
+    bool m_schemaRead = false;
     wxStaticText* m_passedLine = nullptr;
     std::set<int> m_passed;
     // The kept editor text until the editor has room to take it.

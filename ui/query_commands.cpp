@@ -265,8 +265,8 @@ void Orbitra::FinishRun() {
     m_reportNextLoad = true;
     m_gfxPanel->HoldSceneLoading(false);
     m_gfxPanel->InvalidateScene();
-    // The run may have made or dropped tables and columns.
-    m_queryEditor->SchemaChanged();
+    // The run may have made or dropped tables and columns, or changed rows
+    // the page counts: the page and the names look at the schema's stamp.
     RefreshSchema();
     SetRunControlsEnabled(true);
 }

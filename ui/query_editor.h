@@ -12,6 +12,7 @@
 
 #include "galaxy/connection_owner.h"
 #include "workbench/query_history.h"
+#include "workbench/schema_stamp.h"
 #include "workbench/sql_words.h"
 
 struct sqlite3;
@@ -31,8 +32,10 @@ class QueryEditor : public wxStyledTextCtrl {
     void SetSchemaSource(std::function<ConnectionOwner::Loan()> source) {
         m_schemaSource = std::move(source);
     }
-    // A run may have made or dropped tables: read the schema again, but only
-    // when completion needs it, so that a quick run does not pay for it.
+    // Read the schema again when completion is next asked for, whatever its
+    // stamp says. Otherwise the names are read again only when the schema's
+    // stamp has moved since they were read (a run that made or dropped a
+    // table, another galaxy), and only when completion needs them.
     void SchemaChanged() { m_schemaStale = true; }
 
     // What a run takes: the selected text when there is a selection (a
@@ -79,6 +82,7 @@ class QueryEditor : public wxStyledTextCtrl {
     SchemaWords m_schema;
     std::function<ConnectionOwner::Loan()> m_schemaSource;
     bool m_schemaStale = false;
+    SchemaStamp m_wordsStamp;
     QueryHistory m_history;
     int m_runStart = 0;
     int m_lineDigits = 0;

@@ -89,7 +89,15 @@ void Orbitra::RefreshSchema() {
         m_schemaPanel->ShowQueryRunning();
         return;
     }
+    // Read again only when something could have changed what it shows.
+    const SchemaStamp now = ReadSchemaStamp(galaxy.get());
+    if (m_schemaRead && !RowsMayDiffer(m_schemaStamp, now)) {
+        m_schemaPanel->KeepShown();
+        return;
+    }
     m_schemaPanel->ShowSchema(ReadSchema(galaxy.get()));
+    m_schemaStamp = now;
+    m_schemaRead = true;
 }
 
 void Orbitra::InsertIntoEditor(const wxString& name) {
