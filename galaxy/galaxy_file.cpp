@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "galaxy/bounded_functions.h"
+
 // The longest text or blob one value of the galaxy's connection may hold: a
 // learner's printf('%.*c', ...) or repeated || is refused at this size in one
 // step instead of building gigabytes that no budget can stop.
@@ -10,7 +12,10 @@ constexpr int kLongestValue = 4000000;
 
 int OpenGalaxyFile(const std::string& path, sqlite3** db) {
     const int rc = sqlite3_open(path.c_str(), db);
-    if (rc == SQLITE_OK) sqlite3_limit(*db, SQLITE_LIMIT_LENGTH, kLongestValue);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_limit(*db, SQLITE_LIMIT_LENGTH, kLongestValue);
+    // No single step of the learner's may outlast Esc by more than a moment.
+    InstallBoundedFunctions(*db);
     return rc;
 }
 
