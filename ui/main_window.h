@@ -193,8 +193,11 @@ class Orbitra : public wxFrame {
     bool m_schemaRead = false;
     wxStaticText* m_passedLine = nullptr;
     std::set<int> m_passed;
-    // The kept editor text until the editor has room to take it.
+    // The kept editor text until the editor has room to take it; not read
+    // from the file yet while pending.
     wxString m_textToRestore;
+    bool m_textPending = false;
+    void ReadKeptText();
     // Why the place will not be kept at quit; empty when it will.
     wxString m_placeProblem;
     // The last verdict, for the task strip.

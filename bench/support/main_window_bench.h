@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "bench/support/engine_mode.h"
 #include "ui/main_window.h"
 
 namespace window_bench {
@@ -26,6 +27,8 @@ namespace window_bench {
 class Toolkit {
   public:
     Toolkit(int& argc, char** argv) {
+        // As the application sets the engine up, before any connection.
+        bench_engine::SetUp();
         wxApp::SetInstance(new wxApp);
         m_started = wxEntryStart(argc, argv);
         if (!m_started) return;
