@@ -42,16 +42,16 @@ void ReportFirstGalaxyFrame() {
 
 OrbitraApp::OrbitraApp() : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_EXIT") != nullptr) {
     SetUpAllocator();
-    SetUpEngineForOneThread();
+    SetUpEngine();
     // What a regeneration killed midway (by this program or orbitra-gen) left.
     RemoveGalaxyLeftovers(kGalaxyFile);
     sqlite3* db = nullptr;
     const int rc = OpenGalaxyFile(kGalaxyFile, &db);
-    m_db.reset(db);
+    m_galaxy.Replace(db);
     if (rc != SQLITE_OK) {
         const std::string text = "Can't open orbitra.db!\n" + OpenFailureReason(db, rc);
         ShowStartupError("Error", text.c_str());
-        m_db.reset();
+        m_galaxy.Replace(nullptr);
         std::exit(-1);
     }
 }
@@ -88,21 +88,26 @@ bool OrbitraApp::OnInit() {
 }
 
 int OrbitraApp::OnExit() {
-    m_db.reset();
+    if (m_galaxy.RunLeftBehind()) EndLeavingRun();
+    m_galaxy.Replace(nullptr);
     return wxApp::OnExit();
 }
 
-sqlite3* OrbitraApp::Connection() const { return m_db.get(); }
+// The place and the history are on disk; the run's statement is cut off as a
+// crash would cut it, which the galaxy file was found to survive
+// (file_at_rest.h).
+void OrbitraApp::EndLeavingRun() {
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+sqlite3* OrbitraApp::Connection() const { return m_galaxy.Handle(); }
 
 // A handle with unfinished statements is closed once they are finalised.
-void OrbitraApp::ReplaceConnection(sqlite3* fresh) { m_db.reset(fresh); }
+void OrbitraApp::ReplaceConnection(sqlite3* fresh) { m_galaxy.Replace(fresh); }
 
-DatabaseConnection OrbitraApp::TakeConnection() { return std::move(m_db); }
+DatabaseConnection OrbitraApp::TakeConnection() { return m_galaxy.Take(); }
 
-// The window asks the application each time, so it always sees the handle a
+// The window borrows from it at every use, so it always sees the handle a
 // regeneration left.
-DatabaseAccess OrbitraApp::WindowAccess() {
-    return DatabaseAccess{[] { return wxGetApp().Connection(); },
-                          [](sqlite3* fresh) { wxGetApp().ReplaceConnection(fresh); },
-                          [] { return wxGetApp().TakeConnection(); }};
-}
+ConnectionOwner& OrbitraApp::WindowAccess() { return m_galaxy; }

@@ -3,8 +3,7 @@
 
 #include <wx/app.h>
 
-#include "galaxy/database_connection.h"
-#include "ui/database_access.h"
+#include "galaxy/connection_owner.h"
 
 struct sqlite3;
 
@@ -14,21 +13,28 @@ class OrbitraApp : public wxApp {
     bool OnInit() override;
     int OnExit() override;
 
-    // The connection as it is now (may be null after a failed regeneration).
+    // The connection as it is now (may be null after a failed regeneration),
+    // whoever holds it: for tests that look at the engine from outside. The
+    // program's own code borrows it from WindowAccess().
     sqlite3* Connection() const;
     // Keeps `fresh` (possibly null) as the connection and closes the previous
     // one unless it is `fresh`.
     void ReplaceConnection(sqlite3* fresh);
     // Hands the connection over, leaving none until the next replacement.
     DatabaseConnection TakeConnection();
-    // The main window's way to the connection, through this application.
-    DatabaseAccess WindowAccess();
+    // The owner that lends the main window the connection.
+    ConnectionOwner& WindowAccess();
     void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
                           wxEvent& event) const override;
 
+  protected:
+    // The window closed on a run that no stop ended: the process ends now,
+    // without tearing down what that run's thread may still be using.
+    virtual void EndLeavingRun();
+
   private:
-    // Regeneration replaces it; read it afresh at every use.
-    DatabaseConnection m_db;
+    // Regeneration replaces the connection; borrowed afresh at every use.
+    ConnectionOwner m_galaxy;
     // ORBITRA_FIRST_FRAME_EXIT: the start benchmark's report (see the .cpp).
     const bool m_reportFirstFrame;
 

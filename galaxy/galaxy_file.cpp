@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "galaxy/bounded_functions.h"
+
 // The longest text or blob one value of the galaxy's connection may hold: a
 // learner's printf('%.*c', ...) or repeated || is refused at this size in one
 // step instead of building gigabytes that no budget can stop.
@@ -12,7 +14,10 @@ constexpr int kLongestValue = 4000000;
 
 int OpenGalaxyFile(const std::string& path, sqlite3** db) {
     const int rc = sqlite3_open(path.c_str(), db);
-    if (rc == SQLITE_OK) sqlite3_limit(*db, SQLITE_LIMIT_LENGTH, kLongestValue);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_limit(*db, SQLITE_LIMIT_LENGTH, kLongestValue);
+    // No single step of the learner's may outlast Esc by more than a moment.
+    InstallBoundedFunctions(*db);
     return rc;
 }
 
@@ -35,6 +40,16 @@ FollowedGalaxy FollowGalaxyFile(sqlite3* db, const std::string& path) {
     followed.db = db;
     if (!GalaxyFileMoved(db)) return followed;
     const std::string kept = "; Orbitra goes on with the galaxy it had open.";
+    // The learner's open transaction lives in the old file: it goes on there,
+    // and the new file is taken at the first run after it has ended.
+    if (sqlite3_get_autocommit(db) == 0) {
+        followed.line = path +
+                        " was replaced by another program. Your open transaction goes on in the "
+                        "galaxy you had open; the new file is used once the transaction ends "
+                        "(what it commits stays in the old galaxy, which is no longer at that "
+                        "name).";
+        return followed;
+    }
     struct stat info;
     // Opening a missing name would make a new, empty galaxy of it.
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -52,9 +67,6 @@ FollowedGalaxy FollowGalaxyFile(sqlite3* db, const std::string& path) {
         return followed;
     }
     followed.line = path + " was replaced by another program; the galaxy now in it was opened.";
-    // The transaction lived in the old file, which no name leads to any more.
-    if (sqlite3_get_autocommit(db) == 0)
-        followed.line += " Your open transaction was in the old file and is gone.";
     followed.db = fresh;
     return followed;
 }

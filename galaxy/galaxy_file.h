@@ -36,6 +36,8 @@ struct FollowedGalaxy {
 
 // When the file under `db` has moved, opens the file now at `path` instead;
 // if there is none (or it cannot be opened) `db` is kept and the line says so.
+// While `db` has a transaction open it is kept too, with a line saying that
+// the new file is used once the transaction ends.
 // Costs one stat of the file when nothing has moved.
 FollowedGalaxy FollowGalaxyFile(sqlite3* db, const std::string& path);
 

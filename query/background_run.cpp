@@ -2,12 +2,36 @@
 
 #include <sqlite3.h>
 
+#include <exception>
 #include <utility>
 
-BackgroundRun::BackgroundRun(sqlite3* db, std::string sql, ResultTable& table)
-    : m_db(db), m_start(Clock::now()) {
+#include "query/result_page.h"
+
+namespace {
+
+// The page of a run that ended in the program's own code, not the engine's.
+QueryOutcome FailedInsideTheProgram(const char* what) {
+    QueryOutcome outcome;
+    outcome.error = std::string("the run failed inside the program") +
+                    (what && *what ? std::string(": ") + what : std::string());
+    outcome.page =
+        BuildErrorPage(("The run failed inside Orbitra itself, not because of your SQL. " +
+                        std::string(what && *what ? std::string("The program's message: ") + what
+                                                  : std::string("The program gave no message.")) +
+                        " Statements that ran before it keep their effect.")
+                           .c_str());
+    return outcome;
+}
+
+}  // namespace
+
+BackgroundRun::BackgroundRun(sqlite3* db, std::string sql, ResultTable& table, RunFunction run)
+    : m_db(db), m_callersTable(table), m_start(Clock::now()) {
+    if (!run)
+        run = [](sqlite3* d, const std::string& s, ResultTable& t,
+                 const std::function<bool()>& stop) { return RunQuery(d, s, t, stop); };
     // Started last: every member it reads is in place.
-    m_thread = std::thread(&BackgroundRun::Run, this, std::move(sql), std::ref(table));
+    m_thread = std::thread(&BackgroundRun::Run, this, std::move(sql), std::move(run));
 }
 
 BackgroundRun::~BackgroundRun() {
@@ -16,13 +40,20 @@ BackgroundRun::~BackgroundRun() {
     m_thread.join();
 }
 
-void BackgroundRun::Run(std::string sql, ResultTable& table) {
+void BackgroundRun::Run(std::string sql, RunFunction run) {
     QueryOutcome outcome;
+    // Nothing may end the thread with an exception, which would end the
+    // program; RunQuery reports the engine's failures as pages itself.
     try {
-        outcome = RunQuery(m_db, sql, table, [this] { return m_stop.load(); });
+        try {
+            outcome = run(m_db, sql, m_table, [this] { return m_stop.load(); });
+        } catch (const std::exception& failure) {
+            outcome = FailedInsideTheProgram(failure.what());
+        } catch (...) {
+            outcome = FailedInsideTheProgram(nullptr);
+        }
     } catch (...) {
-        // RunQuery reports its own failures as pages; nothing may end the
-        // thread with an exception, which would end the program.
+        // Not even the page could be made: the window shows its own.
         outcome = QueryOutcome{};
     }
     {
@@ -48,5 +79,16 @@ void BackgroundRun::Stop() {
 
 QueryOutcome BackgroundRun::Finish() {
     if (m_thread.joinable()) m_thread.join();
+    // The table the run filled becomes the caller's; the caller's old one
+    // is the run's to drop.
+    std::swap(m_table, m_callersTable);
     return std::move(m_outcome);
+}
+
+void BackgroundRun::LeaveToProcessEnd(std::unique_ptr<BackgroundRun> run) {
+    if (!run) return;
+    run->Stop();
+    if (run->m_thread.joinable()) run->m_thread.detach();
+    // The thread still uses the object; only the process's end frees it.
+    static_cast<void>(run.release());
 }

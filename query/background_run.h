@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,19 +16,29 @@
 
 struct sqlite3;
 
-// 1. The constructor starts RunQuery(db, sql, table) on a new thread. Until
-//    Finish() returns, nobody else touches `db` or `table`.
+// 1. The constructor starts RunQuery(db, sql, ...) on a new thread. Until
+//    Finish() returns, nobody else touches `db`. The rows go to a table of
+//    the run's own, which Finish() swaps into `table`: until then `table`
+//    keeps what it held.
 // 2. Stop() may be called at any time from the owner's thread: it ends the
 //    running statement with the engine's own interrupt, and the statements
 //    between two of them through the run's stop hook.
-// 3. Finish() waits for the thread and hands over the outcome once.
+// 3. Finish() waits for the thread and hands over the outcome once. A run
+//    that failed inside the program (RunQuery threw) has an error page that
+//    says so, with the exception's text.
 // 4. The destructor stops a run still going and waits for it, so the
-//    connection and the table outlive every use the thread makes of them.
+//    connection outlives every use the thread makes of it.
+// 5. LeaveToProcessEnd() gives up on a run that no stop ends: its thread
+//    goes on, on the run's own members only, until the process ends.
 class BackgroundRun {
   public:
     using Clock = std::chrono::steady_clock;
+    // What the thread runs; RunQuery, or a stand-in in a test.
+    using RunFunction = std::function<QueryOutcome(sqlite3*, const std::string&, ResultTable&,
+                                                   const std::function<bool()>&)>;
 
-    BackgroundRun(sqlite3* db, std::string sql, ResultTable& table);
+    BackgroundRun(sqlite3* db, std::string sql, ResultTable& table,
+                  RunFunction run = RunFunction());
     ~BackgroundRun();
     BackgroundRun(const BackgroundRun&) = delete;
     BackgroundRun& operator=(const BackgroundRun&) = delete;
@@ -39,11 +51,15 @@ class BackgroundRun {
     // Since the run began.
     Clock::duration Elapsed() const { return Clock::now() - m_start; }
     QueryOutcome Finish();
+    // Leaves `run`'s thread running, and `run` with it, to the process's end.
+    static void LeaveToProcessEnd(std::unique_ptr<BackgroundRun> run);
 
   private:
-    void Run(std::string sql, ResultTable& table);
+    void Run(std::string sql, RunFunction run);
 
     sqlite3* m_db;
+    ResultTable& m_callersTable;
+    ResultTable m_table;
     Clock::time_point m_start;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_done{false};

@@ -68,7 +68,11 @@ OpenTransaction AskAboutTransaction(wxWindow* parent) {
 // Closing the window, by "&Quit" or the close box: an open transaction would
 // be rolled back by closing the connection, so the learner decides first.
 void Orbitra::OnClose(wxCloseEvent& event) {
-    sqlite3* db = m_database.current();
+    // A run still going was stopped and waited for (query_commands.cpp), or
+    // left to the process's end, in which case nothing is lent and nothing
+    // is asked.
+    const ConnectionOwner::Loan galaxy = m_galaxy.Borrow();
+    sqlite3* db = galaxy.get();
     if (event.CanVeto() && TransactionOpen(db)) {
         const OpenTransaction choice = AskAboutTransaction(this);
         if (choice == OpenTransaction::Stay) {

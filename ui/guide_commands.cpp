@@ -102,8 +102,10 @@ void Orbitra::OnDoneButton(wxCommandEvent& event) {
 
 bool Orbitra::JudgeChapter(int index) {
     const CheckQuery check = [this](const char* sql, ResultTable& into) {
-        // Read afresh: a regeneration replaces the connection.
-        RunCheckQuery(m_database.current(), sql, into);
+        // Borrowed afresh: a regeneration replaces the connection. The check
+        // is refused during a run, whose loan would leave it none.
+        const ConnectionOwner::Loan galaxy = m_galaxy.Borrow();
+        RunCheckQuery(galaxy.get(), sql, into);
     };
     const Verdict verdict = JudgeExercise(index, m_queryResult, m_lastRun, m_checkResult, check);
     if (verdict.sceneChanged) m_gfxPanel->InvalidateScene();

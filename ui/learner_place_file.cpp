@@ -3,8 +3,12 @@
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/sstream.h>
 #include <wx/wfstream.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -16,7 +20,7 @@ constexpr wxFileOffset kLargestFile = 64 << 20;
 
 }  // namespace
 
-PlaceReading ReadPlaceFile(const wxString& path) {
+PlaceReading ReadPlaceFile(const wxString& path, bool withText) {
     // The toolkit reports what it cannot read as error messages, which the
     // program's log would show in a dialog.
     wxLogNull quiet;
@@ -36,8 +40,20 @@ PlaceReading ReadPlaceFile(const wxString& path) {
         reading.problem = wxString::Format("%s cannot be written", name.GetFullName());
     }
     if (name.GetSize() > kLargestFile) return reading;
-    wxFileInputStream in(path);
-    if (!in.IsOk()) return reading;
+    wxFileInputStream file(path);
+    if (!file.IsOk()) return reading;
+    // Without the text the toolkit reads a few short lines, not megabytes.
+    std::string rest;
+    std::unique_ptr<wxInputStream> small;
+    if (!withText) {
+        std::string bytes;
+        char buffer[65536];
+        while (file.Read(buffer, sizeof buffer).LastRead() > 0)
+            bytes.append(buffer, file.LastRead());
+        rest = WithoutValue(bytes, kPlaceText);
+        small = std::make_unique<wxMemoryInputStream>(rest.data(), rest.size());
+    }
+    wxInputStream& in = small ? *small : static_cast<wxInputStream&>(file);
     wxFileConfig config(in);
     // A query may well hold a '$'.
     config.SetExpandEnvVars(false);

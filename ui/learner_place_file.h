@@ -16,7 +16,9 @@ struct PlaceReading {
     wxString problem;
 };
 
-PlaceReading ReadPlaceFile(const wxString& path);
+// With `withText` false the editor's text is left out (and read as empty),
+// at a cost that does not grow with it.
+PlaceReading ReadPlaceFile(const wxString& path, bool withText = true);
 
 // Replaces the file as a whole (a new file renamed over the old), so a
 // failure leaves the old one; false when nothing was written.

@@ -93,8 +93,8 @@ wxMenu* BuildHelpMenu() {
 }  // namespace
 
 Orbitra::Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                 const wxSize& size, long style, DatabaseAccess database)
-    : m_database(std::move(database)) {
+                 const wxSize& size, long style, ConnectionOwner& galaxy)
+    : m_galaxy(galaxy) {
     Create(parent, id, caption, pos, size, style);
 }
 
@@ -155,7 +155,9 @@ void Orbitra::BuildMenus() {
 void Orbitra::BuildGalaxyPane(wxWindow* splitter) {
     m_gfxPanel = new GfxPanel(splitter, ID_GFX_PANEL, wxDefaultPosition, wxDefaultSize,
                               wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
-    m_gfxPanel->SetConnectionSource(m_database.current);
+    // The view reads on its loader thread while the paint holds this one, so
+    // nothing else borrows the handle meanwhile; during a run it gets none.
+    m_gfxPanel->SetConnectionSource([this] { return m_galaxy.Borrow().get(); });
 }
 
 wxWindow* Orbitra::BuildGuruPage(wxWindow* notebook) {
@@ -246,9 +248,8 @@ void Orbitra::BuildQueryPageControls() {
     editorColumn->Add(editorCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_queryEditor = new QueryEditor(editorPanel, ID_QUERY_EDITOR, kQueryHistoryFile);
     // Read when completion is first asked for, not at start; never while a
-    // run has the connection on its own thread.
-    m_queryEditor->SetSchemaSource(
-        [this]() -> sqlite3* { return RunInProgress() ? nullptr : m_database.current(); });
+    // run has the connection on its own thread (the borrow is then null).
+    m_queryEditor->SetSchemaSource([this] { return m_galaxy.Borrow(); });
     m_queryEditor->SchemaChanged();
     editorColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
     // The editor keeps room for three lines, the result pane its minimum.

@@ -10,12 +10,14 @@
 #include <set>
 #include <string>
 
+#include "galaxy/connection_owner.h"
+#include "galaxy/file_at_rest.h"
 #include "guide/chapter_checks.h"
 #include "query/background_run.h"
 #include "query/result_table.h"
-#include "ui/database_access.h"
 #include "ui/query_editor.h"
 #include "workbench/learner_place.h"
+#include "workbench/schema_stamp.h"
 
 class GfxPanel;
 class wxStaticBitmap;
@@ -33,9 +35,10 @@ inline constexpr long kMainWindowStyle =
 
 class Orbitra : public wxFrame {
   public:
-    // `database` is how every command reaches the galaxy connection.
+    // `galaxy` lends every command the galaxy connection; it outlives the
+    // window.
     Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-            const wxSize& size, long style, DatabaseAccess database);
+            const wxSize& size, long style, ConnectionOwner& galaxy);
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
@@ -165,8 +168,14 @@ class Orbitra : public wxFrame {
     // left, now rather than when the toolkit's frame clock comes round: the
     // learner waits for it.
     void FinishRunAndShowIt();
+    // The connection as the run holds it; returned once the run has ended
+    // (declared before the run, which ends first).
+    ConnectionOwner::Loan m_runLoan;
     std::unique_ptr<BackgroundRun> m_run;
     wxTimer m_runTimer;
+    // The file the run's connection writes to: closing the window asks
+    // whether it would survive the process's end.
+    RunFileState m_runFile;
     // A line about a galaxy file that another program replaced, shown above
     // the run's page.
     std::string m_followedLine;
@@ -190,17 +199,23 @@ class Orbitra : public wxFrame {
     // Whether the strip is folded, kept until the strip is made.
     bool m_taskFolded = false;
     SchemaPanel* m_schemaPanel = nullptr;
+    // What the schema page shows was read at this stamp.
+    SchemaStamp m_schemaStamp;
+    bool m_schemaRead = false;
     wxStaticText* m_passedLine = nullptr;
     std::set<int> m_passed;
-    // The kept editor text until the editor has room to take it.
+    // The kept editor text until the editor has room to take it; not read
+    // from the file yet while pending.
     wxString m_textToRestore;
+    bool m_textPending = false;
+    void ReadKeptText();
     // Why the place will not be kept at quit; empty when it will.
     wxString m_placeProblem;
     // The last verdict, for the task strip.
     bool m_lastPassed = false;
     wxString m_lastHeadline;
 
-    DatabaseAccess m_database;
+    ConnectionOwner& m_galaxy;
     // Where the learner last put the sash (or where it starts), kept while a
     // narrow window holds it further left.
     int m_sashWanted = 0;

@@ -28,6 +28,10 @@ constexpr int kRunTickMilliseconds = 15;
 // How long Esc waits for the stopped statement to end before it leaves that
 // to the next tick.
 constexpr int kStopWaitMilliseconds = 50;
+// How long closing the window waits for a stopped run: a stopped statement
+// ends within a step, and the steps of the learner's functions are bounded
+// (galaxy_file.cpp), so only a step the engine cannot end outlasts this.
+constexpr int kCloseWaitMilliseconds = 300;
 // The busy cursor costs a quick query a third of its time on the screen, so
 // only a run still going after this long shows it.
 constexpr int kBusyCursorMilliseconds = 15;
@@ -42,6 +46,12 @@ constexpr int kRefusedButtons[] = {ID_RUN_BUTTON, ID_LOAD_BUTTON, ID_SAVE_BUTTON
 constexpr const char* kViewNotReadLine =
     "<p>The galaxy view could not read the stars in time, so it still shows the galaxy as it "
     "was before this run.</p>";
+
+// A run whose outcome carries no page: it failed inside the program and not
+// even its own page could be made.
+constexpr const char* kRunFailedPage =
+    "<html><body bgcolor=#c0c0c0><font color=red>The run failed inside Orbitra itself, not "
+    "because of your SQL.</font></body></html>";
 
 std::string RunningPage(long seconds) {
     return "<html><body bgcolor=#c0c0c0>The query is running (" + std::to_string(seconds) +
@@ -81,12 +91,20 @@ void Orbitra::BindRunCommands() {
         m_reportNextLoad = false;
         if (incomplete) m_resultPane->AppendToPage(kViewNotReadLine);
     });
-    // Closing waits for the run to stop: the connection closes after it.
+    // Closing waits a moment for the run to stop: the connection closes
+    // after it. A step that no stop ends is left to the process's end once
+    // the galaxy file is known to survive it.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (RunInProgress()) {
             m_run->Stop();
             m_runTimer.Stop();
-            FinishRun();
+            if (!m_run->WaitFor(kCloseWaitMilliseconds) &&
+                FileSurvivesProcessEnd(m_runFile, m_runText)) {
+                BackgroundRun::LeaveToProcessEnd(std::move(m_run));
+                m_galaxy.LeaveToProcessEnd(std::move(m_runLoan));
+            } else {
+                FinishRun();
+            }
         }
         event.Skip();
     });
@@ -124,21 +142,34 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     try {
         // Another program may have put a new file at orbitra.db (orbitra-gen
         // renames its file over the old one): the learner's SQL then goes to
-        // the galaxy now in it, and the view reloads from it below.
-        const FollowedGalaxy followed = FollowGalaxyFile(m_database.current(), kGalaxyFile);
-        if (followed.db != m_database.current()) {
-            m_database.replace(followed.db);
+        // the galaxy now in it, and the view reloads from it below; an open
+        // transaction of the learner's keeps the old one until it ends.
+        FollowedGalaxy followed;
+        sqlite3* before = nullptr;
+        {
+            const ConnectionOwner::Loan galaxy = m_galaxy.Borrow();
+            before = galaxy.get();
+            followed = FollowGalaxyFile(before, kGalaxyFile);
+        }
+        if (followed.db != before) {
+            m_galaxy.Replace(followed.db);
             m_gfxPanel->InvalidateScene();
         }
         m_followedLine = followed.line;
+        m_runFile = RunFileStateOf(m_galaxy.Borrow().get());
         // With text selected only the selection runs.
         const wxString runText = m_queryEditor->TextToRun(&m_onlySelection);
         m_queryEditor->RecordRun(runText);
         m_runText = runText.utf8_string();
         // The view draws its last scene meanwhile, without the connection.
         m_gfxPanel->HoldSceneLoading(true);
-        m_run = std::make_unique<BackgroundRun>(m_database.current(), m_runText, m_queryResult);
+        m_runLoan = m_galaxy.LendToRun();
+        m_run = std::make_unique<BackgroundRun>(m_runLoan.get(), m_runText, m_queryResult);
+        // What the schema page shows now says that a query is running.
+        RefreshSchema();
     } catch (const std::bad_alloc&) {
+        m_run.reset();
+        m_runLoan = ConnectionOwner::Loan();
         m_gfxPanel->HoldSceneLoading(false);
         try {
             m_resultPane->SetPage(BuildErrorPage("out of memory"));
@@ -204,9 +235,14 @@ void Orbitra::FinishRunAndShowIt() {
 bool Orbitra::FinishRun() {
     QueryOutcome outcome = m_run->Finish();
     m_run.reset();
+    m_runLoan = ConnectionOwner::Loan();
     // What the checks judge: read before anything else runs on the
     // connection, which keeps the failed statement's message until then.
-    m_lastRun = RecordRun(m_database.current(), m_runText, outcome, std::move(m_lastRun));
+    {
+        const ConnectionOwner::Loan galaxy = m_galaxy.Borrow();
+        m_lastRun = RecordRun(galaxy.get(), m_runText, outcome, std::move(m_lastRun));
+    }
+    if (outcome.page.empty()) outcome.page = kRunFailedPage;
     // The place the engine found the error, marked in the text that ran.
     m_queryEditor->MarkError(outcome.errorOffset);
     try {
@@ -235,8 +271,8 @@ bool Orbitra::FinishRun() {
         m_reportNextLoad = true;
         m_gfxPanel->InvalidateScene();
     }
-    // The run may have made or dropped tables and columns.
-    m_queryEditor->SchemaChanged();
+    // The run may have made or dropped tables and columns, or changed rows
+    // the page counts: the page and the names look at the schema's stamp.
     RefreshSchema();
     SetRunControlsEnabled(true);
     return reload;

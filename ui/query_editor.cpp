@@ -219,10 +219,14 @@ void QueryEditor::SetInsertionPoint(long pos) {
 }
 
 void QueryEditor::ShowCompletion() {
-    if (m_schemaStale && m_schemaSource) {
-        if (sqlite3* db = m_schemaSource()) {
-            RefreshSchemaWords(db);
-            m_schemaStale = false;
+    if (m_schemaSource) {
+        if (const ConnectionOwner::Loan galaxy = m_schemaSource()) {
+            SchemaStamp now = ReadSchemaStamp(galaxy.get());
+            if (m_schemaStale || SchemaMayDiffer(m_wordsStamp, now)) {
+                RefreshSchemaWords(galaxy.get());
+                m_wordsStamp = std::move(now);
+                m_schemaStale = false;
+            }
         }
     }
     const int caret = GetCurrentPos();

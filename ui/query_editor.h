@@ -10,7 +10,9 @@
 #include <string>
 #include <utility>
 
+#include "galaxy/connection_owner.h"
 #include "workbench/query_history.h"
+#include "workbench/schema_stamp.h"
 #include "workbench/sql_words.h"
 
 struct sqlite3;
@@ -24,12 +26,16 @@ class QueryEditor : public wxStyledTextCtrl {
     // (may be null): called on the window's thread when a run has ended, never
     // while one is under way.
     void RefreshSchemaWords(sqlite3* db);
-    // Where completion reads the schema when it is next asked for after
-    // SchemaChanged(); a source that gives null (a run has the connection)
-    // leaves the words as they were until the next time.
-    void SetSchemaSource(std::function<sqlite3*()> source) { m_schemaSource = std::move(source); }
-    // A run may have made or dropped tables: read the schema again, but only
-    // when completion needs it, so that a quick run does not pay for it.
+    // Where completion borrows the connection to read the schema when it is
+    // next asked for after SchemaChanged(); a null loan (a run has the
+    // connection) leaves the words as they were until the next time.
+    void SetSchemaSource(std::function<ConnectionOwner::Loan()> source) {
+        m_schemaSource = std::move(source);
+    }
+    // Read the schema again when completion is next asked for, whatever its
+    // stamp says. Otherwise the names are read again only when the schema's
+    // stamp has moved since they were read (a run that made or dropped a
+    // table, another galaxy), and only when completion needs them.
     void SchemaChanged() { m_schemaStale = true; }
 
     // What a run takes: the selected text when there is a selection (a
@@ -83,8 +89,9 @@ class QueryEditor : public wxStyledTextCtrl {
     void OnSize(wxSizeEvent& event);
 
     SchemaWords m_schema;
-    std::function<sqlite3*()> m_schemaSource;
+    std::function<ConnectionOwner::Loan()> m_schemaSource;
     bool m_schemaStale = false;
+    SchemaStamp m_wordsStamp;
     QueryHistory m_history;
     int m_runStart = 0;
     int m_lineDigits = 0;

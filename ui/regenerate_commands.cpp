@@ -99,11 +99,11 @@ void Orbitra::RegenerateDatabase(int mode) {
         // over and hands back the one to keep: the old handle, the old file
         // reopened after a late failure, or the new one.
         GalaxyReplacement replaced =
-            ReplaceGalaxyFile(m_database.take(), kGalaxyFile, mode,
+            ReplaceGalaxyFile(m_galaxy.Take(), kGalaxyFile, mode,
                               [dialog](int percent) { dialog->ShowProgress(percent); });
         outcome = replaced.outcome;
         keptAside = replaced.keptAside;
-        m_database.replace(replaced.db.release());
+        m_galaxy.Replace(replaced.db.release());
         // The connection may be another one, even after a failure.
         m_gfxPanel->InvalidateScene();
         dialog->Show(false);
@@ -123,7 +123,7 @@ void Orbitra::RegenerateDatabase(int mode) {
     } else {
         wxString message =
             "The galaxy could not be regenerated.\n\n" + wxString::FromUTF8(outcome.message);
-        if (m_database.current()) message += "\n\nThe old galaxy is still in orbitra.db.";
+        if (m_galaxy.Borrow()) message += "\n\nThe old galaxy is still in orbitra.db.";
         wxMessageBox(message, "Error", wxOK | wxICON_ERROR, this);
     }
 }

@@ -75,15 +75,37 @@ void SchemaPanel::BuildControls() {
 
 void SchemaPanel::ShowSchema(const Schema& schema) {
     BuildControls();
-    if (m_shownOnce && schema == m_schema) return;
+    if (m_shownOnce && schema == m_schema) {
+        KeepShown();
+        return;
+    }
+    m_runningShown = false;
     m_schema = schema;
     m_shownOnce = true;
     Rebuild();
+    ShowNote();
+}
+
+void SchemaPanel::ShowNote() {
     m_note->SetLabel(m_schema.error.empty() ? wxGetTranslation(kHint)
                                             : wxGetTranslation("The schema could not be read: ") +
                                                   FromUtf8(m_schema.error));
     // The engine's message may be long; the page is narrow.
     if (!m_schema.error.empty()) m_note->Wrap(std::max(100, GetClientSize().x - 10));
+    Layout();
+}
+
+void SchemaPanel::KeepShown() {
+    if (m_note && m_runningShown) ShowNote();
+    m_runningShown = false;
+}
+
+void SchemaPanel::ShowQueryRunning() {
+    BuildControls();
+    m_runningShown = true;
+    m_note->SetLabel(
+        wxGetTranslation("A query is running; the schema is read again when it ends."));
+    m_note->Wrap(std::max(100, GetClientSize().x - 10));
     Layout();
 }
 

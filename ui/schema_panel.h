@@ -23,10 +23,17 @@ class SchemaPanel : public wxPanel {
     // what the learner had opened.
     void ShowSchema(const Schema& schema);
     const Schema& Shown() const { return m_schema; }
+    // A run holds the connection: the tree keeps what it showed, and the
+    // note says that it is read again when the query ends.
+    void ShowQueryRunning();
+    // What is shown is still the schema: the note says what it said before
+    // the query ran.
+    void KeepShown();
 
   private:
     void BuildControls();
     void Rebuild();
+    void ShowNote();
     void AddColumns(const wxTreeItemId& item);
     void OnExpanding(wxTreeEvent& event);
     void OnActivated(wxTreeEvent& event);
@@ -37,4 +44,5 @@ class SchemaPanel : public wxPanel {
     wxStaticText* m_note = nullptr;
     Schema m_schema;
     bool m_shownOnce = false;
+    bool m_runningShown = false;
 };

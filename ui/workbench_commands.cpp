@@ -84,7 +84,20 @@ void Orbitra::RefreshSchema() {
     if (!m_schemaPanel) return;
     const wxNotebook* book = NotebookOf(m_schemaPanel);
     if (!book || book->GetCurrentPage() != m_schemaPanel) return;
-    m_schemaPanel->ShowSchema(ReadSchema(m_database.current()));
+    const ConnectionOwner::Loan galaxy = m_galaxy.Borrow();
+    if (!galaxy && m_galaxy.LentToRun()) {
+        m_schemaPanel->ShowQueryRunning();
+        return;
+    }
+    // Read again only when something could have changed what it shows.
+    const SchemaStamp now = ReadSchemaStamp(galaxy.get());
+    if (m_schemaRead && !RowsMayDiffer(m_schemaStamp, now)) {
+        m_schemaPanel->KeepShown();
+        return;
+    }
+    m_schemaPanel->ShowSchema(ReadSchema(galaxy.get()));
+    m_schemaStamp = now;
+    m_schemaRead = true;
 }
 
 void Orbitra::InsertIntoEditor(const wxString& name) {
@@ -147,13 +160,15 @@ void Orbitra::ShowPassed() {
     if (IsShown()) m_passedLine->GetParent()->Layout();
 }
 
+// The kept editor text, which may be megabytes, is read after the window's
+// first frame (OnIdleRestoreText); the rest of the place is needed for it.
 void Orbitra::RestorePlace() {
-    const PlaceReading reading = ReadPlaceFile(PlacePath());
+    const PlaceReading reading = ReadPlaceFile(PlacePath(), false);
     m_placeProblem = reading.problem;
     const LearnerPlace& place = reading.place;
     m_passed = place.passed;
-    m_textToRestore = wxString::FromUTF8(place.editorText.data(), place.editorText.size());
-    if (!m_textToRestore.empty()) Bind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
+    m_textPending = true;
+    Bind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
     m_chapterList->SetSelection(place.chapter);
     wxCommandEvent chosen;
     OnChapterChosen(chosen);
@@ -173,13 +188,23 @@ void Orbitra::OnIdleRestoreText(wxIdleEvent& event) {
         return;
     }
     Unbind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
+    ReadKeptText();
     // No text event: restoring is not an edit the learner would undo.
     if (m_queryEditor->IsEmpty()) m_queryEditor->ChangeValue(m_textToRestore);
     m_textToRestore.clear();
 }
 
+void Orbitra::ReadKeptText() {
+    if (!m_textPending) return;
+    m_textPending = false;
+    const std::string text = ReadPlaceFile(PlacePath()).place.editorText;
+    m_textToRestore = wxString::FromUTF8(text.data(), text.size());
+}
+
 void Orbitra::KeepPlace() {
     if (!m_placeProblem.empty()) return;
+    // A window closed before its first frame keeps the text it was to show.
+    ReadKeptText();
     LearnerPlace place;
     // A window closed before the kept text came back keeps that text.
     const wxString text =

@@ -110,6 +110,28 @@ LearnerPlace PlaceFromValues(const PlaceValues& values) {
     return place;
 }
 
+std::string WithoutValue(const std::string& fileText, const char* name) {
+    const std::string key = name;
+    std::string kept;
+    std::size_t start = 0;
+    while (start < fileText.size()) {
+        std::size_t end = fileText.find('\n', start);
+        end = end == std::string::npos ? fileText.size() : end + 1;
+        // The key, as the reader finds it: after blanks, before blanks or '='.
+        std::size_t at = fileText.find_first_not_of(" \t", start);
+        bool named =
+            at != std::string::npos && at < end && fileText.compare(at, key.size(), key) == 0;
+        if (named) {
+            at += key.size();
+            while (at < end && (fileText[at] == ' ' || fileText[at] == '\t')) ++at;
+            named = at < end && fileText[at] == '=';
+        }
+        if (!named) kept.append(fileText, start, end - start);
+        start = end;
+    }
+    return kept;
+}
+
 std::string PassedLine(const std::set<int>& passed) {
     std::vector<int> numbers;
     for (int index : passed) {

@@ -56,5 +56,11 @@ inline constexpr int kLargestKeptPixels = 100000;
 PlaceValues PlaceToValues(const LearnerPlace& place);
 LearnerPlace PlaceFromValues(const PlaceValues& values);
 
+// The text of a kept place file (one `name=value` a line, as wxFileConfig
+// writes it) without the lines of `name`'s value: what the start reads, so
+// that a kept editor text of megabytes costs it nothing; the text itself is
+// read after the window's first frame.
+std::string WithoutValue(const std::string& fileText, const char* name);
+
 // The line under the chapter list, e.g. "Passed: 1-5, 7, 9".
 std::string PassedLine(const std::set<int>& passed);

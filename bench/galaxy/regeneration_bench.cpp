@@ -142,7 +142,7 @@ BENCHMARK(BM_Regeneration25k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Both sides under the engine set-up of the program and orbitra-gen.
 int main(int argc, char** argv) {
-    SetUpEngineForOneThread();
+    SetUpEngine();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

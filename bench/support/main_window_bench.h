@@ -11,11 +11,13 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/timer.h>
+#include <wx/tracker.h>
 
 #include <filesystem>
 #include <system_error>
 
 #include "app/allocator_setup.h"
+#include "bench/support/engine_mode.h"
 #include "ui/main_window.h"
 
 namespace window_bench {
@@ -27,6 +29,8 @@ class Toolkit {
   public:
     Toolkit(int& argc, char** argv) {
         SetUpAllocator();
+        // As the application sets the engine up, before any connection.
+        bench_engine::SetUp();
         wxApp::SetInstance(new wxApp);
         m_started = wxEntryStart(argc, argv);
         if (!m_started) return;
@@ -56,12 +60,23 @@ inline void RunEventLoop(int milliseconds) {
     loop.Run();
 }
 
+// An owner lending a window the caller's connection, gone with the window
+// (once every member of the window is gone, so no loan outlives it).
+class WindowsOwner : public wxTrackerNode {
+  public:
+    explicit WindowsOwner(sqlite3* db)
+        : owner(DatabaseConnection(db), ConnectionOwner::Closing::KeptByCaller) {}
+    void OnObjectDestroy() override { delete this; }
+    ConnectionOwner owner;
+};
+
 // The main window at its start size on `db`, which stays the caller's (the
 // window never replaces nor closes it), shown.
 inline Orbitra* OpenMainWindow(sqlite3* db) {
-    auto* frame =
-        new Orbitra(nullptr, wxID_ANY, "Orbitra", wxDefaultPosition, wxSize(800, 600),
-                    kMainWindowStyle, DatabaseAccess{[db] { return db; }, [](sqlite3*) {}});
+    auto* lender = new WindowsOwner(db);
+    auto* frame = new Orbitra(nullptr, wxID_ANY, "Orbitra", wxDefaultPosition, wxSize(800, 600),
+                              kMainWindowStyle, lender->owner);
+    frame->AddNode(lender);
     frame->Show();
     return frame;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/support/engine_mode.h"
 #include "bench/view/bench_galaxy.h"
 #include "view/galaxy_scene.h"
 #include "view/view_geometry.h"
@@ -174,6 +175,7 @@ void PreparedStarRead(benchmark::State& state, sqlite3* db) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench_engine::SetUp();
     view_bench::GalaxyFiles files;
     benchmark::RegisterBenchmark("BM_LoadScene25k",
                                  [&](benchmark::State& state) { Load(state, files.Open25k()); })

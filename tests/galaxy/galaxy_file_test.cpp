@@ -73,9 +73,12 @@ TEST(GalaxyFile, FollowsANewFileAtItsNameAndNothingElse) {
          },
          false, "changed", ""},
         {"renamed over", "", renameOver, true, "new", replaced},
+        // The learner's transaction goes on in the old file until it ends.
         {"renamed over during an open transaction", "begin; insert into galaxy values ('mine')",
-         renameOver, true, "new",
-         replaced + " Your open transaction was in the old file and is gone."},
+         renameOver, true, "old,mine",
+         path + " was replaced by another program. Your open transaction goes on in the galaxy "
+                "you had open; the new file is used once the transaction ends (what it commits "
+                "stays in the old galaxy, which is no longer at that name)."},
         {"removed", "", [path] { fs::remove(path); }, true, "old", gone},
         {"renamed away", "", [&dir, path] { fs::rename(path, dir / "moved.db"); }, true, "old",
          gone},
@@ -109,6 +112,29 @@ TEST(GalaxyFile, FollowsANewFileAtItsNameAndNothingElse) {
     }
     // Nothing was created at the name while it was missing.
     EXPECT_TRUE(fs::is_directory(path));
+}
+
+// Once the learner's transaction has ended, the next run goes to the new file.
+TEST(GalaxyFile, TheNewFileIsTakenOnceTheTransactionEnds) {
+    support::TempDir dir("orbitra-galaxy-file");
+    const std::string path = dir / "orbitra.db";
+    MakeGalaxy(path, "old");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(OpenGalaxyFile(path, &db), SQLITE_OK);
+    support::Exec(db, "begin; insert into galaxy values ('mine')");
+    MakeGalaxy(dir / "new.db", "new");
+    fs::rename(dir / "new.db", path);
+    const FollowedGalaxy during = FollowGalaxyFile(db, path);
+    EXPECT_EQ(during.db, db);
+    EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+    support::Exec(db, "commit");
+    const FollowedGalaxy after = FollowGalaxyFile(db, path);
+    ASSERT_NE(after.db, db);
+    EXPECT_EQ(Names(after.db), "new");
+    EXPECT_EQ(after.line,
+              path + " was replaced by another program; the galaxy now in it was opened.");
+    sqlite3_close(after.db);
+    sqlite3_close(db);
 }
 
 TEST(GalaxyFile, NoFileBehindTheConnectionIsNoMove) {

@@ -7,7 +7,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -64,4 +67,54 @@ TEST(BackgroundRun, DestroyingItStopsTheRun) {
     EXPECT_FALSE(run->WaitFor(50));
     run.reset();
     EXPECT_EQ(sqlite3_next_stmt(d.db, nullptr), nullptr);
+}
+
+// A run that fails inside the program rather than in the engine: the page
+// says so, with the program's message, never a blank pane.
+TEST(BackgroundRun, ARunThatFailedInsideTheProgramSaysSo) {
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"an exception with a message", [] { throw std::runtime_error("vector too long"); },
+         "The program's message: vector too long"},
+        {"something else thrown", [] { throw 42; }, "The program gave no message."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Database d;
+        ResultTable table;
+        table.m_rowCount = 1;
+        table.Cell(0, 0) = "kept";
+        BackgroundRun run(d.db, "SELECT 1", table,
+                          [&c](sqlite3*, const std::string&, ResultTable& rows,
+                               const std::function<bool()>&) -> QueryOutcome {
+                              rows.m_rowCount = 1;
+                              rows.Cell(0, 0) = "half-filled";
+                              c.fail();
+                              return QueryOutcome{};
+                          });
+        const QueryOutcome outcome = run.Finish();
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_NE(outcome.page.find("The run failed inside Orbitra itself"), std::string::npos)
+            << outcome.page;
+        EXPECT_NE(outcome.page.find(c.shown), std::string::npos) << outcome.page;
+        EXPECT_NE(outcome.error.find("failed inside the program"), std::string::npos);
+    }
+}
+
+// The caller's table holds what it held until the run hands its rows over.
+TEST(BackgroundRun, TheRowsReachTheCallersTableWhenTheRunEnds) {
+    Database d;
+    ResultTable table;
+    table.m_rowCount = 2;
+    table.Cell(1, 0) = "last run";
+    BackgroundRun run(d.db, kEndlessText, table);
+    EXPECT_FALSE(run.WaitFor(50));
+    EXPECT_EQ(table.Cell(1, 0), "last run");
+    run.Stop();
+    run.Finish();
+    EXPECT_EQ(table.m_rowCount, 0);
 }

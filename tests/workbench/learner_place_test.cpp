@@ -118,3 +118,25 @@ TEST(TaskText, IsTheShortBoxOfAChapterPageWithoutItsLink) {
     EXPECT_EQ(ShortTask("<html><body>No task</body></html>"), "");
     EXPECT_EQ(ShortTask("<a href=\"#task\">The full task</a>"), "");
 }
+
+// What the start reads of a kept place: every line but the editor text's,
+// whatever blanks stand around its name; a line that only begins with the
+// name, or holds it later, stays.
+TEST(LearnerPlace, StartReadsEverythingButTheText) {
+    struct Case {
+        const char* file;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"[place]\nchapter=3\neditor_text=SELECT 1\\nFROM t\npassed=1,2\n",
+         "[place]\nchapter=3\npassed=1,2\n"},
+        {"[place]\n  editor_text \t= x\ntask_folded=1", "[place]\ntask_folded=1"},
+        {"[place]\neditor_text=last line without an end", "[place]\n"},
+        {"[place]\neditor_texts=kept\neditor_text_old=kept\nchapter=editor_text=2\n",
+         "[place]\neditor_texts=kept\neditor_text_old=kept\nchapter=editor_text=2\n"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithoutValue(c.file, kPlaceText), c.rest) << c.file;
+    }
+}
