@@ -34,8 +34,7 @@ class ChapterJudge {
         : m_user(input.user),
           m_lastRun(input.lastRun),
           m_check(input.check),
-          m_runCheck(input.runCheck),
-          m_trial(input.runCheck, input.check) {}
+          m_runCheck(input.runCheck) {}
 
   protected:
     void Check(const std::string& sql) {
@@ -75,11 +74,7 @@ class ChapterJudge {
     const LastRun& m_lastRun;
     ResultTable& m_check;
     const CheckQuery& m_runCheck;
-    CheckTrial m_trial;
 };
-
-// The learner's uncommitted changes are gone: the view must reload.
-inline Verdict RolledBack() { return Verdict{false, kTrialRolledBack, true, {}}; }
 
 // Whether the first cells of the table's header row are `names`, ASCII
 // letters in any case.

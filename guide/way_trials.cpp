@@ -366,10 +366,8 @@ Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, Resul
                     "this chapter.</p>");
     }
     if (PlanetsMadeWithTheTable(runs)) return Fail(kGuru16No5);
-    CheckTrial trial(runCheck, check);
-    if (const CheckTrial::Bar bar = trial.Begin(); bar != CheckTrial::Bar::None) {
-        return BarredTrial(bar);
-    }
+    CheckTrial trial(runCheck, check, CheckTrial::Runs::TheLearnersWrites);
+    if (trial.Barred() != CheckTrial::Bar::None) return trial.Refusal();
     ReadTheMainTables(runCheck, check);
     const int star = CheckCount(runCheck, check,
                                 "SELECT MIN(e.starid) FROM main.expedition e JOIN main.stars s ON "
@@ -391,8 +389,7 @@ Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, Resul
         trial.Try(update);
         counts = CheckCount(runCheck, check, kMiscountedRows) == 0;
     }
-    trial.End();
-    if (trial.LostTheLearnersTransaction()) return Verdict{false, kTrialRolledBack, true, {}};
+    if (trial.LostTheLearnersTransaction()) return trial.Lost();
     return counts ? Pass(kGuru16Ok) : Fail(kGuru16No4, Quoted(update));
 }
 
@@ -445,10 +442,8 @@ Rows RowsOf(const CheckQuery& runCheck, ResultTable& check, const std::string& s
 
 Verdict ResultFollowsTheGalaxy(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check,
                                const ResultChange& change) {
-    CheckTrial trial(runCheck, check);
-    if (const CheckTrial::Bar bar = trial.Begin(); bar != CheckTrial::Bar::None) {
-        return BarredTrial(bar);
-    }
+    CheckTrial trial(runCheck, check, CheckTrial::Runs::TheLearnersReads);
+    if (trial.Barred() != CheckTrial::Bar::None) return trial.Refusal();
     ReadTheMainTables(runCheck, check);
     const Rows before = RowsOf(runCheck, check, change.answer);
     for (const char* statement : change.statements) trial.Try(statement);
@@ -465,8 +460,7 @@ Verdict ResultFollowsTheGalaxy(const LastRun& runs, const CheckQuery& runCheck, 
         }
         follows = given == wanted;
     }
-    trial.End();
-    if (trial.LostTheLearnersTransaction()) return Verdict{false, kTrialRolledBack, true, {}};
+    if (trial.LostTheLearnersTransaction()) return trial.Lost();
     return follows ? Pass(change.pass) : Fail(change.fail);
 }
 

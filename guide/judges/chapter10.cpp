@@ -19,7 +19,7 @@ constexpr const char* kBigPlanetClasses =
 // On trial a planet above 99.99 for a star of another class: the answer
 // changes, a typed-in one stays as it was.
 constexpr const char* kAnotherClassWithABigPlanet =
-    "UPDATE main.planets SET radius = 100 WHERE planetid = (SELECT MIN(p.planetid) FROM "
+    "UPDATE OR ABORT main.planets SET radius = 100 WHERE planetid = (SELECT MIN(p.planetid) FROM "
     "main.planets p JOIN main.stars s ON s.starid = p.starid WHERE s.class NOT IN (SELECT "
     "DISTINCT s.class FROM main.stars s JOIN main.planets p ON p.starid = s.starid WHERE "
     "p.radius > 99.99))";

@@ -14,7 +14,8 @@ constexpr const char* kAllClasses = "SELECT class, COUNT(*) FROM main.stars GROU
 // On trial the popular class with the fewest stars gets a class number of
 // its own: the answer changes, a typed-in one stays as it was.
 constexpr const char* kLeastPopularClassRenamed =
-    "UPDATE main.stars SET class = 99 WHERE class = (SELECT class FROM main.stars GROUP BY "
+    "UPDATE OR ABORT main.stars SET class = 99 WHERE class = (SELECT class FROM main.stars GROUP "
+    "BY "
     "class HAVING COUNT(*) > 1800 ORDER BY COUNT(*) LIMIT 1)";
 
 class Chapter17 : public ChapterJudge {

@@ -12,7 +12,7 @@ class Chapter19 : public ChapterJudge {
 
     // Whether highlighting a star that is not highlighted yet writes one row
     // into sightings, and that row with its starid.
-    bool LogsOnce() {
+    bool LogsOnce(CheckTrial& trial) {
         const int star = Count(
             "SELECT coalesce((SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (SELECT "
             "starid "
@@ -24,8 +24,8 @@ class Chapter19 : public ChapterJudge {
         constexpr const char* kAll = "SELECT COUNT(*) FROM main.sightings";
         const int ownBefore = Count(own);
         const int allBefore = Count(kAll);
-        m_trial.Try("INSERT OR ABORT INTO main.hilight (starid) VALUES (" + std::to_string(star) +
-                    ")");
+        trial.Try("INSERT OR ABORT INTO main.hilight (starid) VALUES (" + std::to_string(star) +
+                  ")");
         return ownBefore >= 0 && Count(own) == ownBefore + 1 && Count(kAll) == allBefore + 1;
     }
 
@@ -34,14 +34,12 @@ class Chapter19 : public ChapterJudge {
                   "lower(tbl_name) = 'hilight'") <= 0) {
             return Fail(kGuru19No1);
         }
-        if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
-            return BarredTrial(bar);
-        }
+        CheckTrial trial(m_runCheck, m_check);
+        if (trial.Barred() != CheckTrial::Bar::None) return trial.Refusal();
         // Two stars, one after the other: a trigger that logs every
         // highlight again writes the first star anew with the second.
-        const bool logged = LogsOnce() && LogsOnce();
-        m_trial.End();
-        if (m_trial.LostTheLearnersTransaction()) return RolledBack();
+        const bool logged = LogsOnce(trial) && LogsOnce(trial);
+        if (trial.LostTheLearnersTransaction()) return trial.Lost();
         if (!logged) return Fail(kGuru19No2);
         return Pass(kGuru19Ok);
     }

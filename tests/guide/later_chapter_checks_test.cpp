@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "guide/archive_entries.h"
 #include "guide/chapter_checks.h"
+#include "guide/check_trial.h"
 #include "query/query_runner.h"
 #include "tests/guide/judge_cases.h"
 #include "tests/support/test_support.h"
@@ -518,7 +521,10 @@ const JudgeCase kLaterCases[] = {
      CH19_TABLE "create trigger Seen before insert on HILIGHT for each row begin "
                 "insert into sightings (starid) values (new.starid); end",
      true, kGuru19Ok, false},
-    {"Ch19InOpenTransaction", 18, "BEGIN;" CH19_ANSWER, true, kGuru19Ok, false},
+    // Inside the learner's transaction a trigger that fires on the trial's
+    // row could be bounded only by stopping it, which ends the transaction.
+    {"Ch19InOpenTransaction", 18, "BEGIN;" CH19_ANSWER, false, kTrialRefused, false,
+     "a trigger of yours would fire"},
     // One row for each star put in, no more: a trigger that logs every
     // highlight again writes the new star once, and the others anew.
     {"Ch19RelogsEveryHighlight", 18,
@@ -645,8 +651,8 @@ TEST_F(LaterJudgeCases, TrialRowsAreRolledBack) {
     } trials[] = {{14, CH15_TABLE},
                   {14, "BEGIN;" CH15_TABLE},
                   {18, CH19_ANSWER},
-                  {18, "BEGIN;" CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
-                       "INSERT INTO sightings (starid) VALUES (NEW.starid); END"}};
+                  {18, CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+                                  "INSERT INTO sightings (starid) VALUES (NEW.starid); END"}};
     for (const auto& trial : trials) {
         SCOPED_TRACE(trial.learnerSql);
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -662,9 +668,11 @@ TEST_F(LaterJudgeCases, TrialRowsAreRolledBack) {
 }
 
 // Chapters 10, 12 and 17 run the learner's reads again, 11, 13 and 16 the
-// learner's writes on a changed galaxy,
-// inside a savepoint, in or out of the learner's transaction: the tables,
-// TEMP ones too, and the transaction stay as they were. Only the writes run
+// learner's writes on a changed galaxy, inside a savepoint, in or out of the
+// learner's transaction: the tables, TEMP ones too, and the transaction stay
+// as they were. Inside the learner's transaction the writes are not run
+// again at all: only a stop could bound them, and a stopped write ends the
+// transaction. Only the writes run
 // again, never a statement beside them that would end the transaction (and
 // with it keep the trial's rows). Only the runs recorded since the chapter
 // was chosen are seen: an INSERT run before them is not.
@@ -676,19 +684,19 @@ TEST_F(LaterJudgeCases, Ch11RunsTheLastTextAgainAndTakesItBack) {
         const char* page;
     } runs[] = {
         {10, "", CH11_ANSWER, kGuru11Ok},
-        {10, "BEGIN", CH11_ANSWER, kGuru11Ok},
+        {10, "BEGIN", CH11_ANSWER, kTrialRefused},
         {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; COMMIT", kGuru11Ok},
         {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; /* done */ end", kGuru11Ok},
-        {12, "BEGIN", CH13_VIEW, kGuru13Ok},
+        {12, "BEGIN", CH13_VIEW, kTrialRefused},
         {12, "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", CH13_HIGHLIGHT,
          kGuru13No4},
         {12, "BEGIN;" CH13_VIEW, "SELECT * FROM hilight", kGuru13No4},
         {12, "BEGIN", CH13_VIEW "; COMMIT", kGuru13Ok},
         {12,
-         "BEGIN; CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
+         "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
          "CREATE TEMP VIEW bright AS SELECT * FROM main.stars WHERE intensity > 0.18",
          "INSERT INTO hilight SELECT starid FROM bright WHERE class = 0", kGuru13Ok},
-        {15, "BEGIN;" CH15_TABLE, CH16_COLUMN, kGuru16Ok},
+        {15, "BEGIN;" CH15_TABLE, CH16_COLUMN, kTrialRefused},
         {9, "BEGIN",
          "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius "
          "> 99.99",
@@ -768,13 +776,17 @@ const TrialCase kTrialCases[] = {
     {"Ch15CaseSensitiveLike", 14,
      "BEGIN;" CH15_TABLE "PRAGMA case_sensitive_like = ON;" CH15_ROLLBACK_ON("NEW.note = 'guru'"),
      kTrialRefused, true},
-    // A trial row stopped inside the learner's transaction takes it along;
-    // the verdict says so and the view reloads.
+    // A trial row stopped inside the learner's transaction would take it
+    // along: with a trigger there, no trial at all.
     {"Ch15EndlessTriggerInTransaction", 14,
      "BEGIN;" CH15_TABLE
      "CREATE TRIGGER slow BEFORE INSERT ON expedition BEGIN SELECT COUNT(*) FROM (WITH "
      "RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c) SELECT i FROM c); END",
-     kTrialRolledBack, false},
+     kTrialRefused, true},
+    {"Ch19TriggerInTransaction", 18,
+     "BEGIN;" CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+     "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
+     kTrialRefused, true},
 };
 
 TEST_F(LaterJudgeCases, TrialsKeepTheLearnersTransaction) {
@@ -796,6 +808,108 @@ TEST_F(LaterJudgeCases, TrialsKeepTheLearnersTransaction) {
         } else {
             EXPECT_NE(sqlite3_get_autocommit(m_db), 0) << "the trial left a transaction open";
         }
+    }
+}
+
+// A trial ends itself: an exception thrown in the middle of it, after rows
+// went in, takes back every row of it and leaves the learner's transaction
+// open, the learner's own work inside it.
+TEST_F(LaterJudgeCases, TrialTakesItselfBackWhenLeftByAnException) {
+    for (const char* learner : {"BEGIN; CREATE TABLE mine (t); INSERT INTO mine VALUES ('work')",
+                                "CREATE TABLE mine (t); INSERT INTO mine VALUES ('work')"}) {
+        SCOPED_TRACE(learner);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        SetUp();
+        ASSERT_EQ(sqlite3_exec(m_db, learner, nullptr, nullptr, nullptr), SQLITE_OK);
+        const int autocommit = sqlite3_get_autocommit(m_db);
+        const std::string before = Dump(m_db);
+        const CheckQuery run = [this](const char* sql, ResultTable& into) {
+            RunCheckQuery(m_db, sql, into);
+        };
+        EXPECT_THROW(
+            {
+                CheckTrial trial(run, m_check);
+                ASSERT_EQ(trial.Barred(), CheckTrial::Bar::None);
+                trial.Try("INSERT INTO main.hilight VALUES (1), (2), (3)");
+                trial.Try("INSERT INTO mine VALUES ('trial')");
+                ASSERT_NE(Dump(m_db), before);
+                throw std::runtime_error("a check went wrong");
+            },
+            std::runtime_error);
+        EXPECT_EQ(sqlite3_get_autocommit(m_db), autocommit);
+        EXPECT_EQ(Dump(m_db), before);
+    }
+}
+
+// The learner's highlighting runs longer than a check may take; then the
+// learner begins a transaction and works in it. The check would run the
+// highlighting again on trial, and stopping it would roll back everything
+// since BEGIN: it tries nothing, says why, and the work is there after it.
+TEST_F(LaterJudgeCases, CheckKeepsTheWorkOfTheLearnersOpenTransaction) {
+    const std::string slowHighlight = CH11_ANSWER
+        " AND (SELECT COUNT(*) FROM (WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM c WHERE i < 30000000) SELECT i FROM c)) > 0";
+    const std::string work =
+        "BEGIN; UPDATE stars SET name = 'MY WORK' WHERE starid = 1; CREATE TABLE mynotes(t); "
+        "INSERT INTO mynotes VALUES ('an hour of work');";
+    LastRun last = RecordRun(m_db, slowHighlight, RunQuery(m_db, slowHighlight, m_user));
+    ASSERT_FALSE(last.failed) << last.error;
+    last = RecordRun(m_db, work, RunQuery(m_db, work, m_user), std::move(last));
+    ASSERT_FALSE(last.failed) << last.error;
+    const Verdict verdict = JudgeExercise(
+        10, m_user, last, m_check,
+        [this](const char* sql, ResultTable& into) { RunCheckQuery(m_db, sql, into); });
+    EXPECT_EQ(Name(verdict.page), kTrialRefused);
+    EXPECT_NE(verdict.note.find("your own statements again"), std::string::npos) << verdict.note;
+    EXPECT_EQ(verdict.note.find("trigger"), std::string::npos) << verdict.note;
+    EXPECT_FALSE(verdict.sceneChanged);
+    EXPECT_EQ(sqlite3_get_autocommit(m_db), 0);
+    EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM stars WHERE starid = 1 AND name = 'MY WORK'"), 1);
+    EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM mynotes WHERE t = 'an hour of work'"), 1);
+}
+
+// A schema that keeps no journal, an attached file or TEMP, keeps whatever
+// a trial writes there: TEMP triggers on the tables the trial writes log
+// into both (a trigger's unqualified name finds side.log). The check refuses the trial, names the
+// schema, and nothing of a trial is left in either log.
+TEST_F(LaterJudgeCases, NoTrialWhereASchemaKeepsNoJournal) {
+    support::TempDir dir;
+    const std::string attach = "ATTACH '" + (dir / "side.db") + "' AS side;";
+    const struct {
+        const char* journalOff;
+        const char* schema;
+    } cases[] = {{"PRAGMA side.journal_mode = OFF;", "side"},
+                 {"PRAGMA temp.journal_mode = OFF;", "temp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.journalOff);
+        sqlite3_exec(m_db, "DETACH side", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        std::filesystem::remove(dir.Path() / "side.db");
+        SetUp();
+        const std::string setup =
+            attach + c.journalOff +
+            "CREATE TABLE side.log (starid); CREATE TEMP TABLE tlog (starid);"
+            "CREATE TEMP TRIGGER p AFTER INSERT ON main.planets BEGIN "
+            "INSERT INTO log VALUES (NEW.starid); INSERT INTO tlog VALUES (NEW.starid); END;"
+            "CREATE TEMP TRIGGER h AFTER INSERT ON main.hilight BEGIN "
+            "INSERT INTO log VALUES (NEW.starid); INSERT INTO tlog VALUES (NEW.starid); END;";
+        ASSERT_EQ(sqlite3_exec(m_db, setup.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(m_db);
+        const LastRun last = RecordRun(m_db, kCh11Answer, RunQuery(m_db, kCh11Answer, m_user));
+        ASSERT_FALSE(last.failed) << last.error;
+        const int logged = Count(m_db, "SELECT COUNT(*) FROM side.log");
+        ASSERT_GT(logged, 0);
+        ASSERT_EQ(Count(m_db, "SELECT COUNT(*) FROM tlog"), logged);
+        const Verdict verdict = JudgeExercise(
+            10, m_user, last, m_check,
+            [this](const char* sql, ResultTable& into) { RunCheckQuery(m_db, sql, into); });
+        EXPECT_EQ(Name(verdict.page), kTrialSetting);
+        EXPECT_NE(verdict.note.find(std::string("PRAGMA ") + c.schema + ".journal_mode"),
+                  std::string::npos)
+            << verdict.note;
+        EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM side.log"), logged);
+        EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM tlog"), logged);
     }
 }
 
