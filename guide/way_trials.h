@@ -38,7 +38,10 @@ struct TableWrite {
     std::string text;
 };
 
-// The statements of a text, each with its semicolon; the last may lack one.
+// The statements of a text, each with its semicolon, as the engine's rule
+// for a complete statement parts them; the last may lack one. A part of
+// nothing but blanks, comments and semicolons is left out. Linear in the
+// text's length.
 std::vector<std::string> SplitStatements(const std::string& text);
 
 // What `statement` writes; false when it writes no table directly (a SELECT,
