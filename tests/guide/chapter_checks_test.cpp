@@ -35,6 +35,11 @@ constexpr const char* kGalaxy =
     "INSERT INTO stars SELECT i, 'S' || i, ((i * 37) % 200) - 100, (i % 37) * 0.5, "
     "(i % 11) + 1, (i % 14) - 3, 0.5 FROM n;";
 
+// A TEMP table stars with every star, and orbitra.db's emptied; a TEMP
+// table stars without a star beside the galaxy.
+#define TEMP_STARS_OVER_NO_STARS \
+    "CREATE TEMP TABLE stars AS SELECT * FROM main.stars; DELETE FROM main.stars;"
+#define EMPTY_TEMP_STARS "CREATE TEMP TABLE stars AS SELECT * FROM main.stars WHERE 0;"
 #define CH4_ANSWER_TEXT \
     "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y"
 constexpr const char* kCh4Answer = CH4_ANSWER_TEXT;
@@ -312,6 +317,31 @@ const JudgeCase kCases[] = {
      kTooFewStars, false},
     {"Ch9NoStarsTable", 8, "DROP TABLE stars", false, kTooFewStars, false},
 
+    // A TEMP table stars decides no count of stars: over an emptied galaxy
+    // the empty-galaxy page comes, and an empty one over the galaxy does not
+    // hide it; the page says the TEMP table is there.
+    {"Ch3TempStarsOverNoStars", 2, TEMP_STARS_OVER_NO_STARS "SELECT x, y, z FROM stars", false,
+     kGuru03NoStars, false, "DROP TABLE temp.stars"},
+    {"Ch3EmptyTempStars", 2, EMPTY_TEMP_STARS "SELECT x, y, z FROM main.stars", true, kGuru03Ok,
+     false, "DROP TABLE temp.stars"},
+    {"Ch4TempStarsOverNoStars", 3, TEMP_STARS_OVER_NO_STARS CH4_ANSWER_TEXT, false, kGuru04NoStars,
+     false, "DROP TABLE temp.stars"},
+    {"Ch5TempStarsOverNoStars", 4, TEMP_STARS_OVER_NO_STARS "SELECT SUM(y/x) FROM stars", false,
+     kGuru05NoStars, false, "DROP TABLE temp.stars"},
+    {"Ch5EmptyTempStars", 4, EMPTY_TEMP_STARS "SELECT SUM(y/x) FROM main.stars", true, kGuru05Ok,
+     false, "DROP TABLE temp.stars"},
+    {"Ch6TempStarsOverNoStars", 5, TEMP_STARS_OVER_NO_STARS CH6_FIVE, false, kGuru06NoStars, false,
+     "DROP TABLE temp.stars"},
+    {"Ch7TempStarsOverNoStars", 6,
+     TEMP_STARS_OVER_NO_STARS
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid BETWEEN 10000 AND 11000",
+     false, kGuru07NoStars, false, "DROP TABLE temp.stars"},
+    // Twice the stars in TEMP, too few in orbitra.db.
+    {"Ch9TempStarsOverTooFew", 8,
+     "CREATE TEMP TABLE stars AS SELECT * FROM main.stars UNION ALL SELECT starid + 16000, name, "
+     "x, y, z, class, intensity FROM main.stars",
+     false, kTooFewStars, false, "DROP TABLE temp.stars"},
+
     {"LastEntryNoCheck", 20, "", true, nullptr, false},
     {"NoSelection", -1, "", true, nullptr, false},
 };
@@ -360,6 +390,11 @@ sqlite3* GeneratedGalaxyCases::s_master = nullptr;
 // does not.
 const JudgeCase kGeneratedGalaxyCases[] = {
     {"Ch9SuggestedUpdate", 8, CH9_BAND_UPDATE("z = z * 0.3"), true, kGuru09Ok, false},
+    // A TEMP table of a few stars decides neither the count nor the band.
+    {"Ch9FewTempStars", 8,
+     "CREATE TEMP TABLE stars AS SELECT * FROM main.stars WHERE starid < 100; UPDATE main.stars "
+     "SET z = z * 0.3 WHERE starid > 10000 AND starid < 15000",
+     true, kGuru09Ok, false, "DROP TABLE temp.stars"},
     {"Ch9AtExactlyTwentyThousandStars", 8,
      "DELETE FROM stars WHERE starid > 20000; " CH9_BAND_UPDATE("z = z * 0.3"), true, kGuru09Ok,
      false},
