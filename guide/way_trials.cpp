@@ -466,12 +466,20 @@ Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, Resul
     // numbers decide.
     bool counts = star < 0 || planets < 0 || CheckCount(runCheck, check, kPlanets) <= planets;
     if (!counts) {
-        trial.Try(update);
-        counts = CheckCount(runCheck, check, kMiscountedRows) == 0;
-    }
-    if (!counts) {
-        // An UPDATE that fills only the rows still without a number.
-        trial.Try("UPDATE main.expedition SET planets = NULL");
+        // On an emptied column: an UPDATE that reaches only the stars with
+        // planets (an UPDATE .. FROM a join, or one after an UPDATE or a
+        // DEFAULT that gave 0) leaves the others empty. A column that
+        // refuses NULL is emptied with -1; one that refuses both is run on
+        // as it is.
+        for (const char* empty : {"NULL", "-1"}) {
+            trial.Try(std::string("UPDATE OR ABORT main.expedition SET planets = ") + empty);
+            if (CheckCount(
+                    runCheck, check,
+                    std::string("SELECT COUNT(*) FROM main.expedition WHERE planets IS NOT ") +
+                        empty) == 0) {
+                break;
+            }
+        }
         trial.Try(update);
         counts = CheckCount(runCheck, check, kMiscountedRows) == 0;
     }

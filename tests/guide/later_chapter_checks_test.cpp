@@ -388,12 +388,14 @@ const JudgeCase kLaterCases[] = {
      false, kGuru15No5, false},
 
     {"Ch16Column", 15, CH15_TABLE CH16_COLUMN, true, kGuru16Ok, false},
+    // The 0 of the stars without planets came from the DEFAULT, not from
+    // the UPDATE.
     {"Ch16DefaultZero", 15,
      CH14_ANSWER
      ";alter table expedition add planets integer default 0;"
      "update expedition set planets = (select count(*) from planets where planets.starid = "
      "expedition.starid) where starid in (select starid from planets)",
-     true, kGuru16Ok, false},
+     false, kGuru16No4, false, "where starid in"},
     {"Ch16LookedAfterwards", 15,
      CH15_TABLE CH16_COLUMN THEN_RUN "SELECT * FROM expedition WHERE planets > 0", true, kGuru16Ok,
      false},
@@ -432,6 +434,38 @@ const JudgeCase kLaterCases[] = {
     {"Ch16MadeAgainWithAlterTable", 15,
      "CREATE TABLE expedition (starid INTEGER, note TEXT, planets INTEGER)" THEN_RUN
      "DROP TABLE expedition;" CH15_TABLE CH16_COLUMN,
+     true, kGuru16Ok, false},
+// The last UPDATE reaches only the stars with planets: the 0 of the
+// others came from an UPDATE or a DEFAULT before it, each statement a run.
+#define CH16_UPDATE_FROM                                                                   \
+    "UPDATE expedition SET planets = c.n FROM (SELECT starid, COUNT(*) AS n FROM planets " \
+    "GROUP BY starid) AS c WHERE c.starid = expedition.starid"
+    {"Ch16ZeroThenUpdateFrom", 15,
+     CH15_TABLE THEN_RUN "ALTER TABLE expedition ADD COLUMN planets INTEGER" THEN_RUN
+                         "UPDATE expedition SET planets = 0" THEN_RUN CH16_UPDATE_FROM,
+     false, kGuru16No4, false, "FROM (SELECT starid"},
+    {"Ch16DefaultZeroThenUpdateFrom", 15,
+     CH15_TABLE THEN_RUN
+     "ALTER TABLE expedition ADD COLUMN planets INTEGER DEFAULT 0" THEN_RUN CH16_UPDATE_FROM,
+     false, kGuru16No4, false, "FROM (SELECT starid"},
+    {"Ch16NotNullDefaultZeroThenUpdateFrom", 15,
+     CH15_TABLE THEN_RUN
+     "ALTER TABLE expedition ADD COLUMN planets INTEGER NOT NULL DEFAULT 0" THEN_RUN
+         CH16_UPDATE_FROM,
+     false, kGuru16No4, false, "FROM (SELECT starid"},
+    // An UPDATE .. FROM that gives the others 0 itself counts.
+    {"Ch16UpdateFromLeftJoin", 15,
+     CH15_TABLE THEN_RUN
+     "ALTER TABLE expedition ADD COLUMN planets INTEGER DEFAULT 0" THEN_RUN
+     "UPDATE expedition SET planets = ifnull(c.n, 0) FROM expedition e LEFT JOIN (SELECT starid, "
+     "COUNT(*) AS n FROM planets GROUP BY starid) AS c ON c.starid = e.starid WHERE e.starid = "
+     "expedition.starid",
+     true, kGuru16Ok, false},
+    {"Ch16NotNullCounted", 15,
+     CH15_TABLE THEN_RUN
+     "ALTER TABLE expedition ADD COLUMN planets INTEGER NOT NULL DEFAULT 0" THEN_RUN
+     "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets p WHERE p.starid = "
+     "expedition.starid)",
      true, kGuru16Ok, false},
     {"Ch16NoColumn", 15, CH15_TABLE, false, kGuru16No1, false},
     {"Ch16NotFilled", 15, CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER", false,
