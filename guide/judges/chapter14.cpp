@@ -1,4 +1,6 @@
 // Chapter 14. CREATE TABLE: the expedition to the brightest stars.
+#include <string>
+
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
 #include "guide/way_trials.h"
@@ -14,6 +16,18 @@ constexpr const char* kExpeditionColumnTypes =
     "instr(upper(type), 'INT') = 0 AND (instr(upper(type), 'CHAR') > 0 OR "
     "instr(upper(type), 'CLOB') > 0 OR instr(upper(type), 'TEXT') > 0))";
 
+constexpr const char* kDeclaredTypes =
+    "SELECT (SELECT type FROM pragma_table_info('expedition', 'main') WHERE lower(name) = "
+    "'starid'), (SELECT type FROM pragma_table_info('expedition', 'main') WHERE lower(name) = "
+    "'note')";
+
+std::string AsciiUpper(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
 class Chapter14 : public ChapterJudge {
   public:
     using ChapterJudge::ChapterJudge;
@@ -24,7 +38,24 @@ class Chapter14 : public ChapterJudge {
         if (ColumnsNamed("expedition", "'starid', 'note'") != 2) return Fail(kGuru14No2);
         if (Count(kExpeditionColumnTypes) != 2) return Fail(kGuru14No4);
         if (!HoldsTheBrightestStars()) return Fail(kGuru14No3);
-        return FilledWithOneSelect(m_lastRun);
+        Verdict verdict = FilledWithOneSelect(m_lastRun);
+        if (verdict.passed) verdict.note = TypesReadAs();
+        return verdict;
+    }
+
+    // A line for the columns declared with other words than INTEGER and
+    // TEXT, which the engine reads as those.
+    std::string TypesReadAs() {
+        Check(kDeclaredTypes);
+        if (m_check.m_rowCount != 2) return "";
+        const std::string starid = m_check.Cell(1, 0);
+        const std::string note = m_check.Cell(1, 1);
+        if (AsciiUpper(starid) == "INTEGER" && AsciiUpper(note) == "TEXT") return "";
+        return "<p><b>Your types</b>: you declared <tt>starid " + EscapeHtml(starid.c_str()) +
+               "</tt> and <tt>note " + EscapeHtml(note.c_str()) +
+               "</tt>. SQLite reads a declared type by the words in it: any type with INT in "
+               "it as INTEGER, any with CHAR, CLOB or TEXT as TEXT. So yours are INTEGER and "
+               "TEXT, as the task asks.</p>";
     }
 };
 

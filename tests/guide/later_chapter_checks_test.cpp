@@ -284,13 +284,15 @@ const JudgeCase kLaterCases[] = {
      "INSERT INTO expedition SELECT starid, 'bright' FROM stars WHERE intensity > 0.195",
      false, kGuru14No2, false},
     // The task names the types: a column without one, or of another, fails;
-    // the engine's own names for them (INT, VARCHAR) pass.
+    // the engine's own names for them (INT, VARCHAR) pass, and the page says
+    // how the engine reads them (the plain names, in any case, get no word).
     {"Ch14NoTypes", 13, "CREATE TABLE expedition (starid, note);" CH14_FILL, false, kGuru14No4,
      false},
     {"Ch14NoteInteger", 13, "CREATE TABLE expedition (starid INTEGER, note INTEGER);" CH14_FILL,
      false, kGuru14No4, false},
     {"Ch14OtherNamesOfTheTypes", 13,
-     "CREATE TABLE expedition (starid INT, note VARCHAR(40));" CH14_FILL, true, kGuru14Ok, false},
+     "CREATE TABLE expedition (starid INT, note VARCHAR(40));" CH14_FILL, true, kGuru14Ok, false,
+     "<tt>starid INT</tt> and <tt>note VARCHAR(40)</tt>. SQLite reads"},
     {"Ch14Empty", 13, "CREATE TABLE expedition (starid INTEGER, note TEXT)", false, kGuru14No3,
      false},
     {"Ch14FilledTwice", 13,
