@@ -28,6 +28,7 @@ inline constexpr const char* kGuru02No2 = "guru02no2.htm";
 inline constexpr const char* kGuru03Ok = "guru03ok.htm";
 inline constexpr const char* kGuru03No1 = "guru03no1.htm";
 inline constexpr const char* kGuru03No2 = "guru03no2.htm";
+inline constexpr const char* kGuru03No3 = "guru03no3.htm";
 // A query that gave back no rows.
 inline constexpr const char* kGuru03NoResults = "guru03noresults.htm";
 // An empty galaxy, one page for each chapter that reads the stars.
@@ -190,7 +191,8 @@ inline constexpr Chapter kChapters[] = {
      "guru03.htm",
      JudgeSelectFrom,
      true,
-     {kGuru03Ok, kGuru03No1, kGuru03No2, kGuru03NoResults, kGuru03NoStars, kNotRight}},
+     {kGuru03Ok, kGuru03No1, kGuru03No2, kGuru03No3, kGuru03NoResults, kGuru03NoStars,
+      kNotRight}},
     {"4. SELECT .. FROM .. WHERE .. ORDER BY .. DESC",
      "guru04.htm",
      JudgeWhereOrderBy,

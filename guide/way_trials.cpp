@@ -534,6 +534,20 @@ Rows RowsOf(const CheckQuery& runCheck, ResultTable& check, const std::string& s
 
 }  // namespace
 
+std::string LastReadingStatement(const std::string& text) {
+    const std::vector<std::string> statements = SplitStatements(text);
+    for (auto statement = statements.rbegin(); statement != statements.rend(); ++statement) {
+        if (!OnlyReads(*statement)) continue;
+        std::string read = *statement;
+        while (!read.empty() && (read.back() == ';' || read.back() == ' ' || read.back() == '\n' ||
+                                 read.back() == '\t' || read.back() == '\r')) {
+            read.pop_back();
+        }
+        return read;
+    }
+    return "";
+}
+
 Verdict ResultFollowsTheGalaxy(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check,
                                const ResultChange& change) {
     CheckTrial trial(runCheck, check, CheckTrial::Runs::TheLearnersReads);

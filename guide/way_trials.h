@@ -44,6 +44,11 @@ struct TableWrite {
 // text's length.
 std::vector<std::string> SplitStatements(const std::string& text);
 
+// The last statement of `text` that only reads (a SELECT, VALUES or a WITH
+// of them), without its semicolon, so that a check may read from it as a
+// subquery; empty when there is none.
+std::string LastReadingStatement(const std::string& text);
+
 // What `statement` writes; false when it writes no table directly (a SELECT,
 // a CREATE, a transaction's statement).
 bool ReadTableWrite(const std::string& statement, TableWrite& write);

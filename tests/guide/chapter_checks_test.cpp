@@ -94,10 +94,30 @@ const JudgeCase kCases[] = {
      kGuru03Ok, false, "DROP TABLE temp.stars"},
     {"Ch3NoRows", 2, "SELECT x, y, z FROM stars WHERE 0", false, kGuru03NoResults, false},
     {"Ch3TwoColumns", 2, "SELECT x, y FROM stars", false, kNotRight, false},
-    // Every star, not a few: the result holds as many rows as the table keeps.
-    {"Ch3SomeStarsOnly", 2, "SELECT x, y, z FROM stars WHERE starid < 10", false, kGuru03No2,
-     false},
-    {"Ch3MadeUpRow", 2, "SELECT 1 AS x, 2 AS y, 3 AS z", false, kGuru03No2, false},
+    // Every star, each once: every row the query gives is counted, not only
+    // the 1000 the result keeps, and held against the stars.
+    {"Ch3SomeStarsOnly", 2, "SELECT x, y, z FROM stars WHERE starid < 10", false, kGuru03No2, false,
+     "gives 9 row(s); the galaxy has 16000"},
+    {"Ch3OneStarLeftOut", 2, "SELECT x, y, z FROM stars WHERE starid > 1", false, kGuru03No2, false,
+     "gives 15999 row(s)"},
+    // (1, 2, 3) is where a star of this galaxy is: one star, the rest left out.
+    {"Ch3MadeUpRow", 2, "SELECT 1 AS x, 2 AS y, 3 AS z", false, kGuru03No2, false,
+     "gives 1 row(s)"},
+    {"Ch3MadeUpRowAdded", 2, "SELECT 9 AS x, 9 AS y, 9 AS z UNION ALL SELECT x, y, z FROM stars",
+     false, kGuru03No3, false, "gives 16001 row(s)"},
+    {"Ch3StarTwice", 2,
+     "SELECT x, y, z FROM stars UNION ALL SELECT x, y, z FROM stars WHERE starid = 5", false,
+     kGuru03No3, false, "gives 16001 row(s)"},
+    // Star 2 twice in the place of star 1: as many rows, a star left out.
+    {"Ch3OneStarSwapped", 2,
+     "SELECT x, y, z FROM stars WHERE starid > 1 UNION ALL SELECT x, y, z FROM stars WHERE "
+     "starid = 2",
+     false, kGuru03No2, false, "gives 16000 row(s)"},
+    {"Ch3OrderedAliasedLooked", 2,
+     "SELECT COUNT(*) FROM stars; SELECT s.x, s.y, s.z FROM stars AS s ORDER BY z DESC; -- done",
+     true, kGuru03Ok, false},
+    {"Ch3FromACommonTable", 2, "WITH c AS (SELECT * FROM stars) SELECT x, y, z FROM c", true,
+     kGuru03Ok, false},
     {"Ch3SmallGalaxy", 2, "DELETE FROM stars WHERE starid > 500; SELECT x, y, z FROM stars", true,
      kGuru03Ok, false},
     {"Ch3RenamedColumn", 2, "SELECT x, y, z AS height FROM stars", false, kNotRight, false},
