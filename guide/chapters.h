@@ -46,6 +46,7 @@ inline constexpr const char* kGuru04WrongColumns = "guru04wrongcolumns.htm";
 // Chapter 5.
 inline constexpr const char* kGuru05Ok = "guru05ok.htm";
 inline constexpr const char* kGuru05No = "guru05no.htm";
+inline constexpr const char* kGuru05No2 = "guru05no2.htm";
 inline constexpr const char* kGuru05NoStars = "guru05nostars.htm";
 // Chapter 6.
 inline constexpr const char* kGuru06Ok = "guru06ok.htm";
@@ -203,7 +204,8 @@ inline constexpr Chapter kChapters[] = {
      "guru05.htm",
      JudgeAggregates,
      true,
-     {kGuru05Ok, kGuru05No, kGuru05NoStars}},
+     {kGuru05Ok, kGuru05No, kGuru05No2, kGuru05NoStars, kTrialRefused, kTrialSetting,
+      kTrialRolledBack}},
     {"6. INSERT INTO .. VALUES ..",
      "guru06.htm",
      JudgeInsertValues,

@@ -174,7 +174,18 @@ const JudgeCase kCases[] = {
      false, kGuru04No4, false},
 
     {"Ch5Sum", 4, "SELECT SUM(y/x) FROM stars", true, kGuru05Ok, false},
-    {"Ch5RatioOfSums", 4, "SELECT SUM(y)/SUM(x) FROM stars", false, kGuru05No, false},
+    {"Ch5SumAliasedWithoutTheCentre", 4, "SELECT SUM(y / x) AS total FROM stars WHERE x <> 0", true,
+     kGuru05Ok, false},
+    {"Ch5Total", 4, "SELECT TOTAL(y/x) FROM stars", true, kGuru05Ok, false},
+    // A hint names the mistake the number shows, and only that one.
+    {"Ch5RatioOfSums", 4, "SELECT SUM(y)/SUM(x) FROM stars", false, kGuru05No, false,
+     "<tt>SUM(y) / SUM(x)</tt>, the quotient of two sums"},
+    {"Ch5OtherWayRound", 4, "SELECT SUM(x/y) FROM stars", false, kGuru05No, false,
+     "the sum of <tt>x / y</tt>"},
+    {"Ch5Mean", 4, "SELECT AVG(y / x) FROM stars", false, kGuru05No, false,
+     "<tt>AVG(y / x)</tt>, the mean"},
+    {"Ch5OneStarLeftOut", 4, "SELECT SUM(y/x) FROM stars WHERE starid > 1", false, kGuru05No,
+     false},
     {"Ch5NoResult", 4, "SELECT 1 WHERE 0", false, kGuru05No, false},
     {"Ch5NoStars", 4, "DELETE FROM stars; SELECT SUM(y/x) FROM stars", false, kGuru05NoStars,
      false},
@@ -481,6 +492,23 @@ TEST_F(JudgeCases, Ch6CountsOnlyTheRowsSeenPutIn) {
               SQLITE_OK);
     ExpectVerdict(
         {"", 5, "INSERT INTO hilight VALUES (5050), (5064)", false, kGuru06No5, false, "2 row(s)"});
+}
+
+// The sum read off the pane and typed in is right today; on trial a star
+// moves, and the number stays as it was.
+TEST_F(JudgeCases, Ch5TypedInSumFailsOnAMovedStar) {
+    ResultTable sum;
+    ASSERT_TRUE(RunQuery(m_db, "SELECT SUM(y/x) FROM stars", sum).succeeded);
+    ASSERT_EQ(sum.m_rowCount, 2);
+    const std::string typedIn = "SELECT " + sum.Cell(1, 0);
+    ExpectVerdict({"", 4, typedIn.c_str(), false, kGuru05No2, false});
+    EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM stars WHERE starid = 1 AND y = 0.5"), 1);
+    // In the learner's transaction, a read is run again; no trigger, no write
+    // of the learner's: the trial goes on, and is taken back.
+    ASSERT_EQ(sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    ExpectVerdict({"", 4, typedIn.c_str(), false, kGuru05No2, false});
+    EXPECT_EQ(sqlite3_get_autocommit(m_db), 0);
+    EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM stars WHERE starid = 1 AND y = 0.5"), 1);
 }
 
 TEST_F(JudgeCases, ChecksLeaveTheLearnersResultAlone) {
