@@ -44,3 +44,5 @@ inline constexpr const char* kTrialSetting = "guru_trialsetting.htm";
 // chosen, or a last run that ended in an error.
 inline constexpr const char* kNothingRun = "guru_notrun.htm";
 inline constexpr const char* kRunFailed = "guru_runfailed.htm";
+// A chapter judged on the galaxy's state, whose last run ended in an error.
+inline constexpr const char* kStatementFailed = "guru_statementfailed.htm";

@@ -192,8 +192,7 @@ inline constexpr Chapter kChapters[] = {
      "guru03.htm",
      JudgeSelectFrom,
      true,
-     {kGuru03Ok, kGuru03No1, kGuru03No2, kGuru03No3, kGuru03NoResults, kGuru03NoStars,
-      kNotRight}},
+     {kGuru03Ok, kGuru03No1, kGuru03No2, kGuru03No3, kGuru03NoResults, kGuru03NoStars, kNotRight}},
     {"4. SELECT .. FROM .. WHERE .. ORDER BY .. DESC",
      "guru04.htm",
      JudgeWhereOrderBy,
@@ -332,6 +331,8 @@ constexpr EntryList CollectArchiveEntries() {
         if (chapter.judgedOnResult) {
             list.Add(kNothingRun);
             list.Add(kRunFailed);
+        } else if (chapter.judge != nullptr) {
+            list.Add(kStatementFailed);
         }
         for (const char* verdict : chapter.verdicts) list.Add(verdict);
     }

@@ -197,6 +197,10 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight VALUES (5008); INSERT INTO hilight VALUES (5022);"
      "INSERT INTO hilight VALUES (5036)",
      true, kGuru06Ok, false},
+    // A chapter judged on the galaxy's state says a failed last run first.
+    {"Ch6LookedWithATypo", 5, CH6_FIVE THEN_RUN "SELECT * FROM hilite", false, kStatementFailed,
+     false, "no such table: hilite"},
+    {"Ch6FailedThenDone", 5, "SELECT * FROM hilite" THEN_RUN CH6_FIVE, true, kGuru06Ok, false},
     {"Ch6NoStars", 5, "DELETE FROM stars;" CH6_FIVE, false, kGuru06NoStars, false},
     // The task asks for exactly the five in hilight: a row that names no
     // star shines for nothing, yet it is one of the table's rows.

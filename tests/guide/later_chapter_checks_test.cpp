@@ -78,6 +78,9 @@ constexpr const char* kCh17Answer = CH17_ANSWER;
     "INSERT INTO hilight SELECT starid FROM planets EXCEPT " \
     "SELECT p.starid FROM planets p, moons m WHERE m.planetid = p.planetid"
 constexpr const char* kCh18Answer = CH18_ANSWER;
+#define CH18_ONE_MOON_OF_STAR_7                                                               \
+    "INSERT INTO moons (planetid, orbitdistance, name, color, radius) SELECT MIN(planetid), " \
+    "500, 'M', 1, 5 FROM planets WHERE starid = 7;"
 #define CH19_TABLE "CREATE TABLE sightings (starid INTEGER, seen TEXT);"
 #define CH19_ANSWER                                             \
     CH19_TABLE                                                  \
@@ -512,6 +515,25 @@ const JudgeCase kLaterCases[] = {
     {"Ch17NothingRun", 16, "", false, kNothingRun, false},
     {"Ch17TooFewStars", 16, "DELETE FROM stars WHERE starid > 10000;", false, kNot25k, false},
 
+    // A failed last statement is said first, with the engine's words: the
+    // INSERT that a star of several planets made fail left hilight empty.
+    {"Ch18InsertFailed", 17,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM planets WHERE planetid NOT IN "
+     "(SELECT planetid FROM moons)",
+     false, kStatementFailed, false, "UNIQUE constraint failed: hilight.starid"},
+    // An earlier failed run is no matter once the last one ran.
+    {"Ch18InsertFailedThenRight", 17,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM planets WHERE planetid NOT IN "
+     "(SELECT planetid FROM moons)" THEN_RUN CH18_ANSWER,
+     true, kGuru18Ok, false},
+    // A star with a moon on one planet and none on another: a NOT IN of
+    // the planets gives it, and the page speaks of the extra star.
+    {"Ch18DistinctStarsOfPlanetsWithoutMoons", 17,
+     CH18_ONE_MOON_OF_STAR_7
+     "DELETE FROM hilight; INSERT INTO hilight SELECT DISTINCT starid FROM planets WHERE planetid "
+     "NOT IN (SELECT planetid FROM moons)",
+     false, kGuru18No1, false},
+    {"Ch18OneMoonOfStar7", 17, CH18_ONE_MOON_OF_STAR_7 CH18_ANSWER, true, kGuru18Ok, false},
     {"Ch18Except", 17, kCh18Answer, true, kGuru18Ok, false},
     // The right stars, but the task asks for EXCEPT.
     {"Ch18NotIn", 17,
