@@ -11,7 +11,8 @@ class Chapter19 : public ChapterJudge {
     using ChapterJudge::ChapterJudge;
 
     // Whether highlighting a star that is not highlighted yet writes one row
-    // into sightings, and that row with its starid.
+    // into sightings, and that row with its starid; otherwise `m_saw` says
+    // what it wrote.
     bool LogsOnce(CheckTrial& trial) {
         const int star = Count(
             "SELECT coalesce((SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (SELECT "
@@ -24,9 +25,36 @@ class Chapter19 : public ChapterJudge {
         constexpr const char* kAll = "SELECT COUNT(*) FROM main.sightings";
         const int ownBefore = Count(own);
         const int allBefore = Count(kAll);
+        if (ownBefore < 0) {
+            m_saw = "there is no table sightings with a column starid.";
+            return false;
+        }
         trial.Try("INSERT OR ABORT INTO main.hilight (starid) VALUES (" + std::to_string(star) +
                   ")");
-        return ownBefore >= 0 && Count(own) == ownBefore + 1 && Count(kAll) == allBefore + 1;
+        const int ownRows = Count(own) - ownBefore;
+        const int otherRows = Count(kAll) - allBefore - ownRows;
+        if (ownRows == 1 && otherRows == 0) return true;
+        const std::string starid = "starid " + std::to_string(star);
+        if (ownRows == 0 && otherRows == 0) {
+            m_saw = "highlighting star " + std::to_string(star) +
+                    " wrote no row into sightings. Does a trigger AFTER INSERT ON hilight insert "
+                    "into sightings?";
+        } else if (ownRows == 0) {
+            m_saw = "highlighting star " + std::to_string(star) + " wrote " +
+                    std::to_string(otherRows) + " row(s) into sightings, none with its " + starid +
+                    ". Insert <tt>NEW.starid</tt>.";
+        } else if (otherRows == 0) {
+            m_saw = "highlighting star " + std::to_string(star) + " wrote " +
+                    std::to_string(ownRows) + " rows with its " + starid +
+                    ", not one. Two triggers that both log, or one that inserts twice?";
+        } else {
+            m_saw = "highlighting star " + std::to_string(star) + " wrote " +
+                    std::to_string(ownRows) + " row(s) with its " + starid + " and " +
+                    std::to_string(otherRows) +
+                    " for other stars. A SELECT of every highlighted star logs the old ones "
+                    "again each time: write only <tt>NEW.starid</tt>.";
+        }
+        return false;
     }
 
     Verdict Trigger() {
@@ -40,9 +68,12 @@ class Chapter19 : public ChapterJudge {
         // highlight again writes the first star anew with the second.
         const bool logged = LogsOnce(trial) && LogsOnce(trial);
         if (trial.LostTheLearnersTransaction()) return trial.Lost();
-        if (!logged) return Fail(kGuru19No2);
+        if (!logged) return Fail(kGuru19No2, "<p><b>I saw</b>: " + m_saw + "</p>");
         return Pass(kGuru19Ok);
     }
+
+  private:
+    std::string m_saw;
 };
 
 }  // namespace

@@ -588,15 +588,19 @@ const JudgeCase kLaterCases[] = {
     {"Ch19RelogsEveryHighlight", 18,
      CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
                 "INSERT INTO sightings (starid) SELECT starid FROM hilight; END",
-     false, kGuru19No2, false},
+     false, kGuru19No2, false, "and 1 for other stars"},
     {"Ch19RelogsWithAHighlight", 18,
      CH19_TABLE "INSERT INTO hilight VALUES (5); CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
                 "INSERT INTO sightings (starid) SELECT starid FROM hilight; END",
-     false, kGuru19No2, false},
+     false, kGuru19No2, false, "for other stars"},
     {"Ch19TwoLoggingTriggers", 18,
      CH19_ANSWER "; CREATE TRIGGER again AFTER INSERT ON hilight BEGIN "
                  "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
-     false, kGuru19No2, false},
+     false, kGuru19No2, false, "wrote 2 rows with its starid 1, not one"},
+    {"Ch19TwoRowsFromOneTrigger", 18,
+     CH19_TABLE "CREATE TRIGGER t2 AFTER INSERT ON hilight BEGIN INSERT INTO sightings VALUES "
+                "(NEW.starid, 'a'); INSERT INTO sightings VALUES (NEW.starid, 'b'); END",
+     false, kGuru19No2, false, "wrote 2 rows with its starid 1, not one"},
     // Old sightings stay as they are.
     {"Ch19WithOldSightings", 18,
      CH19_ANSWER "; INSERT INTO hilight VALUES (1), (3); DELETE FROM hilight WHERE starid = 1",
@@ -612,12 +616,17 @@ const JudgeCase kLaterCases[] = {
     {"Ch19OnUpdate", 18,
      CH19_TABLE "CREATE TRIGGER t AFTER UPDATE ON hilight BEGIN "
                 "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
-     false, kGuru19No2, false},
+     false, kGuru19No2, false, "wrote no row into sightings"},
+    {"Ch19OtherStar", 18,
+     CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+                "INSERT INTO sightings (starid) VALUES (NEW.starid + 1); END",
+     false, kGuru19No2, false, "none with its starid 1"},
     {"Ch19OtherTable", 18,
      CH19_TABLE "CREATE TABLE log (starid INTEGER); CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
                 "INSERT INTO log VALUES (NEW.starid); END",
-     false, kGuru19No2, false},
-    {"Ch19SightingsDropped", 18, CH19_ANSWER "; DROP TABLE sightings", false, kGuru19No2, false},
+     false, kGuru19No2, false, "wrote no row into sightings"},
+    {"Ch19SightingsDropped", 18, CH19_ANSWER "; DROP TABLE sightings", false, kGuru19No2, false,
+     "no table sightings"},
 
     {"Ch20Index", 19, "CREATE INDEX planets_radius ON planets (radius)", true, kGuru20Ok, false},
     {"Ch20TwoColumnIndex", 19, "create index BIG on PLANETS (Radius, name)", true, kGuru20Ok,
