@@ -138,21 +138,21 @@ const JudgeCase kCases[] = {
      kGuru04WrongColumns, false},
     {"Ch4ThreeRows", 3,
      "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y LIMIT 3", false,
-     kGuru04No1, false},
+     kGuru04No1, false, "the task wants 51 row(s); your result has 3.<br>Missing (48): "},
     // Every star the task defines, each once: star 100 lies at x = 0.
     {"Ch4Star100LeftOut", 3,
      "SELECT starid, x, y, z FROM stars WHERE starid < 100 AND x > 0 ORDER BY y", false, kGuru04No1,
-     false},
+     false, "Missing (1): <tt>(100, 0.0, 13.0, 2.0)</tt>"},
     {"Ch4FirstTenOnly", 3,
      "SELECT starid, x, y, z FROM stars WHERE starid <= 10 AND x >= 0 ORDER BY y", false,
-     kGuru04No1, false},
+     kGuru04No1, false, "your result has 5."},
     {"Ch4AStarTwice", 3,
      "SELECT * FROM (SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 "
      "UNION ALL SELECT starid, x, y, z FROM stars WHERE starid = 100) ORDER BY y",
-     false, kGuru04No5, false},
+     false, kGuru04No5, false, "Not asked for (1): <tt>(100, 0.0, 13.0, 2.0)</tt>"},
     {"Ch4ValuesNotTheStars", 3,
      "SELECT starid, x, y + 1 AS y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y", false,
-     kGuru04No5, false},
+     kGuru04No5, false, "Not asked for (51): "},
     {"Ch4OnTheGalaxyAsItIs", 3, "DELETE FROM stars WHERE starid = 100;" CH4_ANSWER_TEXT, true,
      kGuru04Ok, false},
     {"Ch4NegativeX", 3, "SELECT starid, x, y, z FROM stars WHERE starid <= 100 ORDER BY y", false,
@@ -496,6 +496,38 @@ TEST_F(JudgeCases, Ch6CountsOnlyTheRowsSeenPutIn) {
               SQLITE_OK);
     ExpectVerdict(
         {"", 5, "INSERT INTO hilight VALUES (5050), (5064)", false, kGuru06No5, false, "2 row(s)"});
+}
+
+// A hint names the mistake that the missing stars show, and none where
+// they show none: star 100 lies at x = 0 here, so its absence alone may
+// come of either condition.
+TEST_F(JudgeCases, Ch4HintsOnlyWhatTheMissingStarsShow) {
+    const struct {
+        const char* learnerSql;
+        const char* hint;  // null: no hint
+    } cases[] = {
+        {"SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x > 0 ORDER BY y", nullptr},
+        {"SELECT starid, x, y, z FROM stars WHERE starid < 100 AND x >= 0 ORDER BY y", nullptr},
+        {"UPDATE stars SET x = 0 WHERE starid IN (3, 5);"
+         "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x > 0 ORDER BY y",
+         "<tt>x &gt; 0</tt> leaves them out"},
+        {"UPDATE stars SET x = 5 WHERE starid = 100;"
+         "SELECT starid, x, y, z FROM stars WHERE starid < 100 AND x >= 0 ORDER BY y",
+         "<tt>&lt; 100</tt> leaves it out"},
+        {"SELECT starid, x, y, z FROM stars WHERE starid <= 50 AND x >= 0 ORDER BY y", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.learnerSql);
+        sqlite3_close(m_db);
+        SetUp();
+        const Verdict verdict = Judge({"", 3, c.learnerSql, false, kGuru04No1, false});
+        EXPECT_EQ(judging::Name(verdict.page), kGuru04No1);
+        if (c.hint) {
+            EXPECT_NE(verdict.note.find(c.hint), std::string::npos) << verdict.note;
+        } else {
+            EXPECT_EQ(verdict.note.find("Hint"), std::string::npos) << verdict.note;
+        }
+    }
 }
 
 // The sum read off the pane and typed in is right today; on trial a star
