@@ -354,6 +354,26 @@ std::vector<TableWrite> WritesSinceEmptied(const LastRun& runs, const char* tabl
     return writes;
 }
 
+bool EmptiedSinceChosen(const LastRun& runs, const char* table) {
+    for (const std::string& text : runs.texts) {
+        for (const std::string& statement : SplitStatements(text)) {
+            if (TableMadeEmpty(statement) == table) return true;
+            TableWrite write;
+            if (ReadTableWrite(statement, write) && write.table == table && Empties(write)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string OldHighlightsHint(const LastRun& runs) {
+    if (EmptiedSinceChosen(runs, "hilight")) return "";
+    return "<p><b>Hint</b>: you have not emptied hilight since you chose this chapter, so old "
+           "highlights from earlier may be left. Clear them with <tt>DELETE FROM hilight</tt> "
+           "and insert yours again.</p>";
+}
+
 std::vector<std::string> HighlightWork(const LastRun& runs) {
     const std::vector<TableWrite> writes = WritesSinceEmptied(runs, "hilight");
     const bool inserts = std::any_of(writes.begin(), writes.end(), [](const TableWrite& write) {

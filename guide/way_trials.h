@@ -58,6 +58,14 @@ bool ReadTableWrite(const std::string& statement, TableWrite& write);
 // or dropped or made anew), earliest first.
 std::vector<TableWrite> WritesSinceEmptied(const LastRun& runs, const char* table);
 
+// Whether a run since the chapter was chosen emptied `table` (lower-case):
+// a DELETE without WHERE, or the table dropped or made anew.
+bool EmptiedSinceChosen(const LastRun& runs, const char* table);
+
+// A hint for a page about highlights that do not belong: old ones may be
+// left, unless hilight was emptied since the chapter was chosen.
+std::string OldHighlightsHint(const LastRun& runs);
+
 // The statements that did the highlighting since hilight was last emptied,
 // to run again on trial; none when no INSERT is among them. Only writes of
 // hilight run again: nothing of a text that could end the learner's

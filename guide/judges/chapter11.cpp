@@ -21,7 +21,8 @@ class Chapter11 : public ChapterJudge {
     Verdict Subquery() {
         if (!HasPlanets()) return Fail(kNot25k);
         if (Count("SELECT COUNT(*) FROM main.hilight") <= 0) return Fail(kGuru11No1);
-        if (HighlightedOutside(kMostPlanets) != 0) return Fail(kGuru11No2);
+        if (HighlightedOutside(kMostPlanets) != 0)
+            return Fail(kGuru11No2, OldHighlightsHint(m_lastRun));
         if (MissingFromHighlights(kMostPlanets) != 0) return Fail(kGuru11No3);
         return FoundByASubquery();
     }

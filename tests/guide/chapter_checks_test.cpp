@@ -211,9 +211,18 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight VALUES (5008), (5008), (5022), (5036), (5050)",
      false, kGuru06No4, false},
     {"Ch6NothingHighlighted", 5, "DELETE FROM hilight", false, kGuru06No1, false},
-    {"Ch6WrongClass", 5, "INSERT INTO hilight VALUES (5005)", false, kGuru06No2, false},
-    {"Ch6BelowRange", 5, "INSERT INTO hilight VALUES (4994)", false, kGuru06No3, false},
-    {"Ch6AboveRange", 5, "INSERT INTO hilight VALUES (15018)", false, kGuru06No3, false},
+    // Old highlights are named only where hilight was not emptied since the
+    // chapter was chosen.
+    {"Ch6WrongClass", 5, "INSERT INTO hilight VALUES (5005)", false, kGuru06No2, false,
+     "old highlights from earlier may be left"},
+    {"Ch6BelowRange", 5, "INSERT INTO hilight VALUES (4994)", false, kGuru06No3, false,
+     "old highlights from earlier may be left"},
+    {"Ch6AboveRange", 5, "INSERT INTO hilight VALUES (15018)", false, kGuru06No3, false,
+     "old highlights from earlier may be left"},
+    {"Ch6WrongClassAfterEmptying", 5, "DELETE FROM hilight; INSERT INTO hilight VALUES (5005)",
+     false, kGuru06No2, false},
+    {"Ch6BelowRangeAfterEmptying", 5,
+     "DELETE FROM hilight" THEN_RUN "INSERT INTO hilight VALUES (4994)", false, kGuru06No3, false},
     {"Ch6Six", 5,
      "INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND starid >= 5000 "
      "LIMIT 6",

@@ -136,7 +136,11 @@ const JudgeCase kLaterCases[] = {
      true, kGuru11Ok, false},
     {"Ch11NothingHighlighted", 10, "DELETE FROM hilight", false, kGuru11No1, false},
     {"Ch11HilightDropped", 10, "DROP TABLE hilight", false, kGuru11No1, false},
-    {"Ch11OldHighlight", 10, "INSERT INTO hilight VALUES (1);", false, kGuru11No2, false},
+    {"Ch11OldHighlight", 10, "INSERT INTO hilight VALUES (1);", false, kGuru11No2, false,
+     "old highlights from earlier may be left"},
+    {"Ch11FewerPlanetsAfterEmptying", 10,
+     "DELETE FROM hilight;" CH11_ANSWER "; INSERT INTO hilight VALUES (1)", false, kGuru11No2,
+     false},
     // The greatest number typed in: right today, wrong on a changed galaxy.
     {"Ch11TypedInNumber", 10,
      "INSERT INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY "
@@ -568,7 +572,11 @@ const JudgeCase kLaterCases[] = {
      "INSERT INTO hilight SELECT starid FROM planets INTERSECT "
      "SELECT p.starid FROM planets p, moons m WHERE m.planetid = p.planetid",
      false, kGuru18No1, false},
-    {"Ch18OldHighlight", 17, "INSERT INTO hilight VALUES (1);", false, kGuru18No2, false},
+    {"Ch18OldHighlight", 17, "INSERT INTO hilight VALUES (1);", false, kGuru18No2, false,
+     "old highlights from earlier may be left"},
+    {"Ch18StarWithoutPlanetsAfterEmptying", 17,
+     "DELETE FROM hilight;" CH18_ANSWER "; INSERT INTO hilight VALUES (1)", false, kGuru18No2,
+     false},
     {"Ch18NothingHighlighted", 17, "DELETE FROM hilight", false, kGuru18No3, false},
     {"Ch18NoMoons", 17, "DROP TABLE moons", false, kNot25k, false},
     {"Ch18TempHilightOverABlackSky", 17, "CREATE TEMP TABLE hilight (starid INTEGER);" CH18_ANSWER,
