@@ -3,6 +3,7 @@
 
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
+#include "guide/column_readers.h"
 #include "guide/way_trials.h"
 
 namespace {
@@ -37,10 +38,44 @@ class Chapter14 : public ChapterJudge {
         if (Exists("table", "expedition") <= 0) return Fail(kGuru14No1);
         if (ColumnsNamed("expedition", "'starid', 'note'") != 2) return Fail(kGuru14No2);
         if (Count(kExpeditionColumnTypes) != 2) return Fail(kGuru14No4);
-        if (!HoldsTheBrightestStars()) return Fail(kGuru14No3);
+        if (!HoldsTheBrightestStars()) return Fail(kGuru14No3, RowsCounted());
         Verdict verdict = FilledWithOneSelect(m_lastRun);
         if (verdict.passed) verdict.note = TypesReadAs();
         return verdict;
+    }
+
+    // What the table holds against the stars asked for, and a hint for what
+    // the counts show: empty, each star more than once, or other stars.
+    std::string RowsCounted() {
+        Check(std::string("SELECT COUNT(*), COUNT(DISTINCT starid), (SELECT COUNT(*) FROM (") +
+              kBrightestStars +
+              ") WHERE starid NOT IN (SELECT starid FROM main.expedition WHERE starid IS NOT "
+              "NULL)), (SELECT COUNT(*) FROM main.expedition WHERE starid IS NULL OR starid NOT "
+              "IN (" +
+              kBrightestStars + ")), (SELECT COUNT(*) FROM (" + kBrightestStars +
+              ")) FROM main.expedition");
+        if (m_check.m_rowCount != 2 || m_check.m_columnCount != 5) return "";
+        const int rows = CellInteger(m_check, 1, 0);
+        const int stars = CellInteger(m_check, 1, 1);
+        const int missing = CellInteger(m_check, 1, 2);
+        const int others = CellInteger(m_check, 1, 3);
+        std::string note = "<p><b>I counted</b>: expedition has " + std::to_string(rows) +
+                           " row(s) of " + std::to_string(stars) + " star(s); of the " +
+                           m_check.Cell(1, 4) + " stars asked for, " + std::to_string(missing) +
+                           " are missing, and " + std::to_string(others) +
+                           " row(s) name another star or none.</p>";
+        // A hint only where the counts show one cause: empty, every star
+        // twice, or many stars more or fewer than the task's.
+        if (rows == 0) {
+            note += "<p><b>Hint</b>: it is empty. Did the INSERT fail?</p>";
+        } else if (missing == 0 && others == 0 && rows == 2 * stars) {
+            note +=
+                "<p><b>Hint</b>: every star asked for is there twice. Did you fill the "
+                "table twice?</p>";
+        } else if ((missing == 0 && others > 1) || (others == 0 && missing > 1)) {
+            note += "<p><b>Hint</b>: is the WHERE <tt>intensity &gt; 0.195</tt>?</p>";
+        }
+        return note;
     }
 
     // A line for the columns declared with other words than INTEGER and

@@ -3,12 +3,19 @@
 
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
+#include "guide/column_readers.h"
 #include "guide/way_trials.h"
 
 namespace {
 
 constexpr const char* kPopularClasses =
     "SELECT class, COUNT(*) FROM main.stars GROUP BY class HAVING COUNT(*) > 1800";
+
+// The answers of two mistakes the fail page can name.
+constexpr const char* kClassesOfAtLeast1800 =
+    "SELECT class, COUNT(*) FROM main.stars GROUP BY class HAVING COUNT(*) >= 1800";
+constexpr const char* kPopularClassesCountFirst =
+    "SELECT COUNT(*), class FROM main.stars GROUP BY class HAVING COUNT(*) > 1800";
 
 constexpr const char* kAllClasses = "SELECT class, COUNT(*) FROM main.stars GROUP BY class";
 // On trial the popular class with the fewest stars gets a class number of
@@ -33,7 +40,18 @@ class Chapter17 : public ChapterJudge {
                 {{kLeastPopularClassRenamed}, kPopularClasses, kGuru17Ok, kGuru17No4});
         }
         if (UserHasRowsOf(kAllClasses)) return Fail(kGuru17No1);
-        return Fail(kGuru17No3);
+        std::string hint;
+        if (UserHasRowsOf(kClassesOfAtLeast1800) && !UserHasRowsOf(kPopularClasses)) {
+            hint =
+                "<p><b>Hint</b>: your classes are those with at least 1800 stars. The task "
+                "asks for more than 1800: <tt>COUNT(*) &gt; 1800</tt>.</p>";
+        } else if (UserHasRowsOf(kPopularClassesCountFirst)) {
+            hint =
+                "<p><b>Hint</b>: your rows hold the count first. The class comes first, its "
+                "count second.</p>";
+        }
+        Check(kPopularClasses);
+        return Fail(kGuru17No3, RowsNote(SortedRows(m_check), SortedRows(m_user)) + hint);
     }
 };
 

@@ -186,11 +186,15 @@ const JudgeCase kLaterCases[] = {
     {"Ch12StarNamesOnly", 11,
      CH12_FIRST_TEN "SELECT s.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
                     "WHERE s.starid <= 10",
-     false, kGuru12No2, false},
+     false, kGuru12No2, false, "your result has 1 column(s)"},
     {"Ch12NoJoinCondition", 11,
      CH12_FIRST_TEN
      "SELECT s.name, p.name FROM stars s LEFT JOIN planets p WHERE s.starid <= 10 LIMIT 50",
-     false, kGuru12No2, false},
+     false, kGuru12No2, false, "some rows are not asked for. Does the ON pair"},
+    // The right columns, cut short: the hint speaks of the missing rows, not
+    // of the columns.
+    {"Ch12CutShort", 11, CH12_ANSWER " LIMIT 5", false, kGuru12No2, false,
+     "your result has 5.<br>Missing (7): "},
     // The first ten by their starid, not by hilight: on trial one of them is
     // no longer highlighted, and the list run again still shows it.
     {"Ch12ByStaridNotByHilight", 11,
@@ -301,14 +305,18 @@ const JudgeCase kLaterCases[] = {
      "CREATE TABLE expedition (starid INT, note VARCHAR(40));" CH14_FILL, true, kGuru14Ok, false,
      "<tt>starid INT</tt> and <tt>note VARCHAR(40)</tt>. SQLite reads"},
     {"Ch14Empty", 13, "CREATE TABLE expedition (starid INTEGER, note TEXT)", false, kGuru14No3,
-     false},
+     false, "it is empty. Did the INSERT fail?"},
     {"Ch14FilledTwice", 13,
      "CREATE TABLE expedition (starid INTEGER, note TEXT);" CH14_FILL CH14_FILL, false, kGuru14No3,
-     false},
+     false, "every star asked for is there twice"},
+    // One row more than the task's: counted, and no cause guessed.
+    {"Ch14OneExtraRow", 13, CH14_ANSWER "INSERT INTO expedition VALUES (1, 'extra')", false,
+     kGuru14No3, false,
+     "of the 568 stars asked for, 0 are missing, and 1 row(s) name another star or none.</p>"},
     {"Ch14TooMany", 13,
      "CREATE TABLE expedition (starid INTEGER, note TEXT);"
      "INSERT INTO expedition SELECT starid, 'bright' FROM stars WHERE intensity > 0.19",
-     false, kGuru14No3, false},
+     false, kGuru14No3, false, "is the WHERE <tt>intensity &gt; 0.195</tt>?"},
 
     // The task asks for one INSERT .. SELECT: rows typed in after VALUES,
     // or mended by hand afterwards, are not put in its way; the notes may
@@ -507,7 +515,15 @@ const JudgeCase kLaterCases[] = {
      kGuru17No2, false},
     {"Ch17WrongThreshold", 16,
      "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 2976", false, kGuru17No3,
-     false},
+     false, "Missing (2): <tt>(-1, 2976)</tt> <tt>(-3, 2976)</tt></p>"},
+    // A class of exactly 1800 stars, kept by "at least".
+    {"Ch17AtLeast", 16,
+     "UPDATE stars SET class = 50 WHERE starid <= 1800;"
+     "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) >= 1800",
+     false, kGuru17No3, false, "those with at least 1800 stars"},
+    {"Ch17CountFirst", 16,
+     "SELECT COUNT(*), class FROM stars GROUP BY class HAVING COUNT(*) > 1800", false, kGuru17No3,
+     false, "your rows hold the count first"},
     {"Ch17TempStarsWithoutAClass", 16,
      "CREATE TEMP TABLE stars AS SELECT * FROM main.stars WHERE class <> 1;" CH17_ANSWER, false,
      kGuru17No3, false, "DROP TABLE temp.stars"},
@@ -985,6 +1001,43 @@ TEST_F(LaterJudgeCases, NoTrialWhereASchemaKeepsNoJournal) {
             << verdict.note;
         EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM side.log"), logged);
         EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM tlog"), logged);
+    }
+}
+
+// A fail page's hint names only what the check measured about the
+// statement: each statement below reaches its page, and gets a hint only
+// where its rows show the cause.
+TEST_F(LaterJudgeCases, HintsOnlyWhatTheCheckMeasured) {
+    const struct {
+        int chapter;
+        const char* learnerSql;
+        const char* page;
+        const char* hint;  // null: no hint at all
+    } cases[] = {
+        {11, CH12_ANSWER " LIMIT 5", kGuru12No2, "some are missing: a LIMIT"},
+        {11, CH12_FIRST_TEN "SELECT s.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid",
+         kGuru12No2, "your result has 1 column(s)"},
+        {13, CH14_ANSWER "INSERT INTO expedition VALUES (1, 'extra')", kGuru14No3, nullptr},
+        {13, "CREATE TABLE expedition (starid INTEGER, note TEXT)", kGuru14No3, "it is empty"},
+        {13,
+         CH14_ANSWER "DELETE FROM expedition WHERE starid = (SELECT MIN(starid) FROM expedition)",
+         kGuru14No3, nullptr},
+        {16, "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 2976", kGuru17No3,
+         nullptr},
+        {16, "SELECT COUNT(*), class FROM stars GROUP BY class HAVING COUNT(*) > 1800", kGuru17No3,
+         "count first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.learnerSql);
+        sqlite3_close(m_db);
+        SetUp();
+        const Verdict verdict = Judge({"", c.chapter, c.learnerSql, false, c.page, false});
+        EXPECT_EQ(Name(verdict.page), c.page);
+        if (c.hint) {
+            EXPECT_NE(verdict.note.find(c.hint), std::string::npos) << verdict.note;
+        } else {
+            EXPECT_EQ(verdict.note.find("Hint"), std::string::npos) << verdict.note;
+        }
     }
 }
 
