@@ -42,9 +42,14 @@ class Chapter03 : public ChapterJudge {
         const int given = CellInteger(m_check, 1, 0);
         const int extra = CellInteger(m_check, 1, 1);
         const int missing = CellInteger(m_check, 1, 2);
-        const std::string note = "<p><b>I counted</b>: your query gives " + std::to_string(given) +
-                                 " row(s); the galaxy has " + std::to_string(stars) +
-                                 " star(s).</p>";
+        const std::string note =
+            "<p><b>I counted</b>: your query gives " + std::to_string(given) +
+            " row(s); the galaxy has " + std::to_string(stars) + " star(s)." +
+            FirstRows("Missing", "SELECT x, y, z FROM main.stars EXCEPT SELECT * FROM " + rows,
+                      missing) +
+            FirstRows("Not a star's",
+                      "SELECT * FROM " + rows + " EXCEPT SELECT x, y, z FROM main.stars", extra) +
+            "</p>";
         if (extra > 0 || given > stars) {
             m_verdict = Fail(kGuru03No3, note);
         } else if (missing > 0 || given < stars) {
@@ -55,6 +60,20 @@ class Chapter03 : public ChapterJudge {
         return true;
     }
 
+    // The first few rows of `sql`, a difference of `count` rows.
+    std::string FirstRows(const char* what, const std::string& sql, int count) {
+        if (count <= 0) return "";
+        Check(sql + " LIMIT " + std::to_string(kShownRows));
+        std::string text = std::string("<br>") + what + " (" + std::to_string(count) + "):";
+        for (int r = 1; r < m_check.m_rowCount; ++r) {
+            std::string row;
+            for (int c = 0; c < m_check.m_columnCount; ++c) row += m_check.Cell(r, c) + '\x1f';
+            text += " " + RowText(row);
+        }
+        return text + (count > kShownRows ? " .." : "");
+    }
+
+    static constexpr int kShownRows = 3;
     Verdict m_verdict;
 };
 

@@ -57,13 +57,13 @@ class Chapter04 : public ChapterJudge {
             return Fail(kGuru04WrongColumns);
         }
         if (NoStars()) return Fail(kGuru04NoStars);
-        if (ColumnMin(m_user, 1) < 0.0f) return Fail(kGuru04No2);
-        if (ColumnMax(m_user, 0) > 100.0f) return Fail(kGuru04No3);
         Check(kChapter4Stars);
         const std::vector<std::string> wanted = SortedRows(m_check);
         const std::vector<std::string> given = SortedRows(m_user);
         std::vector<std::string> missing;
         const std::string note = RowsNote(wanted, given, &missing);
+        if (ColumnMin(m_user, 1) < 0.0f) return Fail(kGuru04No2, note);
+        if (ColumnMax(m_user, 0) > 100.0f) return Fail(kGuru04No3, note);
         if (!std::includes(wanted.begin(), wanted.end(), given.begin(), given.end())) {
             return Fail(kGuru04No5, note);
         }

@@ -37,13 +37,19 @@ class Chapter10 : public ChapterJudge {
         if (!HasPlanets()) return Fail(kNot25k);
         if (m_user.m_rowCount == 0) return Fail(kGuru10No3);
         if (m_user.m_columnCount != 1) return Fail(kGuru10No1);
-        if (HasDuplicateRows(m_user)) return Fail(kGuru10No2);
+        if (HasDuplicateRows(m_user)) return Fail(kGuru10No2, Difference());
         if (UserHasRowsOf(kBigPlanetClasses)) {
             return ResultFollowsTheGalaxy(
                 m_lastRun, m_runCheck, m_check,
                 {{kAnotherClassWithABigPlanet}, kBigPlanetClasses, kGuru10Ok, kGuru10No4});
         }
-        return Fail(kGuru10No3);
+        return Fail(kGuru10No3, Difference());
+    }
+
+  private:
+    std::string Difference() {
+        Check(kBigPlanetClasses);
+        return RowsNote(SortedRows(m_check), SortedRows(m_user));
     }
 };
 

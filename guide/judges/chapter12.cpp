@@ -40,7 +40,10 @@ class Chapter12 : public ChapterJudge {
                 m_lastRun, m_runCheck, m_check,
                 {{kOneHighlightWithPlanetsLess}, kPlanetsOfHighlighted, kGuru12Ok, kGuru12No4});
         }
-        if (UserHasRowsOf(kPlanetsOfHighlightedInner)) return Fail(kGuru12No1);
+        if (UserHasRowsOf(kPlanetsOfHighlightedInner)) {
+            Check(kPlanetsOfHighlighted);
+            return Fail(kGuru12No1, RowsNote(SortedRows(m_check), SortedRows(m_user)));
+        }
         return Fail(kGuru12No2, Difference());
     }
 

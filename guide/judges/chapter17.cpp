@@ -39,7 +39,10 @@ class Chapter17 : public ChapterJudge {
                 m_lastRun, m_runCheck, m_check,
                 {{kLeastPopularClassRenamed}, kPopularClasses, kGuru17Ok, kGuru17No4});
         }
-        if (UserHasRowsOf(kAllClasses)) return Fail(kGuru17No1);
+        if (UserHasRowsOf(kAllClasses)) {
+            Check(kPopularClasses);
+            return Fail(kGuru17No1, RowsNote(SortedRows(m_check), SortedRows(m_user)));
+        }
         std::string hint;
         if (UserHasRowsOf(kClassesOfAtLeast1800) && !UserHasRowsOf(kPopularClasses)) {
             hint =

@@ -106,10 +106,11 @@ const JudgeCase kLaterCases[] = {
      false, kGuru10No1, false},
     {"Ch10NoDistinct", 9,
      "SELECT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius > 99.99", false,
-     kGuru10No2, false},
+     kGuru10No2, false,
+     "the task wants 2 row(s); your result has 12.<br>Not asked for (10): <tt>(-3)</tt>"},
     {"Ch10NoJoinCondition", 9,
      "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.radius > 99.99", false, kGuru10No3,
-     false},
+     false, "the task wants 2 row(s); your result has 14."},
     // The right classes typed in: on trial a planet of another class grows
     // above 99.99, and the query run again does not find its class.
     {"Ch10TypedInClasses", 9, "SELECT DISTINCT class FROM stars WHERE class IN (4, -3)", false,
@@ -182,7 +183,7 @@ const JudgeCase kLaterCases[] = {
     {"Ch12InnerJoin", 11,
      CH12_FIRST_TEN "SELECT s.name, p.name FROM stars s JOIN planets p ON p.starid = s.starid "
                     "WHERE s.starid IN (SELECT starid FROM hilight)",
-     false, kGuru12No1, false},
+     false, kGuru12No1, false, "Missing (9): <tt>(S1, <font color=red>NULL</font>)</tt>"},
     {"Ch12StarNamesOnly", 11,
      CH12_FIRST_TEN "SELECT s.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
                     "WHERE s.starid <= 10",
@@ -510,7 +511,7 @@ const JudgeCase kLaterCases[] = {
      "SELECT class, COUNT(*) FROM stars WHERE class IN (-3, -1, 1) GROUP BY class", false,
      kGuru17No4, false},
     {"Ch17NoHaving", 16, "SELECT class, COUNT(*) FROM stars GROUP BY class", false, kGuru17No1,
-     false},
+     false, "Not asked for (11): <tt>(-2, 1786)</tt>"},
     {"Ch17OneColumn", 16, "SELECT class FROM stars GROUP BY class HAVING COUNT(*) > 1800", false,
      kGuru17No2, false},
     {"Ch17WrongThreshold", 16,
