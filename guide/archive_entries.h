@@ -37,6 +37,9 @@ inline constexpr const char* kNot25k = "guru_not25k.htm";
 // not tried for fear of a trigger's rollback, or the transaction was lost.
 inline constexpr const char* kTrialRefused = "guru_trialrefused.htm";
 inline constexpr const char* kTrialRolledBack = "guru_rolledback.htm";
+// A trial that ran out of time before it had run all it had to: any chapter
+// that may lose the learner's transaction to a trial may give it too.
+inline constexpr const char* kTrialTimedOut = "guru_trialtime.htm";
 // A setting of the connection would keep the trial from being taken back,
 // or from being tried as the learner's own rows would be.
 inline constexpr const char* kTrialSetting = "guru_trialsetting.htm";

@@ -334,7 +334,10 @@ constexpr EntryList CollectArchiveEntries() {
         } else if (chapter.judge != nullptr) {
             list.Add(kStatementFailed);
         }
-        for (const char* verdict : chapter.verdicts) list.Add(verdict);
+        for (const char* verdict : chapter.verdicts) {
+            list.Add(verdict);
+            if (verdict == kTrialRolledBack) list.Add(kTrialTimedOut);
+        }
     }
     return list;
 }

@@ -81,8 +81,17 @@ CheckTrial::Bar CheckTrial::FindBar(Runs runs) {
     return Bar::None;
 }
 
+bool CheckTrial::TimeLeft() {
+    if (!m_outOfTime) {
+        m_outOfTime =
+            std::chrono::steady_clock::now() - m_start > std::chrono::milliseconds(kMilliseconds);
+    }
+    return !m_outOfTime;
+}
+
 void CheckTrial::Try(const std::string& sql) {
-    if (m_bar != Bar::None || LostTheLearnersTransaction()) return;
+    if (m_bar != Bar::None || !m_lostBy.empty() || !TimeLeft()) return;
+    ++m_tried;
     Check(sql.c_str());
     if (!NoTransactionOpen()) return;
     if (m_learnersTransaction) {
@@ -94,7 +103,13 @@ void CheckTrial::Try(const std::string& sql) {
     }
 }
 
-Verdict CheckTrial::Lost() const {
+Verdict CheckTrial::UnfinishedVerdict() const {
+    if (m_lostBy.empty()) {
+        return Fail(kTrialTimedOut, "<p><b>I ran</b>: " + std::to_string(m_tried) +
+                                        " statement(s) on trial in " +
+                                        std::to_string(kMilliseconds / 1000) +
+                                        " seconds, and had more to run.</p>");
+    }
     return Verdict{false, kTrialRolledBack, true,
                    "<p><b>The statement that ended it</b>: <tt>" +
                        EscapeHtml(m_lostBy.substr(0, 300).c_str()) +

@@ -2,6 +2,7 @@
 // the learner's tables and triggers do with them, and takes back again.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "guide/chapter_checks.h"
@@ -55,14 +56,22 @@ class CheckTrial {
     Bar Barred() const { return m_bar; }
     // The page that says what barred the trial.
     Verdict Refusal() const;
+    // How long a trial may run the learner's statements again, all of them
+    // together: each is bounded by the check's own limits, their number only
+    // by the kept texts.
+    static constexpr int kMilliseconds = 5000;
+
     // Runs one statement of the trial; none once the learner's transaction
-    // is lost, nor when the trial is barred.
+    // is lost or the trial's time is up, nor when the trial is barred.
     void Try(const std::string& sql);
-    // Whether a statement of the trial ended the learner's open transaction.
-    bool LostTheLearnersTransaction() const { return !m_lostBy.empty(); }
-    // The verdict for a lost transaction: the page, and the statement that
-    // ended it.
-    Verdict Lost() const;
+    // Whether the trial may go on: false once its time is up, and from then
+    // on.
+    bool TimeLeft();
+    // Whether the trial could not be finished: a statement of it ended the
+    // learner's open transaction, or its time ran out.
+    bool Unfinished() const { return !m_lostBy.empty() || m_outOfTime; }
+    // The verdict for an unfinished trial: the page, and what cut it short.
+    Verdict UnfinishedVerdict() const;
 
   private:
     Bar FindBar(Runs runs);
@@ -76,6 +85,9 @@ class CheckTrial {
     // The schema without a journal, for Bar::NoJournal.
     std::string m_schema;
     std::string m_lostBy;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    bool m_outOfTime = false;
+    int m_tried = 0;
 };
 
 // The schema whose journal is off: then no ROLLBACK, of a savepoint or of

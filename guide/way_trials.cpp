@@ -503,7 +503,7 @@ Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, Resul
         trial.Try(update);
         counts = CheckCount(runCheck, check, kMiscountedRows) == 0;
     }
-    if (trial.LostTheLearnersTransaction()) return trial.Lost();
+    if (trial.Unfinished()) return trial.UnfinishedVerdict();
     return counts ? Pass(kGuru16Ok) : Fail(kGuru16No4, Quoted(update));
 }
 
@@ -586,12 +586,13 @@ Verdict ResultFollowsTheGalaxy(const LastRun& runs, const CheckQuery& runCheck, 
         const std::vector<std::string> statements = SplitStatements(runs.sql);
         for (auto statement = statements.rbegin(); statement != statements.rend(); ++statement) {
             if (!OnlyReads(*statement)) continue;
+            if (!trial.TimeLeft()) break;
             given = RowsOf(runCheck, check, *statement);
             if (!given.sorted.empty()) break;
         }
         follows = given == wanted;
     }
-    if (trial.LostTheLearnersTransaction()) return trial.Lost();
+    if (trial.Unfinished()) return trial.UnfinishedVerdict();
     return follows ? Pass(change.pass) : Fail(change.fail);
 }
 

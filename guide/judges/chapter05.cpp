@@ -76,7 +76,7 @@ class Chapter05 : public ChapterJudge {
             Check(read);
             worked = m_check.m_rowCount >= 2 && m_check.Cell(1, 0) == wanted;
         }
-        if (trial.LostTheLearnersTransaction()) return trial.Lost();
+        if (trial.Unfinished()) return trial.UnfinishedVerdict();
         return worked ? Pass(kGuru05Ok) : Fail(kGuru05No2);
     }
 };

@@ -57,7 +57,7 @@ class Chapter11 : public ChapterJudge {
                     MissingFromHighlights(kMostPlanets) == 0 &&
                     Count("SELECT COUNT(*) FROM main.hilight WHERE starid = " + given) > 0;
         }
-        if (trial.LostTheLearnersTransaction()) return trial.Lost();
+        if (trial.Unfinished()) return trial.UnfinishedVerdict();
         return found ? Pass(kGuru11Ok) : Fail(kGuru11No4);
     }
 };

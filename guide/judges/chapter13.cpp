@@ -57,7 +57,7 @@ class Chapter13 : public ChapterJudge {
             fromTheView = HighlightedOutside(changed.c_str()) == 0 &&
                           MissingFromHighlights(changed.c_str()) == 0;
         }
-        if (trial.LostTheLearnersTransaction()) return trial.Lost();
+        if (trial.Unfinished()) return trial.UnfinishedVerdict();
         return fromTheView ? Pass(kGuru13Ok) : Fail(kGuru13No4);
     }
 };

@@ -55,7 +55,7 @@ class Chapter15 : public ChapterJudge {
             Takes(trial, std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
                                      "SELECT ") +
                              kUnusedStar + ", NULL");
-        if (trial.LostTheLearnersTransaction()) return trial.Lost();
+        if (trial.Unfinished()) return trial.UnfinishedVerdict();
         if (!good) return Fail(kGuru15No1);
         if (null) return Fail(kGuru15No3);
         if (twice) return Fail(kGuru15No4);

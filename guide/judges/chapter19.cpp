@@ -67,7 +67,7 @@ class Chapter19 : public ChapterJudge {
         // Two stars, one after the other: a trigger that logs every
         // highlight again writes the first star anew with the second.
         const bool logged = LogsOnce(trial) && LogsOnce(trial);
-        if (trial.LostTheLearnersTransaction()) return trial.Lost();
+        if (trial.Unfinished()) return trial.UnfinishedVerdict();
         if (!logged) return Fail(kGuru19No2, "<p><b>I saw</b>: " + m_saw + "</p>");
         return Pass(kGuru19Ok);
     }

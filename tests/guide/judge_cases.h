@@ -111,7 +111,12 @@ inline void ChapterJudging::ExpectVerdict(const JudgeCase& c) {
             std::find_if(row.verdicts.begin(), row.verdicts.end(), named) != row.verdicts.end();
         const bool ofTheRun = Name(verdict.page) == kNothingRun || Name(verdict.page) == kRunFailed;
         const bool ofTheStatements = Name(verdict.page) == kStatementFailed;
-        EXPECT_TRUE(listed || (row.judgedOnResult && ofTheRun) ||
+        const bool ofATrial =
+            Name(verdict.page) == kTrialTimedOut &&
+            std::find_if(row.verdicts.begin(), row.verdicts.end(), [](const char* entry) {
+                return Name(entry) == kTrialRolledBack;
+            }) != row.verdicts.end();
+        EXPECT_TRUE(listed || ofATrial || (row.judgedOnResult && ofTheRun) ||
                     (!row.judgedOnResult && row.judge != nullptr && ofTheStatements))
             << verdict.page << " is not among the pages of the row of " << row.entry;
     } else {

@@ -49,6 +49,10 @@ const std::string kLaterGalaxy =
     "INSERT INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY " \
     "starid) WHERE n = (SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM planets GROUP BY starid))"
 constexpr const char* kCh11Answer = CH11_ANSWER;
+// The same INSERT without its first word, to be written with OR IGNORE.
+#define CH11_ANSWER_FROM_INTO                                                               \
+    " INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY " \
+    "starid) WHERE n = (SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM planets GROUP BY starid))"
 #define CH12_FIRST_TEN "INSERT INTO hilight SELECT starid FROM stars WHERE starid <= 10;"
 #define CH12_ANSWER                                                                  \
     CH12_FIRST_TEN                                                                   \
@@ -1040,6 +1044,30 @@ TEST_F(LaterJudgeCases, HintsOnlyWhatTheCheckMeasured) {
             EXPECT_EQ(verdict.note.find("Hint"), std::string::npos) << verdict.note;
         }
     }
+}
+
+// The statements a trial runs again are bounded together, not only one by
+// one: highlighting done by many slow statements since hilight was emptied
+// is tried for the trial's time and no longer, the page says so, and the
+// tables are as they were.
+TEST_F(LaterJudgeCases, TrialStopsWhenItsTimeIsUp) {
+    ASSERT_TRUE(RunQuery(m_db, kCh11Answer, m_user).succeeded);
+    std::string text = "DELETE FROM hilight;";
+    for (int i = 0; i < 14; ++i) {
+        text += "INSERT OR IGNORE" CH11_ANSWER_FROM_INTO
+                " AND (SELECT COUNT(*) FROM (WITH RECURSIVE "
+                "c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 4500000) SELECT i FROM "
+                "c)) > 0;";
+    }
+    const LastRun last{true, false, "", text, {text}};
+    const std::string before = Dump(m_db);
+    const Verdict verdict = JudgeExercise(
+        10, m_user, last, m_check,
+        [this](const char* sql, ResultTable& into) { RunCheckQuery(m_db, sql, into); });
+    EXPECT_EQ(Name(verdict.page), kTrialTimedOut);
+    EXPECT_NE(verdict.note.find("statement(s) on trial in 5 seconds"), std::string::npos)
+        << verdict.note;
+    EXPECT_EQ(Dump(m_db), before);
 }
 
 }  // namespace
