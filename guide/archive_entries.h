@@ -37,6 +37,9 @@ inline constexpr const char* kNot25k = "guru_not25k.htm";
 // not tried for fear of a trigger's rollback, or the transaction was lost.
 inline constexpr const char* kTrialRefused = "guru_trialrefused.htm";
 inline constexpr const char* kTrialRolledBack = "guru_rolledback.htm";
+// A trial that ran out of time before it had run all it had to: any chapter
+// that may lose the learner's transaction to a trial may give it too.
+inline constexpr const char* kTrialTimedOut = "guru_trialtime.htm";
 // A setting of the connection would keep the trial from being taken back,
 // or from being tried as the learner's own rows would be.
 inline constexpr const char* kTrialSetting = "guru_trialsetting.htm";
@@ -44,3 +47,5 @@ inline constexpr const char* kTrialSetting = "guru_trialsetting.htm";
 // chosen, or a last run that ended in an error.
 inline constexpr const char* kNothingRun = "guru_notrun.htm";
 inline constexpr const char* kRunFailed = "guru_runfailed.htm";
+// A chapter judged on the galaxy's state, whose last run ended in an error.
+inline constexpr const char* kStatementFailed = "guru_statementfailed.htm";

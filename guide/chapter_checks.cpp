@@ -42,13 +42,25 @@ std::string ShadowNote(ResultTable& check, const CheckQuery& runCheck) {
     return note;
 }
 
+std::string EngineSaid(const LastRun& lastRun) {
+    return "<p><b>The engine said</b>: <font color=\"#b23a2a\"><tt>" +
+           EscapeHtml(lastRun.error.c_str()) + "</tt></font></p>";
+}
+
 // The learner's last run, where the chapter judges its result: a failed one
 // or none at all is said first, with the engine's text.
 Verdict JudgeRun(const LastRun& lastRun) {
     if (!lastRun.ran) return Fail(kNothingRun);
     if (!lastRun.failed) return Verdict{};
-    return Fail(kRunFailed, "<p><b>The engine said</b>: <font color=\"#b23a2a\"><tt>" +
-                                EscapeHtml(lastRun.error.c_str()) + "</tt></font></p>");
+    return Fail(kRunFailed, EngineSaid(lastRun));
+}
+
+// Where the chapter judges the galaxy's state, a last run that failed is
+// said first too: what it left is not what the learner meant to leave.
+// The welcome page judges nothing.
+Verdict JudgeStatements(const LastRun& lastRun) {
+    if (!lastRun.ran || !lastRun.failed) return Verdict{};
+    return Fail(kStatementFailed, EngineSaid(lastRun));
 }
 
 }  // namespace
@@ -76,7 +88,11 @@ Verdict JudgeExercise(int index, const ResultTable& user, const LastRun& lastRun
     if (index < 0 || index >= kChapterCount) return Verdict{};
     const Chapter& chapter = kChapters[index];
     Verdict verdict;
-    if (chapter.judgedOnResult) verdict = JudgeRun(lastRun);
+    if (chapter.judgedOnResult) {
+        verdict = JudgeRun(lastRun);
+    } else if (chapter.judge != nullptr && chapter.judge != JudgeWelcome) {
+        verdict = JudgeStatements(lastRun);
+    }
     if (verdict.page == nullptr && chapter.judge != nullptr) {
         verdict = chapter.judge(JudgeInput{user, lastRun, check, runCheck});
     }

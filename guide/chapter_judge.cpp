@@ -1,6 +1,9 @@
 #include "guide/chapter_judge.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "guide/column_readers.h"
 
@@ -9,6 +12,10 @@ namespace {
 // Read from the main schema: a TEMP table vanishes when the program ends,
 // and the galaxy is what orbitra.db holds.
 constexpr const char* kStarsInDatabase = "SELECT COUNT(*) FROM main.stars";
+
+// What a page shows of a difference of rows: the first few, each cell cut.
+constexpr size_t kShownRows = 3;
+constexpr size_t kShownCellBytes = 60;
 
 bool EqualsIgnoringAsciiCase(const std::string& text, const char* expected) {
     size_t i = 0;
@@ -21,6 +28,53 @@ bool EqualsIgnoringAsciiCase(const std::string& text, const char* expected) {
 }
 
 }  // namespace
+
+std::string RowText(const std::string& row) {
+    // The cells are stored escaped for the page already.
+    std::string text;
+    size_t from = 0;
+    for (size_t end = row.find('\x1f'); end != std::string::npos;
+         from = end + 1, end = row.find('\x1f', from)) {
+        std::string cell = row.substr(from, end - from);
+        if (cell.size() > kShownCellBytes) {
+            size_t cut = kShownCellBytes;
+            while (cut > 0 && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80) --cut;
+            cell = cell.substr(0, cut) + "..";
+        }
+        text += (from == 0 ? "" : ", ") + cell;
+    }
+    return "<tt>(" + text + ")</tt>";
+}
+
+std::string RowsNote(const std::vector<std::string>& wanted, const std::vector<std::string>& given,
+                     std::vector<std::string>* missing, std::vector<std::string>* extra) {
+    std::vector<std::string> gone;
+    std::vector<std::string> added;
+    std::set_difference(wanted.begin(), wanted.end(), given.begin(), given.end(),
+                        std::back_inserter(gone));
+    std::set_difference(given.begin(), given.end(), wanted.begin(), wanted.end(),
+                        std::back_inserter(added));
+    const size_t kept = ResultTable::kMaxRows - 1;
+    std::string note =
+        "<p><b>I compared</b>: the task wants " + std::to_string(wanted.size()) +
+        " row(s); your result has " + std::to_string(given.size()) +
+        (given.size() >= kept ? " (or more: the pane keeps " + std::to_string(kept) + ")" : "") +
+        ".";
+    const auto list = [&note](const char* what, const std::vector<std::string>& rows) {
+        if (rows.empty()) return;
+        note += std::string("<br>") + what + " (" + std::to_string(rows.size()) + "): ";
+        for (size_t i = 0; i < rows.size() && i < kShownRows; ++i) {
+            note += (i == 0 ? "" : " ") + RowText(rows[i]);
+        }
+        if (rows.size() > kShownRows) note += " ..";
+    };
+    list("Missing", gone);
+    list("Not asked for", added);
+    note += "</p>";
+    if (missing != nullptr) *missing = std::move(gone);
+    if (extra != nullptr) *extra = std::move(added);
+    return note;
+}
 
 bool HeaderIs(const ResultTable& table, std::initializer_list<const char*> names) {
     int c = 0;

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "guide/archive_entries.h"
 #include "guide/check_trial.h"
@@ -34,8 +35,7 @@ class ChapterJudge {
         : m_user(input.user),
           m_lastRun(input.lastRun),
           m_check(input.check),
-          m_runCheck(input.runCheck),
-          m_trial(input.runCheck, input.check) {}
+          m_runCheck(input.runCheck) {}
 
   protected:
     void Check(const std::string& sql) {
@@ -75,11 +75,18 @@ class ChapterJudge {
     const LastRun& m_lastRun;
     ResultTable& m_check;
     const CheckQuery& m_runCheck;
-    CheckTrial m_trial;
 };
 
-// The learner's uncommitted changes are gone: the view must reload.
-inline Verdict RolledBack() { return Verdict{false, kTrialRolledBack, true, {}}; }
+// What a fail page of a chapter judged on its result shows of the
+// difference: how many rows the task wants and the result gave, and the
+// first few rows missing and extra, from the check's own comparison of
+// sorted rows (as SortedRows gives them). `missing` and `extra`, when
+// given, receive every row missing and extra.
+std::string RowsNote(const std::vector<std::string>& wanted, const std::vector<std::string>& given,
+                     std::vector<std::string>* missing = nullptr,
+                     std::vector<std::string>* extra = nullptr);
+// One row as SortedRows holds it, as a page shows it: its cells, cut short.
+std::string RowText(const std::string& row);
 
 // Whether the first cells of the table's header row are `names`, ASCII
 // letters in any case.

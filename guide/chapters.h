@@ -28,6 +28,7 @@ inline constexpr const char* kGuru02No2 = "guru02no2.htm";
 inline constexpr const char* kGuru03Ok = "guru03ok.htm";
 inline constexpr const char* kGuru03No1 = "guru03no1.htm";
 inline constexpr const char* kGuru03No2 = "guru03no2.htm";
+inline constexpr const char* kGuru03No3 = "guru03no3.htm";
 // A query that gave back no rows.
 inline constexpr const char* kGuru03NoResults = "guru03noresults.htm";
 // An empty galaxy, one page for each chapter that reads the stars.
@@ -45,6 +46,7 @@ inline constexpr const char* kGuru04WrongColumns = "guru04wrongcolumns.htm";
 // Chapter 5.
 inline constexpr const char* kGuru05Ok = "guru05ok.htm";
 inline constexpr const char* kGuru05No = "guru05no.htm";
+inline constexpr const char* kGuru05No2 = "guru05no2.htm";
 inline constexpr const char* kGuru05NoStars = "guru05nostars.htm";
 // Chapter 6.
 inline constexpr const char* kGuru06Ok = "guru06ok.htm";
@@ -190,7 +192,7 @@ inline constexpr Chapter kChapters[] = {
      "guru03.htm",
      JudgeSelectFrom,
      true,
-     {kGuru03Ok, kGuru03No1, kGuru03No2, kGuru03NoResults, kGuru03NoStars, kNotRight}},
+     {kGuru03Ok, kGuru03No1, kGuru03No2, kGuru03No3, kGuru03NoResults, kGuru03NoStars, kNotRight}},
     {"4. SELECT .. FROM .. WHERE .. ORDER BY .. DESC",
      "guru04.htm",
      JudgeWhereOrderBy,
@@ -201,7 +203,8 @@ inline constexpr Chapter kChapters[] = {
      "guru05.htm",
      JudgeAggregates,
      true,
-     {kGuru05Ok, kGuru05No, kGuru05NoStars}},
+     {kGuru05Ok, kGuru05No, kGuru05No2, kGuru05NoStars, kTrialRefused, kTrialSetting,
+      kTrialRolledBack}},
     {"6. INSERT INTO .. VALUES ..",
      "guru06.htm",
      JudgeInsertValues,
@@ -328,8 +331,13 @@ constexpr EntryList CollectArchiveEntries() {
         if (chapter.judgedOnResult) {
             list.Add(kNothingRun);
             list.Add(kRunFailed);
+        } else if (chapter.judge != nullptr) {
+            list.Add(kStatementFailed);
         }
-        for (const char* verdict : chapter.verdicts) list.Add(verdict);
+        for (const char* verdict : chapter.verdicts) {
+            list.Add(verdict);
+            if (verdict == kTrialRolledBack) list.Add(kTrialTimedOut);
+        }
     }
     return list;
 }

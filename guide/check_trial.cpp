@@ -23,11 +23,24 @@ constexpr const char* kRollbackTriggers =
     "SELECT COUNT(*) FROM (SELECT sql FROM main.sqlite_master WHERE type = 'trigger' UNION ALL "
     "SELECT sql FROM sqlite_temp_master WHERE type = 'trigger') WHERE lower(sql) GLOB "
     "'*raise*rollback*'";
-// Without a journal, ROLLBACK TO takes nothing back: the trial's rows would
-// stay in the learner's tables.
-constexpr const char* kJournalOff = "SELECT 1 FROM pragma_journal_mode WHERE journal_mode = 'off'";
+// Triggers that a trial row may fire: those of orbitra.db and the TEMP ones
+// (a trigger of an attached file fires only on its own tables, which no
+// trial writes).
+constexpr const char* kTriggers =
+    "SELECT COUNT(*) FROM (SELECT name FROM main.sqlite_master WHERE type = 'trigger' UNION ALL "
+    "SELECT name FROM sqlite_temp_master WHERE type = 'trigger')";
+// Without a journal, ROLLBACK TO takes nothing back of what was written in
+// that schema: the trial's rows would stay. MEMORY, WAL and the rest of the
+// modes roll back. TEMP is listed once it is in use.
+constexpr const char* kSchemaWithoutJournal =
+    "SELECT d.name FROM pragma_database_list d, pragma_journal_mode(d.name) j WHERE "
+    "j.journal_mode = 'off' ORDER BY d.seq LIMIT 1";
 constexpr const char* kQueryOnly = "PRAGMA query_only";
 constexpr const char* kChecksIgnored = "PRAGMA ignore_check_constraints";
+
+std::string OpenTransactionNote(const char* reason) {
+    return std::string("<p><b>What I would have run</b>: ") + reason + "</p>";
+}
 
 }  // namespace
 
@@ -38,31 +51,51 @@ int CheckCount(const CheckQuery& runCheck, ResultTable& check, const std::string
     return CellInteger(check, 1, 0);
 }
 
-CheckTrial::Bar CheckTrial::Begin() {
+CheckTrial::CheckTrial(const CheckQuery& runCheck, ResultTable& check, Runs runs)
+    : m_runCheck(runCheck), m_check(check) {
     m_learnersTransaction = !NoTransactionOpen();
-    m_lost = false;
-    const Bar setting = SettingBar();
-    if (setting != Bar::None) return setting;
-    if (m_learnersTransaction && CheckCount(m_runCheck, m_check, kRollbackTriggers) != 0) {
-        return Bar::RollbackTrigger;
+    m_bar = FindBar(runs);
+    if (m_bar == Bar::None) Check(kSavepoint);
+}
+
+CheckTrial::~CheckTrial() {
+    if (m_bar != Bar::None) return;
+    // A destructor lets nothing escape; a check that cannot run leaves the
+    // savepoint to the learner's next ROLLBACK or COMMIT.
+    try {
+        Check(kRollBackTrial);
+        Check(kReleaseTrial);
+    } catch (...) {
     }
-    Check(kSavepoint);
+}
+
+CheckTrial::Bar CheckTrial::FindBar(Runs runs) {
+    m_schema = SchemaWithoutJournal(m_runCheck, m_check);
+    if (!m_schema.empty()) return Bar::NoJournal;
+    if (CheckCount(m_runCheck, m_check, kQueryOnly) != 0) return Bar::QueryOnly;
+    if (CheckCount(m_runCheck, m_check, kChecksIgnored) != 0) return Bar::ChecksIgnored;
+    if (!m_learnersTransaction) return Bar::None;
+    if (CheckCount(m_runCheck, m_check, kRollbackTriggers) != 0) return Bar::RollbackTrigger;
+    if (runs == Runs::TheLearnersWrites) return Bar::WritesInTransaction;
+    if (CheckCount(m_runCheck, m_check, kTriggers) != 0) return Bar::TriggerInTransaction;
     return Bar::None;
 }
 
-CheckTrial::Bar CheckTrial::SettingBar() {
-    if (JournalOff(m_runCheck, m_check)) return Bar::NoJournal;
-    if (CheckCount(m_runCheck, m_check, kQueryOnly) != 0) return Bar::QueryOnly;
-    if (CheckCount(m_runCheck, m_check, kChecksIgnored) != 0) return Bar::ChecksIgnored;
-    return Bar::None;
+bool CheckTrial::TimeLeft() {
+    if (!m_outOfTime) {
+        m_outOfTime =
+            std::chrono::steady_clock::now() - m_start > std::chrono::milliseconds(kMilliseconds);
+    }
+    return !m_outOfTime;
 }
 
 void CheckTrial::Try(const std::string& sql) {
-    if (m_lost) return;
+    if (m_bar != Bar::None || !m_lostBy.empty() || !TimeLeft()) return;
+    ++m_tried;
     Check(sql.c_str());
     if (!NoTransactionOpen()) return;
     if (m_learnersTransaction) {
-        m_lost = true;
+        m_lostBy = sql;
     } else {
         // The rollback refused the row as it would refuse the learner's;
         // the rows still to come need a savepoint, or they would be kept.
@@ -70,10 +103,20 @@ void CheckTrial::Try(const std::string& sql) {
     }
 }
 
-void CheckTrial::End() {
-    Check(kRollBackTrial);
-    Check(kReleaseTrial);
+Verdict CheckTrial::UnfinishedVerdict() const {
+    if (m_lostBy.empty()) {
+        return Fail(kTrialTimedOut, "<p><b>I ran</b>: " + std::to_string(m_tried) +
+                                        " statement(s) on trial in " +
+                                        std::to_string(kMilliseconds / 1000) +
+                                        " seconds, and had more to run.</p>");
+    }
+    return Verdict{false, kTrialRolledBack, true,
+                   "<p><b>The statement that ended it</b>: <tt>" +
+                       EscapeHtml(m_lostBy.substr(0, 300).c_str()) +
+                       (m_lostBy.size() > 300 ? " .." : "") + "</tt></p>"};
 }
+
+Verdict CheckTrial::Refusal() const { return BarredTrial(m_bar, m_schema); }
 
 bool CheckTrial::NoTransactionOpen() {
     return CheckCount(m_runCheck, m_check, kNoTransactionOpen) == 1;
@@ -84,18 +127,25 @@ void CheckTrial::Check(const char* sql) {
     m_runCheck(sql, m_check);
 }
 
-bool JournalOff(const CheckQuery& runCheck, ResultTable& check) {
-    return CheckCount(runCheck, check, kJournalOff) != -1;
+std::string SchemaWithoutJournal(const CheckQuery& runCheck, ResultTable& check) {
+    check.ResetCounts();
+    runCheck(kSchemaWithoutJournal, check);
+    if (check.m_rowCount < 2 || check.m_columnCount < 1) return "";
+    return check.Cell(1, 0);
 }
 
-Verdict BarredTrial(CheckTrial::Bar bar) {
-    const char* setting = nullptr;
+Verdict BarredTrial(CheckTrial::Bar bar, const std::string& schema) {
+    std::string setting;
     switch (bar) {
-        case CheckTrial::Bar::NoJournal:
-            setting =
-                "<tt>PRAGMA journal_mode</tt> is <tt>OFF</tt>: without a journal nothing "
-                "can be taken back. Run <tt>PRAGMA journal_mode = DELETE</tt>.";
+        case CheckTrial::Bar::NoJournal: {
+            const std::string name = EscapeHtml(schema.c_str());
+            setting = "<tt>PRAGMA " + name +
+                      ".journal_mode</tt> is <tt>OFF</tt>: without a journal nothing written "
+                      "in <tt>" +
+                      name + "</tt> can be taken back. Run <tt>PRAGMA " + name +
+                      ".journal_mode = " + (schema == "main" ? "DELETE" : "MEMORY") + "</tt>.";
             break;
+        }
         case CheckTrial::Bar::QueryOnly:
             setting =
                 "<tt>PRAGMA query_only</tt> is on: no row can be written. Run "
@@ -106,8 +156,22 @@ Verdict BarredTrial(CheckTrial::Bar bar) {
                 "<tt>PRAGMA ignore_check_constraints</tt> is on: your CHECK constraints "
                 "would let every row in. Run <tt>PRAGMA ignore_check_constraints = OFF</tt>.";
             break;
-        default:
-            return Fail(kTrialRefused);
+        case CheckTrial::Bar::RollbackTrigger:
+            return Fail(kTrialRefused,
+                        OpenTransactionNote("rows of my own, and a trigger of yours can end a "
+                                            "transaction with <tt>RAISE(ROLLBACK, ..)</tt>."));
+        case CheckTrial::Bar::TriggerInTransaction:
+            return Fail(kTrialRefused,
+                        OpenTransactionNote("rows of my own, and a trigger of yours would fire "
+                                            "on them. Had it run too long, I could only have "
+                                            "stopped it."));
+        case CheckTrial::Bar::WritesInTransaction:
+            return Fail(kTrialRefused,
+                        OpenTransactionNote("your own statements again, on a galaxy changed "
+                                            "for the trial. Had they run too long, I could "
+                                            "only have stopped them."));
+        case CheckTrial::Bar::None:
+            return Verdict{};
     }
-    return Fail(kTrialSetting, std::string("<p><b>The setting</b>: ") + setting + "</p>");
+    return Fail(kTrialSetting, "<p><b>The setting</b>: " + setting + "</p>");
 }

@@ -183,15 +183,101 @@ std::string Quoted(const std::string& statement) {
 }  // namespace
 
 std::vector<std::string> SplitStatements(const std::string& text) {
+    // The engine's own rule for a complete statement (sqlite3_complete), read
+    // in one pass: a semicolon outside strings, quoted names and comments
+    // ends one, unless it stands inside CREATE TRIGGER .. END. Asking
+    // sqlite3_complete at every semicolon would read the statement again
+    // each time, which is quadratic for a string of many semicolons.
+    enum Kind { kSemi, kBlank, kOther, kExplain, kCreate, kTemp, kTrigger, kEnd };
+    enum State {
+        kInvalid,
+        kStart,
+        kNormal,
+        kInExplain,
+        kInCreate,
+        kInTrigger,
+        kSemiInTrigger,
+        kEndInTrigger
+    };
+    static constexpr unsigned char kNext[8][8] = {
+        /*               Semi Blank Other Explain Create Temp Trigger End */
+        /* Invalid */ {kStart, kInvalid, kNormal, kInExplain, kInCreate, kNormal, kNormal, kNormal},
+        /* Start */ {kStart, kStart, kNormal, kInExplain, kInCreate, kNormal, kNormal, kNormal},
+        /* Normal */ {kStart, kNormal, kNormal, kNormal, kNormal, kNormal, kNormal, kNormal},
+        /* Explain */
+        {kStart, kInExplain, kInExplain, kNormal, kInCreate, kNormal, kNormal, kNormal},
+        /* Create */ {kStart, kInCreate, kNormal, kNormal, kNormal, kInCreate, kInTrigger, kNormal},
+        /* Trigger */
+        {kSemiInTrigger, kInTrigger, kInTrigger, kInTrigger, kInTrigger, kInTrigger, kInTrigger,
+         kInTrigger},
+        /* Semi */
+        {kSemiInTrigger, kSemiInTrigger, kInTrigger, kInTrigger, kInTrigger, kInTrigger, kInTrigger,
+         kEndInTrigger},
+        /* End */
+        {kStart, kEndInTrigger, kInTrigger, kInTrigger, kInTrigger, kInTrigger, kInTrigger,
+         kInTrigger},
+    };
+    const auto wordKind = [](std::string word) {
+        word = AsciiLower(std::move(word));
+        if (word == "create") return kCreate;
+        if (word == "trigger") return kTrigger;
+        if (word == "temp" || word == "temporary") return kTemp;
+        if (word == "end") return kEnd;
+        if (word == "explain") return kExplain;
+        return kOther;
+    };
+    const auto idChar = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '$' || c >= 0x80;
+    };
     std::vector<std::string> statements;
-    std::string statement;
-    for (const char c : text) {
-        statement += c;
-        if (c != ';' || !sqlite3_complete(statement.c_str())) continue;
-        statements.push_back(statement);
-        statement.clear();
+    const size_t size = text.size();
+    size_t begin = 0;
+    size_t at = 0;
+    int state = kInvalid;
+    // Whether the statement so far holds more than blanks and comments.
+    bool words = false;
+    const auto closeAt = [&](size_t from, char close) {
+        const size_t end = text.find(close, from);
+        return end == std::string::npos ? size : end + 1;
+    };
+    while (at < size) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        Kind kind = kOther;
+        size_t next = at + 1;
+        if (c == ';') {
+            kind = kSemi;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r') {
+            kind = kBlank;
+        } else if (c == '/' && at + 1 < size && text[at + 1] == '*') {
+            const size_t end = text.find("*/", at + 2);
+            next = end == std::string::npos ? size : end + 2;
+            kind = kBlank;
+        } else if (c == '-' && at + 1 < size && text[at + 1] == '-') {
+            const size_t end = text.find('\n', at);
+            next = end == std::string::npos ? size : end + 1;
+            kind = kBlank;
+        } else if (c == '[') {
+            next = closeAt(at + 1, ']');
+        } else if (c == '\'' || c == '"' || c == '`') {
+            // A doubled quote reads as two strings side by side, as the
+            // engine's rule has it: the same kind of token.
+            next = closeAt(at + 1, static_cast<char>(c));
+        } else if (idChar(c)) {
+            while (next < size && idChar(static_cast<unsigned char>(text[next]))) ++next;
+            // No word the rule knows is longer than "temporary".
+            kind = next - at > 9 ? kOther : wordKind(text.substr(at, next - at));
+        }
+        state = kNext[state][kind];
+        if (kind != kSemi && kind != kBlank) words = true;
+        at = next;
+        if (kind == kSemi && state == kStart) {
+            if (words) statements.push_back(text.substr(begin, at - begin));
+            begin = at;
+            words = false;
+        }
     }
-    statements.push_back(statement);
+    if (words || statements.empty()) statements.push_back(text.substr(begin));
     return statements;
 }
 
@@ -266,6 +352,26 @@ std::vector<TableWrite> WritesSinceEmptied(const LastRun& runs, const char* tabl
         }
     }
     return writes;
+}
+
+bool EmptiedSinceChosen(const LastRun& runs, const char* table) {
+    for (const std::string& text : runs.texts) {
+        for (const std::string& statement : SplitStatements(text)) {
+            if (TableMadeEmpty(statement) == table) return true;
+            TableWrite write;
+            if (ReadTableWrite(statement, write) && write.table == table && Empties(write)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string OldHighlightsHint(const LastRun& runs) {
+    if (EmptiedSinceChosen(runs, "hilight")) return "";
+    return "<p><b>Hint</b>: you have not emptied hilight since you chose this chapter, so old "
+           "highlights from earlier may be left. Clear them with <tt>DELETE FROM hilight</tt> "
+           "and insert yours again.</p>";
 }
 
 std::vector<std::string> HighlightWork(const LastRun& runs) {
@@ -366,10 +472,8 @@ Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, Resul
                     "this chapter.</p>");
     }
     if (PlanetsMadeWithTheTable(runs)) return Fail(kGuru16No5);
-    CheckTrial trial(runCheck, check);
-    if (const CheckTrial::Bar bar = trial.Begin(); bar != CheckTrial::Bar::None) {
-        return BarredTrial(bar);
-    }
+    CheckTrial trial(runCheck, check, CheckTrial::Runs::TheLearnersWrites);
+    if (trial.Barred() != CheckTrial::Bar::None) return trial.Refusal();
     ReadTheMainTables(runCheck, check);
     const int star = CheckCount(runCheck, check,
                                 "SELECT MIN(e.starid) FROM main.expedition e JOIN main.stars s ON "
@@ -382,17 +486,24 @@ Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, Resul
     // numbers decide.
     bool counts = star < 0 || planets < 0 || CheckCount(runCheck, check, kPlanets) <= planets;
     if (!counts) {
+        // On an emptied column: an UPDATE that reaches only the stars with
+        // planets (an UPDATE .. FROM a join, or one after an UPDATE or a
+        // DEFAULT that gave 0) leaves the others empty. A column that
+        // refuses NULL is emptied with -1; one that refuses both is run on
+        // as it is.
+        for (const char* empty : {"NULL", "-1"}) {
+            trial.Try(std::string("UPDATE OR ABORT main.expedition SET planets = ") + empty);
+            if (CheckCount(
+                    runCheck, check,
+                    std::string("SELECT COUNT(*) FROM main.expedition WHERE planets IS NOT ") +
+                        empty) == 0) {
+                break;
+            }
+        }
         trial.Try(update);
         counts = CheckCount(runCheck, check, kMiscountedRows) == 0;
     }
-    if (!counts) {
-        // An UPDATE that fills only the rows still without a number.
-        trial.Try("UPDATE main.expedition SET planets = NULL");
-        trial.Try(update);
-        counts = CheckCount(runCheck, check, kMiscountedRows) == 0;
-    }
-    trial.End();
-    if (trial.LostTheLearnersTransaction()) return Verdict{false, kTrialRolledBack, true, {}};
+    if (trial.Unfinished()) return trial.UnfinishedVerdict();
     return counts ? Pass(kGuru16Ok) : Fail(kGuru16No4, Quoted(update));
 }
 
@@ -443,12 +554,24 @@ Rows RowsOf(const CheckQuery& runCheck, ResultTable& check, const std::string& s
 
 }  // namespace
 
+std::string LastReadingStatement(const std::string& text) {
+    const std::vector<std::string> statements = SplitStatements(text);
+    for (auto statement = statements.rbegin(); statement != statements.rend(); ++statement) {
+        if (!OnlyReads(*statement)) continue;
+        std::string read = *statement;
+        while (!read.empty() && (read.back() == ';' || read.back() == ' ' || read.back() == '\n' ||
+                                 read.back() == '\t' || read.back() == '\r')) {
+            read.pop_back();
+        }
+        return read;
+    }
+    return "";
+}
+
 Verdict ResultFollowsTheGalaxy(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check,
                                const ResultChange& change) {
-    CheckTrial trial(runCheck, check);
-    if (const CheckTrial::Bar bar = trial.Begin(); bar != CheckTrial::Bar::None) {
-        return BarredTrial(bar);
-    }
+    CheckTrial trial(runCheck, check, CheckTrial::Runs::TheLearnersReads);
+    if (trial.Barred() != CheckTrial::Bar::None) return trial.Refusal();
     ReadTheMainTables(runCheck, check);
     const Rows before = RowsOf(runCheck, check, change.answer);
     for (const char* statement : change.statements) trial.Try(statement);
@@ -457,16 +580,19 @@ Verdict ResultFollowsTheGalaxy(const LastRun& runs, const CheckQuery& runCheck, 
     // cannot be seen: the result decides.
     bool follows = wanted.sorted.empty() || wanted == before;
     if (!follows) {
+        // Reads change nothing: from the last one back, the first that gives
+        // rows is the one that counts, and the ones before it need not run.
         Rows given;
-        for (const std::string& statement : SplitStatements(runs.sql)) {
-            if (!OnlyReads(statement)) continue;
-            Rows rows = RowsOf(runCheck, check, statement);
-            if (!rows.sorted.empty()) given = std::move(rows);
+        const std::vector<std::string> statements = SplitStatements(runs.sql);
+        for (auto statement = statements.rbegin(); statement != statements.rend(); ++statement) {
+            if (!OnlyReads(*statement)) continue;
+            if (!trial.TimeLeft()) break;
+            given = RowsOf(runCheck, check, *statement);
+            if (!given.sorted.empty()) break;
         }
         follows = given == wanted;
     }
-    trial.End();
-    if (trial.LostTheLearnersTransaction()) return Verdict{false, kTrialRolledBack, true, {}};
+    if (trial.Unfinished()) return trial.UnfinishedVerdict();
     return follows ? Pass(change.pass) : Fail(change.fail);
 }
 

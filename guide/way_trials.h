@@ -38,8 +38,16 @@ struct TableWrite {
     std::string text;
 };
 
-// The statements of a text, each with its semicolon; the last may lack one.
+// The statements of a text, each with its semicolon, as the engine's rule
+// for a complete statement parts them; the last may lack one. A part of
+// nothing but blanks, comments and semicolons is left out. Linear in the
+// text's length.
 std::vector<std::string> SplitStatements(const std::string& text);
+
+// The last statement of `text` that only reads (a SELECT, VALUES or a WITH
+// of them), without its semicolon, so that a check may read from it as a
+// subquery; empty when there is none.
+std::string LastReadingStatement(const std::string& text);
 
 // What `statement` writes; false when it writes no table directly (a SELECT,
 // a CREATE, a transaction's statement).
@@ -49,6 +57,14 @@ bool ReadTableWrite(const std::string& statement, TableWrite& write);
 // `table` (lower-case) after it was last emptied (by a DELETE without WHERE,
 // or dropped or made anew), earliest first.
 std::vector<TableWrite> WritesSinceEmptied(const LastRun& runs, const char* table);
+
+// Whether a run since the chapter was chosen emptied `table` (lower-case):
+// a DELETE without WHERE, or the table dropped or made anew.
+bool EmptiedSinceChosen(const LastRun& runs, const char* table);
+
+// A hint for a page about highlights that do not belong: old ones may be
+// left, unless hilight was emptied since the chapter was chosen.
+std::string OldHighlightsHint(const LastRun& runs);
 
 // The statements that did the highlighting since hilight was last emptied,
 // to run again on trial; none when no INSERT is among them. Only writes of

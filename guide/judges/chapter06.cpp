@@ -23,9 +23,9 @@ class Chapter06 : public ChapterJudge {
         if (NoStars()) return Fail(kGuru06NoStars);
         Check(kHighlightedClasses);
         if (m_check.m_rowCount == 0) return Fail(kGuru06No1);
-        if (!ColumnAllEqual(m_check, 1, 7)) return Fail(kGuru06No2);
+        if (!ColumnAllEqual(m_check, 1, 7)) return Fail(kGuru06No2, OldHighlightsHint(m_lastRun));
         if (ColumnMin(m_check, 0) < 5000.0f || ColumnMax(m_check, 0) > 15000.0f) {
-            return Fail(kGuru06No3);
+            return Fail(kGuru06No3, OldHighlightsHint(m_lastRun));
         }
         if (m_check.m_rowCount != 6) return Fail(kGuru06No4);
         Check(kFiveHighlights);

@@ -1,4 +1,6 @@
 // Chapter 8. Transactions: the stars below 10000 deleted inside an open transaction.
+#include <string>
+
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
 #include "guide/column_readers.h"
@@ -25,7 +27,9 @@ class Chapter08 : public ChapterJudge {
     Verdict Transactions() {
         // Without a journal the ROLLBACK below would take nothing back, and
         // the learner's DELETE would be kept for good.
-        if (JournalOff(m_runCheck, m_check)) return BarredTrial(CheckTrial::Bar::NoJournal);
+        if (const std::string schema = SchemaWithoutJournal(m_runCheck, m_check); !schema.empty()) {
+            return BarredTrial(CheckTrial::Bar::NoJournal, schema);
+        }
         Check(kStarsBelowAndFrom10000);
         if (m_check.m_rowCount != 2) return Fail(kGuru08No1);
         const int below = CellInteger(m_check, 1, 0);

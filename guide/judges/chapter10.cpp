@@ -19,7 +19,7 @@ constexpr const char* kBigPlanetClasses =
 // On trial a planet above 99.99 for a star of another class: the answer
 // changes, a typed-in one stays as it was.
 constexpr const char* kAnotherClassWithABigPlanet =
-    "UPDATE main.planets SET radius = 100 WHERE planetid = (SELECT MIN(p.planetid) FROM "
+    "UPDATE OR ABORT main.planets SET radius = 100 WHERE planetid = (SELECT MIN(p.planetid) FROM "
     "main.planets p JOIN main.stars s ON s.starid = p.starid WHERE s.class NOT IN (SELECT "
     "DISTINCT s.class FROM main.stars s JOIN main.planets p ON p.starid = s.starid WHERE "
     "p.radius > 99.99))";
@@ -37,13 +37,19 @@ class Chapter10 : public ChapterJudge {
         if (!HasPlanets()) return Fail(kNot25k);
         if (m_user.m_rowCount == 0) return Fail(kGuru10No3);
         if (m_user.m_columnCount != 1) return Fail(kGuru10No1);
-        if (HasDuplicateRows(m_user)) return Fail(kGuru10No2);
+        if (HasDuplicateRows(m_user)) return Fail(kGuru10No2, Difference());
         if (UserHasRowsOf(kBigPlanetClasses)) {
             return ResultFollowsTheGalaxy(
                 m_lastRun, m_runCheck, m_check,
                 {{kAnotherClassWithABigPlanet}, kBigPlanetClasses, kGuru10Ok, kGuru10No4});
         }
-        return Fail(kGuru10No3);
+        return Fail(kGuru10No3, Difference());
+    }
+
+  private:
+    std::string Difference() {
+        Check(kBigPlanetClasses);
+        return RowsNote(SortedRows(m_check), SortedRows(m_user));
     }
 };
 

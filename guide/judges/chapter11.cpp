@@ -21,7 +21,8 @@ class Chapter11 : public ChapterJudge {
     Verdict Subquery() {
         if (!HasPlanets()) return Fail(kNot25k);
         if (Count("SELECT COUNT(*) FROM main.hilight") <= 0) return Fail(kGuru11No1);
-        if (HighlightedOutside(kMostPlanets) != 0) return Fail(kGuru11No2);
+        if (HighlightedOutside(kMostPlanets) != 0)
+            return Fail(kGuru11No2, OldHighlightsHint(m_lastRun));
         if (MissingFromHighlights(kMostPlanets) != 0) return Fail(kGuru11No3);
         return FoundByASubquery();
     }
@@ -32,16 +33,16 @@ class Chapter11 : public ChapterJudge {
     Verdict FoundByASubquery() {
         const std::vector<std::string> work = HighlightWork(m_lastRun);
         if (work.empty()) return Fail(kGuru11No4);
-        if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
-            return BarredTrial(bar);
-        }
+        CheckTrial trial(m_runCheck, m_check, CheckTrial::Runs::TheLearnersWrites);
+        if (trial.Barred() != CheckTrial::Bar::None) return trial.Refusal();
         ReadTheMainTables(m_runCheck, m_check);
         const int star = Count("SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (" +
                                std::string(kMostPlanets) + ")");
         const int planets = Count("SELECT COUNT(*) FROM main.planets");
         const std::string given = std::to_string(star);
-        m_trial.Try(
-            "INSERT INTO main.planets (starid, orbitdistance, name, color, radius) SELECT " +
+        trial.Try(
+            "INSERT OR ABORT INTO main.planets (starid, orbitdistance, name, color, radius) "
+            "SELECT " +
             given +
             ", orbitdistance, name, color, radius FROM main.planets WHERE starid = "
             "(SELECT MIN(starid) FROM (" +
@@ -50,14 +51,13 @@ class Chapter11 : public ChapterJudge {
         // highlights decide.
         bool found = star < 0 || Count("SELECT COUNT(*) FROM main.planets") <= planets;
         if (!found) {
-            m_trial.Try("DELETE FROM main.hilight");
-            for (const std::string& statement : work) m_trial.Try(statement);
+            trial.Try("DELETE FROM main.hilight");
+            for (const std::string& statement : work) trial.Try(statement);
             found = HighlightedOutside(kMostPlanets) == 0 &&
                     MissingFromHighlights(kMostPlanets) == 0 &&
                     Count("SELECT COUNT(*) FROM main.hilight WHERE starid = " + given) > 0;
         }
-        m_trial.End();
-        if (m_trial.LostTheLearnersTransaction()) return RolledBack();
+        if (trial.Unfinished()) return trial.UnfinishedVerdict();
         return found ? Pass(kGuru11Ok) : Fail(kGuru11No4);
     }
 };

@@ -1,6 +1,10 @@
 // Chapter 12. LEFT JOIN: the highlighted stars with their planets, or none.
+#include <string>
+#include <vector>
+
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
+#include "guide/column_readers.h"
 #include "guide/way_trials.h"
 
 namespace {
@@ -36,8 +40,38 @@ class Chapter12 : public ChapterJudge {
                 m_lastRun, m_runCheck, m_check,
                 {{kOneHighlightWithPlanetsLess}, kPlanetsOfHighlighted, kGuru12Ok, kGuru12No4});
         }
-        if (UserHasRowsOf(kPlanetsOfHighlightedInner)) return Fail(kGuru12No1);
-        return Fail(kGuru12No2);
+        if (UserHasRowsOf(kPlanetsOfHighlightedInner)) {
+            Check(kPlanetsOfHighlighted);
+            return Fail(kGuru12No1, RowsNote(SortedRows(m_check), SortedRows(m_user)));
+        }
+        return Fail(kGuru12No2, Difference());
+    }
+
+  private:
+    // The rows wanted against the learner's, and a hint for what the
+    // difference shows: the columns, rows not asked for, or rows missing.
+    std::string Difference() {
+        Check(kPlanetsOfHighlighted);
+        std::vector<std::string> missing;
+        std::vector<std::string> extra;
+        std::string note = RowsNote(SortedRows(m_check), SortedRows(m_user), &missing, &extra);
+        if (m_user.m_columnCount != 2) {
+            return note + "<p><b>Hint</b>: your result has " +
+                   std::to_string(m_user.m_columnCount) +
+                   " column(s); two are asked for, <tt>s.name, p.name</tt>, in that order.</p>";
+        }
+        if (!extra.empty()) {
+            return note +
+                   "<p><b>Hint</b>: some rows are not asked for. Does the ON pair each planet "
+                   "with its own star, <tt>ON p.starid = s.starid</tt>? Are only the "
+                   "highlighted stars kept, those whose starid is in hilight?</p>";
+        }
+        if (!missing.empty()) {
+            note +=
+                "<p><b>Hint</b>: every row of yours is asked for, but some are missing: a "
+                "LIMIT, or a condition the task does not name?</p>";
+        }
+        return note;
     }
 };
 

@@ -37,15 +37,14 @@ class Chapter13 : public ChapterJudge {
     Verdict FromTheView() {
         const std::vector<std::string> work = HighlightWork(m_lastRun);
         if (work.empty()) return Fail(kGuru13No4);
-        if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
-            return BarredTrial(bar);
-        }
+        CheckTrial trial(m_runCheck, m_check, CheckTrial::Runs::TheLearnersWrites);
+        if (trial.Barred() != CheckTrial::Bar::None) return trial.Refusal();
         ReadTheMainTables(m_runCheck, m_check);
         const std::string left =
             std::to_string(Count("SELECT MIN(starid) FROM (" + std::string(kBrightClass0) + ")"));
         const std::string changed = std::string(kBrightClass0) + " AND starid <> " + left;
-        m_trial.Try("DROP VIEW main.bright");
-        m_trial.Try(
+        trial.Try("DROP VIEW main.bright");
+        trial.Try(
             "CREATE VIEW main.bright AS SELECT * FROM main.stars WHERE intensity > 0.18 "
             "AND starid <> " +
             left);
@@ -53,13 +52,12 @@ class Chapter13 : public ChapterJudge {
         // highlights decide.
         bool fromTheView = Count("SELECT COUNT(*) FROM main.bright WHERE starid = " + left) != 0;
         if (!fromTheView) {
-            m_trial.Try("DELETE FROM main.hilight");
-            for (const std::string& statement : work) m_trial.Try(statement);
+            trial.Try("DELETE FROM main.hilight");
+            for (const std::string& statement : work) trial.Try(statement);
             fromTheView = HighlightedOutside(changed.c_str()) == 0 &&
                           MissingFromHighlights(changed.c_str()) == 0;
         }
-        m_trial.End();
-        if (m_trial.LostTheLearnersTransaction()) return RolledBack();
+        if (trial.Unfinished()) return trial.UnfinishedVerdict();
         return fromTheView ? Pass(kGuru13Ok) : Fail(kGuru13No4);
     }
 };

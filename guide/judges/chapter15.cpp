@@ -11,9 +11,9 @@ class Chapter15 : public ChapterJudge {
     using ChapterJudge::ChapterJudge;
 
     // Whether the expedition table takes the row that `insert` tries to add.
-    bool Takes(const std::string& insert) {
+    bool Takes(CheckTrial& trial, const std::string& insert) {
         const int before = ExpeditionRows();
-        m_trial.Try(insert);
+        trial.Try(insert);
         return before >= 0 && ExpeditionRows() == before + 1;
     }
 
@@ -33,27 +33,29 @@ class Chapter15 : public ChapterJudge {
             "(SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (SELECT starid FROM "
             "main.expedition "
             "WHERE starid IS NOT NULL))";
-        if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
-            return BarredTrial(bar);
-        }
-        const bool good = Takes(std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
-                                            "SELECT ") +
-                                kUnusedStar + ", 'guru'");
-        const bool null =
-            Takes("INSERT OR ABORT INTO main.expedition (starid, note) VALUES (NULL, 'guru')");
+        CheckTrial trial(m_runCheck, m_check);
+        if (trial.Barred() != CheckTrial::Bar::None) return trial.Refusal();
+        const bool good =
+            Takes(trial, std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
+                                     "SELECT ") +
+                             kUnusedStar + ", 'guru'");
+        const bool null = Takes(
+            trial, "INSERT OR ABORT INTO main.expedition (starid, note) VALUES (NULL, 'guru')");
         // Another note than the good row's: a UNIQUE over starid and note
         // together would refuse the same pair, yet let a star in twice.
         const bool twice = Takes(
+            trial,
             "INSERT OR ABORT INTO main.expedition (starid, note) SELECT MIN(starid), 'guru again' "
             "FROM main.expedition");
-        const bool empty = Takes(std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
-                                             "SELECT ") +
-                                 kUnusedStar + ", ''");
-        const bool noNote = Takes(std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
-                                              "SELECT ") +
-                                  kUnusedStar + ", NULL");
-        m_trial.End();
-        if (m_trial.LostTheLearnersTransaction()) return RolledBack();
+        const bool empty =
+            Takes(trial, std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
+                                     "SELECT ") +
+                             kUnusedStar + ", ''");
+        const bool noNote =
+            Takes(trial, std::string("INSERT OR ABORT INTO main.expedition (starid, note) "
+                                     "SELECT ") +
+                             kUnusedStar + ", NULL");
+        if (trial.Unfinished()) return trial.UnfinishedVerdict();
         if (!good) return Fail(kGuru15No1);
         if (null) return Fail(kGuru15No3);
         if (twice) return Fail(kGuru15No4);

@@ -29,7 +29,8 @@ class Chapter18 : public ChapterJudge {
                   std::string(kStarsWithMoons) + ")") != 0) {
             return Fail(kGuru18No1);
         }
-        if (HighlightedOutside(kStarsWithPlanets) != 0) return Fail(kGuru18No2);
+        if (HighlightedOutside(kStarsWithPlanets) != 0)
+            return Fail(kGuru18No2, OldHighlightsHint(m_lastRun));
         if (MissingFromHighlights(withoutMoons.c_str()) != 0) return Fail(kGuru18No3);
         return InsertedWithExcept(m_lastRun);
     }

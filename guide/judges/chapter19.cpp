@@ -11,8 +11,9 @@ class Chapter19 : public ChapterJudge {
     using ChapterJudge::ChapterJudge;
 
     // Whether highlighting a star that is not highlighted yet writes one row
-    // into sightings, and that row with its starid.
-    bool LogsOnce() {
+    // into sightings, and that row with its starid; otherwise `m_saw` says
+    // what it wrote.
+    bool LogsOnce(CheckTrial& trial) {
         const int star = Count(
             "SELECT coalesce((SELECT MIN(starid) FROM main.stars WHERE starid NOT IN (SELECT "
             "starid "
@@ -24,9 +25,36 @@ class Chapter19 : public ChapterJudge {
         constexpr const char* kAll = "SELECT COUNT(*) FROM main.sightings";
         const int ownBefore = Count(own);
         const int allBefore = Count(kAll);
-        m_trial.Try("INSERT OR ABORT INTO main.hilight (starid) VALUES (" + std::to_string(star) +
-                    ")");
-        return ownBefore >= 0 && Count(own) == ownBefore + 1 && Count(kAll) == allBefore + 1;
+        if (ownBefore < 0) {
+            m_saw = "there is no table sightings with a column starid.";
+            return false;
+        }
+        trial.Try("INSERT OR ABORT INTO main.hilight (starid) VALUES (" + std::to_string(star) +
+                  ")");
+        const int ownRows = Count(own) - ownBefore;
+        const int otherRows = Count(kAll) - allBefore - ownRows;
+        if (ownRows == 1 && otherRows == 0) return true;
+        const std::string starid = "starid " + std::to_string(star);
+        if (ownRows == 0 && otherRows == 0) {
+            m_saw = "highlighting star " + std::to_string(star) +
+                    " wrote no row into sightings. Does a trigger AFTER INSERT ON hilight insert "
+                    "into sightings?";
+        } else if (ownRows == 0) {
+            m_saw = "highlighting star " + std::to_string(star) + " wrote " +
+                    std::to_string(otherRows) + " row(s) into sightings, none with its " + starid +
+                    ". Insert <tt>NEW.starid</tt>.";
+        } else if (otherRows == 0) {
+            m_saw = "highlighting star " + std::to_string(star) + " wrote " +
+                    std::to_string(ownRows) + " rows with its " + starid +
+                    ", not one. Two triggers that both log, or one that inserts twice?";
+        } else {
+            m_saw = "highlighting star " + std::to_string(star) + " wrote " +
+                    std::to_string(ownRows) + " row(s) with its " + starid + " and " +
+                    std::to_string(otherRows) +
+                    " for other stars. A SELECT of every highlighted star logs the old ones "
+                    "again each time: write only <tt>NEW.starid</tt>.";
+        }
+        return false;
     }
 
     Verdict Trigger() {
@@ -34,17 +62,18 @@ class Chapter19 : public ChapterJudge {
                   "lower(tbl_name) = 'hilight'") <= 0) {
             return Fail(kGuru19No1);
         }
-        if (const CheckTrial::Bar bar = m_trial.Begin(); bar != CheckTrial::Bar::None) {
-            return BarredTrial(bar);
-        }
+        CheckTrial trial(m_runCheck, m_check);
+        if (trial.Barred() != CheckTrial::Bar::None) return trial.Refusal();
         // Two stars, one after the other: a trigger that logs every
         // highlight again writes the first star anew with the second.
-        const bool logged = LogsOnce() && LogsOnce();
-        m_trial.End();
-        if (m_trial.LostTheLearnersTransaction()) return RolledBack();
-        if (!logged) return Fail(kGuru19No2);
+        const bool logged = LogsOnce(trial) && LogsOnce(trial);
+        if (trial.Unfinished()) return trial.UnfinishedVerdict();
+        if (!logged) return Fail(kGuru19No2, "<p><b>I saw</b>: " + m_saw + "</p>");
         return Pass(kGuru19Ok);
     }
+
+  private:
+    std::string m_saw;
 };
 
 }  // namespace

@@ -35,6 +35,11 @@ constexpr const char* kGalaxy =
     "INSERT INTO stars SELECT i, 'S' || i, ((i * 37) % 200) - 100, (i % 37) * 0.5, "
     "(i % 11) + 1, (i % 14) - 3, 0.5 FROM n;";
 
+// A TEMP table stars with every star, and orbitra.db's emptied; a TEMP
+// table stars without a star beside the galaxy.
+#define TEMP_STARS_OVER_NO_STARS \
+    "CREATE TEMP TABLE stars AS SELECT * FROM main.stars; DELETE FROM main.stars;"
+#define EMPTY_TEMP_STARS "CREATE TEMP TABLE stars AS SELECT * FROM main.stars WHERE 0;"
 #define CH4_ANSWER_TEXT \
     "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y"
 constexpr const char* kCh4Answer = CH4_ANSWER_TEXT;
@@ -89,10 +94,33 @@ const JudgeCase kCases[] = {
      kGuru03Ok, false, "DROP TABLE temp.stars"},
     {"Ch3NoRows", 2, "SELECT x, y, z FROM stars WHERE 0", false, kGuru03NoResults, false},
     {"Ch3TwoColumns", 2, "SELECT x, y FROM stars", false, kNotRight, false},
-    // Every star, not a few: the result holds as many rows as the table keeps.
-    {"Ch3SomeStarsOnly", 2, "SELECT x, y, z FROM stars WHERE starid < 10", false, kGuru03No2,
-     false},
-    {"Ch3MadeUpRow", 2, "SELECT 1 AS x, 2 AS y, 3 AS z", false, kGuru03No2, false},
+    // Every star, each once: every row the query gives is counted, not only
+    // the 1000 the result keeps, and held against the stars.
+    {"Ch3SomeStarsOnly", 2, "SELECT x, y, z FROM stars WHERE starid < 10", false, kGuru03No2, false,
+     "gives 9 row(s); the galaxy has 16000"},
+    {"Ch3OneStarLeftOut", 2, "SELECT x, y, z FROM stars WHERE starid > 1", false, kGuru03No2, false,
+     "gives 15999 row(s); the galaxy has 16000 star(s).<br>Missing (1): <tt>(-63.0, 0.5, "
+     "2.0)</tt></p>"},
+    // (1, 2, 3) is where a star of this galaxy is: one star, the rest left out.
+    {"Ch3MadeUpRow", 2, "SELECT 1 AS x, 2 AS y, 3 AS z", false, kGuru03No2, false,
+     "gives 1 row(s)"},
+    {"Ch3MadeUpRowAdded", 2, "SELECT 9 AS x, 9 AS y, 9 AS z UNION ALL SELECT x, y, z FROM stars",
+     false, kGuru03No3, false,
+     "gives 16001 row(s); the galaxy has 16000 star(s).<br>Not a star's (1): <tt>(9, 9, "
+     "9)</tt></p>"},
+    {"Ch3StarTwice", 2,
+     "SELECT x, y, z FROM stars UNION ALL SELECT x, y, z FROM stars WHERE starid = 5", false,
+     kGuru03No3, false, "gives 16001 row(s)"},
+    // Star 2 twice in the place of star 1: as many rows, a star left out.
+    {"Ch3OneStarSwapped", 2,
+     "SELECT x, y, z FROM stars WHERE starid > 1 UNION ALL SELECT x, y, z FROM stars WHERE "
+     "starid = 2",
+     false, kGuru03No2, false, "gives 16000 row(s)"},
+    {"Ch3OrderedAliasedLooked", 2,
+     "SELECT COUNT(*) FROM stars; SELECT s.x, s.y, s.z FROM stars AS s ORDER BY z DESC; -- done",
+     true, kGuru03Ok, false},
+    {"Ch3FromACommonTable", 2, "WITH c AS (SELECT * FROM stars) SELECT x, y, z FROM c", true,
+     kGuru03Ok, false},
     {"Ch3SmallGalaxy", 2, "DELETE FROM stars WHERE starid > 500; SELECT x, y, z FROM stars", true,
      kGuru03Ok, false},
     {"Ch3RenamedColumn", 2, "SELECT x, y, z AS height FROM stars", false, kNotRight, false},
@@ -113,27 +141,27 @@ const JudgeCase kCases[] = {
      kGuru04WrongColumns, false},
     {"Ch4ThreeRows", 3,
      "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y LIMIT 3", false,
-     kGuru04No1, false},
+     kGuru04No1, false, "the task wants 51 row(s); your result has 3.<br>Missing (48): "},
     // Every star the task defines, each once: star 100 lies at x = 0.
     {"Ch4Star100LeftOut", 3,
      "SELECT starid, x, y, z FROM stars WHERE starid < 100 AND x > 0 ORDER BY y", false, kGuru04No1,
-     false},
+     false, "Missing (1): <tt>(100, 0.0, 13.0, 2.0)</tt>"},
     {"Ch4FirstTenOnly", 3,
      "SELECT starid, x, y, z FROM stars WHERE starid <= 10 AND x >= 0 ORDER BY y", false,
-     kGuru04No1, false},
+     kGuru04No1, false, "your result has 5."},
     {"Ch4AStarTwice", 3,
      "SELECT * FROM (SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 "
      "UNION ALL SELECT starid, x, y, z FROM stars WHERE starid = 100) ORDER BY y",
-     false, kGuru04No5, false},
+     false, kGuru04No5, false, "Not asked for (1): <tt>(100, 0.0, 13.0, 2.0)</tt>"},
     {"Ch4ValuesNotTheStars", 3,
      "SELECT starid, x, y + 1 AS y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y", false,
-     kGuru04No5, false},
+     kGuru04No5, false, "Not asked for (51): "},
     {"Ch4OnTheGalaxyAsItIs", 3, "DELETE FROM stars WHERE starid = 100;" CH4_ANSWER_TEXT, true,
      kGuru04Ok, false},
     {"Ch4NegativeX", 3, "SELECT starid, x, y, z FROM stars WHERE starid <= 100 ORDER BY y", false,
-     kGuru04No2, false},
+     kGuru04No2, false, "Not asked for (49): <tt>(1, -63.0, 0.5, 2.0)</tt>"},
     {"Ch4StaridAbove100", 3, "SELECT starid, x, y, z FROM stars WHERE x >= 0 ORDER BY y", false,
-     kGuru04No3, false},
+     kGuru04No3, false, "your result has 1000 (or more: the pane keeps 1000)"},
     {"Ch4Descending", 3,
      "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x >= 0 ORDER BY y DESC", false,
      kGuru04No4, false},
@@ -149,7 +177,18 @@ const JudgeCase kCases[] = {
      false, kGuru04No4, false},
 
     {"Ch5Sum", 4, "SELECT SUM(y/x) FROM stars", true, kGuru05Ok, false},
-    {"Ch5RatioOfSums", 4, "SELECT SUM(y)/SUM(x) FROM stars", false, kGuru05No, false},
+    {"Ch5SumAliasedWithoutTheCentre", 4, "SELECT SUM(y / x) AS total FROM stars WHERE x <> 0", true,
+     kGuru05Ok, false},
+    {"Ch5Total", 4, "SELECT TOTAL(y/x) FROM stars", true, kGuru05Ok, false},
+    // A hint names the mistake the number shows, and only that one.
+    {"Ch5RatioOfSums", 4, "SELECT SUM(y)/SUM(x) FROM stars", false, kGuru05No, false,
+     "<tt>SUM(y) / SUM(x)</tt>, the quotient of two sums"},
+    {"Ch5OtherWayRound", 4, "SELECT SUM(x/y) FROM stars", false, kGuru05No, false,
+     "the sum of <tt>x / y</tt>"},
+    {"Ch5Mean", 4, "SELECT AVG(y / x) FROM stars", false, kGuru05No, false,
+     "<tt>AVG(y / x)</tt>, the mean"},
+    {"Ch5OneStarLeftOut", 4, "SELECT SUM(y/x) FROM stars WHERE starid > 1", false, kGuru05No,
+     false},
     {"Ch5NoResult", 4, "SELECT 1 WHERE 0", false, kGuru05No, false},
     {"Ch5NoStars", 4, "DELETE FROM stars; SELECT SUM(y/x) FROM stars", false, kGuru05NoStars,
      false},
@@ -161,6 +200,10 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight VALUES (5008); INSERT INTO hilight VALUES (5022);"
      "INSERT INTO hilight VALUES (5036)",
      true, kGuru06Ok, false},
+    // A chapter judged on the galaxy's state says a failed last run first.
+    {"Ch6LookedWithATypo", 5, CH6_FIVE THEN_RUN "SELECT * FROM hilite", false, kStatementFailed,
+     false, "no such table: hilite"},
+    {"Ch6FailedThenDone", 5, "SELECT * FROM hilite" THEN_RUN CH6_FIVE, true, kGuru06Ok, false},
     {"Ch6NoStars", 5, "DELETE FROM stars;" CH6_FIVE, false, kGuru06NoStars, false},
     // The task asks for exactly the five in hilight: a row that names no
     // star shines for nothing, yet it is one of the table's rows.
@@ -171,9 +214,18 @@ const JudgeCase kCases[] = {
      "INSERT INTO hilight VALUES (5008), (5008), (5022), (5036), (5050)",
      false, kGuru06No4, false},
     {"Ch6NothingHighlighted", 5, "DELETE FROM hilight", false, kGuru06No1, false},
-    {"Ch6WrongClass", 5, "INSERT INTO hilight VALUES (5005)", false, kGuru06No2, false},
-    {"Ch6BelowRange", 5, "INSERT INTO hilight VALUES (4994)", false, kGuru06No3, false},
-    {"Ch6AboveRange", 5, "INSERT INTO hilight VALUES (15018)", false, kGuru06No3, false},
+    // Old highlights are named only where hilight was not emptied since the
+    // chapter was chosen.
+    {"Ch6WrongClass", 5, "INSERT INTO hilight VALUES (5005)", false, kGuru06No2, false,
+     "old highlights from earlier may be left"},
+    {"Ch6BelowRange", 5, "INSERT INTO hilight VALUES (4994)", false, kGuru06No3, false,
+     "old highlights from earlier may be left"},
+    {"Ch6AboveRange", 5, "INSERT INTO hilight VALUES (15018)", false, kGuru06No3, false,
+     "old highlights from earlier may be left"},
+    {"Ch6WrongClassAfterEmptying", 5, "DELETE FROM hilight; INSERT INTO hilight VALUES (5005)",
+     false, kGuru06No2, false},
+    {"Ch6BelowRangeAfterEmptying", 5,
+     "DELETE FROM hilight" THEN_RUN "INSERT INTO hilight VALUES (4994)", false, kGuru06No3, false},
     {"Ch6Six", 5,
      "INSERT INTO hilight SELECT starid FROM stars WHERE class = 7 AND starid >= 5000 "
      "LIMIT 6",
@@ -312,6 +364,31 @@ const JudgeCase kCases[] = {
      kTooFewStars, false},
     {"Ch9NoStarsTable", 8, "DROP TABLE stars", false, kTooFewStars, false},
 
+    // A TEMP table stars decides no count of stars: over an emptied galaxy
+    // the empty-galaxy page comes, and an empty one over the galaxy does not
+    // hide it; the page says the TEMP table is there.
+    {"Ch3TempStarsOverNoStars", 2, TEMP_STARS_OVER_NO_STARS "SELECT x, y, z FROM stars", false,
+     kGuru03NoStars, false, "DROP TABLE temp.stars"},
+    {"Ch3EmptyTempStars", 2, EMPTY_TEMP_STARS "SELECT x, y, z FROM main.stars", true, kGuru03Ok,
+     false, "DROP TABLE temp.stars"},
+    {"Ch4TempStarsOverNoStars", 3, TEMP_STARS_OVER_NO_STARS CH4_ANSWER_TEXT, false, kGuru04NoStars,
+     false, "DROP TABLE temp.stars"},
+    {"Ch5TempStarsOverNoStars", 4, TEMP_STARS_OVER_NO_STARS "SELECT SUM(y/x) FROM stars", false,
+     kGuru05NoStars, false, "DROP TABLE temp.stars"},
+    {"Ch5EmptyTempStars", 4, EMPTY_TEMP_STARS "SELECT SUM(y/x) FROM main.stars", true, kGuru05Ok,
+     false, "DROP TABLE temp.stars"},
+    {"Ch6TempStarsOverNoStars", 5, TEMP_STARS_OVER_NO_STARS CH6_FIVE, false, kGuru06NoStars, false,
+     "DROP TABLE temp.stars"},
+    {"Ch7TempStarsOverNoStars", 6,
+     TEMP_STARS_OVER_NO_STARS
+     "INSERT INTO hilight SELECT starid FROM stars WHERE starid BETWEEN 10000 AND 11000",
+     false, kGuru07NoStars, false, "DROP TABLE temp.stars"},
+    // Twice the stars in TEMP, too few in orbitra.db.
+    {"Ch9TempStarsOverTooFew", 8,
+     "CREATE TEMP TABLE stars AS SELECT * FROM main.stars UNION ALL SELECT starid + 16000, name, "
+     "x, y, z, class, intensity FROM main.stars",
+     false, kTooFewStars, false, "DROP TABLE temp.stars"},
+
     {"LastEntryNoCheck", 20, "", true, nullptr, false},
     {"NoSelection", -1, "", true, nullptr, false},
 };
@@ -360,6 +437,11 @@ sqlite3* GeneratedGalaxyCases::s_master = nullptr;
 // does not.
 const JudgeCase kGeneratedGalaxyCases[] = {
     {"Ch9SuggestedUpdate", 8, CH9_BAND_UPDATE("z = z * 0.3"), true, kGuru09Ok, false},
+    // A TEMP table of a few stars decides neither the count nor the band.
+    {"Ch9FewTempStars", 8,
+     "CREATE TEMP TABLE stars AS SELECT * FROM main.stars WHERE starid < 100; UPDATE main.stars "
+     "SET z = z * 0.3 WHERE starid > 10000 AND starid < 15000",
+     true, kGuru09Ok, false, "DROP TABLE temp.stars"},
     {"Ch9AtExactlyTwentyThousandStars", 8,
      "DELETE FROM stars WHERE starid > 20000; " CH9_BAND_UPDATE("z = z * 0.3"), true, kGuru09Ok,
      false},
@@ -426,6 +508,55 @@ TEST_F(JudgeCases, Ch6CountsOnlyTheRowsSeenPutIn) {
               SQLITE_OK);
     ExpectVerdict(
         {"", 5, "INSERT INTO hilight VALUES (5050), (5064)", false, kGuru06No5, false, "2 row(s)"});
+}
+
+// A hint names the mistake that the missing stars show, and none where
+// they show none: star 100 lies at x = 0 here, so its absence alone may
+// come of either condition.
+TEST_F(JudgeCases, Ch4HintsOnlyWhatTheMissingStarsShow) {
+    const struct {
+        const char* learnerSql;
+        const char* hint;  // null: no hint
+    } cases[] = {
+        {"SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x > 0 ORDER BY y", nullptr},
+        {"SELECT starid, x, y, z FROM stars WHERE starid < 100 AND x >= 0 ORDER BY y", nullptr},
+        {"UPDATE stars SET x = 0 WHERE starid IN (3, 5);"
+         "SELECT starid, x, y, z FROM stars WHERE starid <= 100 AND x > 0 ORDER BY y",
+         "<tt>x &gt; 0</tt> leaves them out"},
+        {"UPDATE stars SET x = 5 WHERE starid = 100;"
+         "SELECT starid, x, y, z FROM stars WHERE starid < 100 AND x >= 0 ORDER BY y",
+         "<tt>&lt; 100</tt> leaves it out"},
+        {"SELECT starid, x, y, z FROM stars WHERE starid <= 50 AND x >= 0 ORDER BY y", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.learnerSql);
+        sqlite3_close(m_db);
+        SetUp();
+        const Verdict verdict = Judge({"", 3, c.learnerSql, false, kGuru04No1, false});
+        EXPECT_EQ(judging::Name(verdict.page), kGuru04No1);
+        if (c.hint) {
+            EXPECT_NE(verdict.note.find(c.hint), std::string::npos) << verdict.note;
+        } else {
+            EXPECT_EQ(verdict.note.find("Hint"), std::string::npos) << verdict.note;
+        }
+    }
+}
+
+// The sum read off the pane and typed in is right today; on trial a star
+// moves, and the number stays as it was.
+TEST_F(JudgeCases, Ch5TypedInSumFailsOnAMovedStar) {
+    ResultTable sum;
+    ASSERT_TRUE(RunQuery(m_db, "SELECT SUM(y/x) FROM stars", sum).succeeded);
+    ASSERT_EQ(sum.m_rowCount, 2);
+    const std::string typedIn = "SELECT " + sum.Cell(1, 0);
+    ExpectVerdict({"", 4, typedIn.c_str(), false, kGuru05No2, false});
+    EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM stars WHERE starid = 1 AND y = 0.5"), 1);
+    // In the learner's transaction, a read is run again; no trigger, no write
+    // of the learner's: the trial goes on, and is taken back.
+    ASSERT_EQ(sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+    ExpectVerdict({"", 4, typedIn.c_str(), false, kGuru05No2, false});
+    EXPECT_EQ(sqlite3_get_autocommit(m_db), 0);
+    EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM stars WHERE starid = 1 AND y = 0.5"), 1);
 }
 
 TEST_F(JudgeCases, ChecksLeaveTheLearnersResultAlone) {

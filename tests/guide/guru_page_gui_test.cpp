@@ -258,8 +258,8 @@ TEST_F(GuruPage, ClicksGivenDuringACheckAreDropped) {
     guru::Choose(4);
     guru::RunSql("SELECT 1");
     // The learner's own `stars` of 20000 rows (this window has no galaxy),
-    // read by chapter 5's check a row at a time, twice: to count the stars,
-    // then to sum.
+    // read by chapter 5's check a row at a time, three times: to count the
+    // stars, to sum, and to see which mistake the number shows.
     ASSERT_EQ(sqlite3_exec(wxGetApp().Connection(),
                            "CREATE VIEW stars AS WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
                            "SELECT i+1 FROM c WHERE i<20000) SELECT i AS starid, 1.0 AS x, "
@@ -267,7 +267,7 @@ TEST_F(GuruPage, ClicksGivenDuringACheckAreDropped) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK)
         << sqlite3_errmsg(wxGetApp().Connection());
-    const int stars = 2 * 20000;
+    const int stars = 3 * 20000;
     const wxPoint centre =
         gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetScreenRect().GetPosition() +
         gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetSize() / 2;

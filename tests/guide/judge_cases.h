@@ -63,7 +63,9 @@ class ChapterJudging : public testing::TestWithParam<JudgeCase> {
                 from = end + 1;
             }
             // Only a case about a failed run may fail to run.
-            EXPECT_EQ(lastRun.failed, Name(c.page) == kRunFailed) << lastRun.error;
+            EXPECT_EQ(lastRun.failed,
+                      Name(c.page) == kRunFailed || Name(c.page) == kStatementFailed)
+                << lastRun.error;
         }
         const CheckQuery run = [this](const char* sql, ResultTable& into) {
             ++m_checkQueries;
@@ -102,12 +104,20 @@ inline void ChapterJudging::ExpectVerdict(const JudgeCase& c) {
         EXPECT_NE(std::find_if(std::begin(kArchiveEntries), std::end(kArchiveEntries), named),
                   std::end(kArchiveEntries));
         // The chapter's row lists every page its judge gives; a run that
-        // failed, or none, is said on every chapter judged on its result.
+        // failed, or none, is said on every chapter judged on its result, a
+        // run that failed on every chapter judged on the galaxy's state.
         const Chapter& row = kChapters[c.chapter];
         const bool listed =
             std::find_if(row.verdicts.begin(), row.verdicts.end(), named) != row.verdicts.end();
         const bool ofTheRun = Name(verdict.page) == kNothingRun || Name(verdict.page) == kRunFailed;
-        EXPECT_TRUE(listed || (row.judgedOnResult && ofTheRun))
+        const bool ofTheStatements = Name(verdict.page) == kStatementFailed;
+        const bool ofATrial =
+            Name(verdict.page) == kTrialTimedOut &&
+            std::find_if(row.verdicts.begin(), row.verdicts.end(), [](const char* entry) {
+                return Name(entry) == kTrialRolledBack;
+            }) != row.verdicts.end();
+        EXPECT_TRUE(listed || ofATrial || (row.judgedOnResult && ofTheRun) ||
+                    (!row.judgedOnResult && row.judge != nullptr && ofTheStatements))
             << verdict.page << " is not among the pages of the row of " << row.entry;
     } else {
         EXPECT_EQ(m_checkQueries, 0);

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "guide/archive_entries.h"
 #include "guide/chapter_checks.h"
+#include "guide/check_trial.h"
 #include "query/query_runner.h"
 #include "tests/guide/judge_cases.h"
 #include "tests/support/test_support.h"
@@ -46,6 +49,10 @@ const std::string kLaterGalaxy =
     "INSERT INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY " \
     "starid) WHERE n = (SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM planets GROUP BY starid))"
 constexpr const char* kCh11Answer = CH11_ANSWER;
+// The same INSERT without its first word, to be written with OR IGNORE.
+#define CH11_ANSWER_FROM_INTO                                                               \
+    " INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY " \
+    "starid) WHERE n = (SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM planets GROUP BY starid))"
 #define CH12_FIRST_TEN "INSERT INTO hilight SELECT starid FROM stars WHERE starid <= 10;"
 #define CH12_ANSWER                                                                  \
     CH12_FIRST_TEN                                                                   \
@@ -75,6 +82,9 @@ constexpr const char* kCh17Answer = CH17_ANSWER;
     "INSERT INTO hilight SELECT starid FROM planets EXCEPT " \
     "SELECT p.starid FROM planets p, moons m WHERE m.planetid = p.planetid"
 constexpr const char* kCh18Answer = CH18_ANSWER;
+#define CH18_ONE_MOON_OF_STAR_7                                                               \
+    "INSERT INTO moons (planetid, orbitdistance, name, color, radius) SELECT MIN(planetid), " \
+    "500, 'M', 1, 5 FROM planets WHERE starid = 7;"
 #define CH19_TABLE "CREATE TABLE sightings (starid INTEGER, seen TEXT);"
 #define CH19_ANSWER                                             \
     CH19_TABLE                                                  \
@@ -100,10 +110,11 @@ const JudgeCase kLaterCases[] = {
      false, kGuru10No1, false},
     {"Ch10NoDistinct", 9,
      "SELECT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius > 99.99", false,
-     kGuru10No2, false},
+     kGuru10No2, false,
+     "the task wants 2 row(s); your result has 12.<br>Not asked for (10): <tt>(-3)</tt>"},
     {"Ch10NoJoinCondition", 9,
      "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.radius > 99.99", false, kGuru10No3,
-     false},
+     false, "the task wants 2 row(s); your result has 14."},
     // The right classes typed in: on trial a planet of another class grows
     // above 99.99, and the query run again does not find its class.
     {"Ch10TypedInClasses", 9, "SELECT DISTINCT class FROM stars WHERE class IN (4, -3)", false,
@@ -130,7 +141,11 @@ const JudgeCase kLaterCases[] = {
      true, kGuru11Ok, false},
     {"Ch11NothingHighlighted", 10, "DELETE FROM hilight", false, kGuru11No1, false},
     {"Ch11HilightDropped", 10, "DROP TABLE hilight", false, kGuru11No1, false},
-    {"Ch11OldHighlight", 10, "INSERT INTO hilight VALUES (1);", false, kGuru11No2, false},
+    {"Ch11OldHighlight", 10, "INSERT INTO hilight VALUES (1);", false, kGuru11No2, false,
+     "old highlights from earlier may be left"},
+    {"Ch11FewerPlanetsAfterEmptying", 10,
+     "DELETE FROM hilight;" CH11_ANSWER "; INSERT INTO hilight VALUES (1)", false, kGuru11No2,
+     false},
     // The greatest number typed in: right today, wrong on a changed galaxy.
     {"Ch11TypedInNumber", 10,
      "INSERT INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY "
@@ -172,15 +187,19 @@ const JudgeCase kLaterCases[] = {
     {"Ch12InnerJoin", 11,
      CH12_FIRST_TEN "SELECT s.name, p.name FROM stars s JOIN planets p ON p.starid = s.starid "
                     "WHERE s.starid IN (SELECT starid FROM hilight)",
-     false, kGuru12No1, false},
+     false, kGuru12No1, false, "Missing (9): <tt>(S1, <font color=red>NULL</font>)</tt>"},
     {"Ch12StarNamesOnly", 11,
      CH12_FIRST_TEN "SELECT s.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
                     "WHERE s.starid <= 10",
-     false, kGuru12No2, false},
+     false, kGuru12No2, false, "your result has 1 column(s)"},
     {"Ch12NoJoinCondition", 11,
      CH12_FIRST_TEN
      "SELECT s.name, p.name FROM stars s LEFT JOIN planets p WHERE s.starid <= 10 LIMIT 50",
-     false, kGuru12No2, false},
+     false, kGuru12No2, false, "some rows are not asked for. Does the ON pair"},
+    // The right columns, cut short: the hint speaks of the missing rows, not
+    // of the columns.
+    {"Ch12CutShort", 11, CH12_ANSWER " LIMIT 5", false, kGuru12No2, false,
+     "your result has 5.<br>Missing (7): "},
     // The first ten by their starid, not by hilight: on trial one of them is
     // no longer highlighted, and the list run again still shows it.
     {"Ch12ByStaridNotByHilight", 11,
@@ -281,22 +300,28 @@ const JudgeCase kLaterCases[] = {
      "INSERT INTO expedition SELECT starid, 'bright' FROM stars WHERE intensity > 0.195",
      false, kGuru14No2, false},
     // The task names the types: a column without one, or of another, fails;
-    // the engine's own names for them (INT, VARCHAR) pass.
+    // the engine's own names for them (INT, VARCHAR) pass, and the page says
+    // how the engine reads them (the plain names, in any case, get no word).
     {"Ch14NoTypes", 13, "CREATE TABLE expedition (starid, note);" CH14_FILL, false, kGuru14No4,
      false},
     {"Ch14NoteInteger", 13, "CREATE TABLE expedition (starid INTEGER, note INTEGER);" CH14_FILL,
      false, kGuru14No4, false},
     {"Ch14OtherNamesOfTheTypes", 13,
-     "CREATE TABLE expedition (starid INT, note VARCHAR(40));" CH14_FILL, true, kGuru14Ok, false},
+     "CREATE TABLE expedition (starid INT, note VARCHAR(40));" CH14_FILL, true, kGuru14Ok, false,
+     "<tt>starid INT</tt> and <tt>note VARCHAR(40)</tt>. SQLite reads"},
     {"Ch14Empty", 13, "CREATE TABLE expedition (starid INTEGER, note TEXT)", false, kGuru14No3,
-     false},
+     false, "it is empty. Did the INSERT fail?"},
     {"Ch14FilledTwice", 13,
      "CREATE TABLE expedition (starid INTEGER, note TEXT);" CH14_FILL CH14_FILL, false, kGuru14No3,
-     false},
+     false, "every star asked for is there twice"},
+    // One row more than the task's: counted, and no cause guessed.
+    {"Ch14OneExtraRow", 13, CH14_ANSWER "INSERT INTO expedition VALUES (1, 'extra')", false,
+     kGuru14No3, false,
+     "of the 568 stars asked for, 0 are missing, and 1 row(s) name another star or none.</p>"},
     {"Ch14TooMany", 13,
      "CREATE TABLE expedition (starid INTEGER, note TEXT);"
      "INSERT INTO expedition SELECT starid, 'bright' FROM stars WHERE intensity > 0.19",
-     false, kGuru14No3, false},
+     false, kGuru14No3, false, "is the WHERE <tt>intensity &gt; 0.195</tt>?"},
 
     // The task asks for one INSERT .. SELECT: rows typed in after VALUES,
     // or mended by hand afterwards, are not put in its way; the notes may
@@ -385,12 +410,14 @@ const JudgeCase kLaterCases[] = {
      false, kGuru15No5, false},
 
     {"Ch16Column", 15, CH15_TABLE CH16_COLUMN, true, kGuru16Ok, false},
+    // The 0 of the stars without planets came from the DEFAULT, not from
+    // the UPDATE.
     {"Ch16DefaultZero", 15,
      CH14_ANSWER
      ";alter table expedition add planets integer default 0;"
      "update expedition set planets = (select count(*) from planets where planets.starid = "
      "expedition.starid) where starid in (select starid from planets)",
-     true, kGuru16Ok, false},
+     false, kGuru16No4, false, "where starid in"},
     {"Ch16LookedAfterwards", 15,
      CH15_TABLE CH16_COLUMN THEN_RUN "SELECT * FROM expedition WHERE planets > 0", true, kGuru16Ok,
      false},
@@ -430,6 +457,38 @@ const JudgeCase kLaterCases[] = {
      "CREATE TABLE expedition (starid INTEGER, note TEXT, planets INTEGER)" THEN_RUN
      "DROP TABLE expedition;" CH15_TABLE CH16_COLUMN,
      true, kGuru16Ok, false},
+// The last UPDATE reaches only the stars with planets: the 0 of the
+// others came from an UPDATE or a DEFAULT before it, each statement a run.
+#define CH16_UPDATE_FROM                                                                   \
+    "UPDATE expedition SET planets = c.n FROM (SELECT starid, COUNT(*) AS n FROM planets " \
+    "GROUP BY starid) AS c WHERE c.starid = expedition.starid"
+    {"Ch16ZeroThenUpdateFrom", 15,
+     CH15_TABLE THEN_RUN "ALTER TABLE expedition ADD COLUMN planets INTEGER" THEN_RUN
+                         "UPDATE expedition SET planets = 0" THEN_RUN CH16_UPDATE_FROM,
+     false, kGuru16No4, false, "FROM (SELECT starid"},
+    {"Ch16DefaultZeroThenUpdateFrom", 15,
+     CH15_TABLE THEN_RUN
+     "ALTER TABLE expedition ADD COLUMN planets INTEGER DEFAULT 0" THEN_RUN CH16_UPDATE_FROM,
+     false, kGuru16No4, false, "FROM (SELECT starid"},
+    {"Ch16NotNullDefaultZeroThenUpdateFrom", 15,
+     CH15_TABLE THEN_RUN
+     "ALTER TABLE expedition ADD COLUMN planets INTEGER NOT NULL DEFAULT 0" THEN_RUN
+         CH16_UPDATE_FROM,
+     false, kGuru16No4, false, "FROM (SELECT starid"},
+    // An UPDATE .. FROM that gives the others 0 itself counts.
+    {"Ch16UpdateFromLeftJoin", 15,
+     CH15_TABLE THEN_RUN
+     "ALTER TABLE expedition ADD COLUMN planets INTEGER DEFAULT 0" THEN_RUN
+     "UPDATE expedition SET planets = ifnull(c.n, 0) FROM expedition e LEFT JOIN (SELECT starid, "
+     "COUNT(*) AS n FROM planets GROUP BY starid) AS c ON c.starid = e.starid WHERE e.starid = "
+     "expedition.starid",
+     true, kGuru16Ok, false},
+    {"Ch16NotNullCounted", 15,
+     CH15_TABLE THEN_RUN
+     "ALTER TABLE expedition ADD COLUMN planets INTEGER NOT NULL DEFAULT 0" THEN_RUN
+     "UPDATE expedition SET planets = (SELECT COUNT(*) FROM planets p WHERE p.starid = "
+     "expedition.starid)",
+     true, kGuru16Ok, false},
     {"Ch16NoColumn", 15, CH15_TABLE, false, kGuru16No1, false},
     {"Ch16NotFilled", 15, CH15_TABLE "ALTER TABLE expedition ADD COLUMN planets INTEGER", false,
      kGuru16No2, false},
@@ -456,12 +515,20 @@ const JudgeCase kLaterCases[] = {
      "SELECT class, COUNT(*) FROM stars WHERE class IN (-3, -1, 1) GROUP BY class", false,
      kGuru17No4, false},
     {"Ch17NoHaving", 16, "SELECT class, COUNT(*) FROM stars GROUP BY class", false, kGuru17No1,
-     false},
+     false, "Not asked for (11): <tt>(-2, 1786)</tt>"},
     {"Ch17OneColumn", 16, "SELECT class FROM stars GROUP BY class HAVING COUNT(*) > 1800", false,
      kGuru17No2, false},
     {"Ch17WrongThreshold", 16,
      "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 2976", false, kGuru17No3,
-     false},
+     false, "Missing (2): <tt>(-1, 2976)</tt> <tt>(-3, 2976)</tt></p>"},
+    // A class of exactly 1800 stars, kept by "at least".
+    {"Ch17AtLeast", 16,
+     "UPDATE stars SET class = 50 WHERE starid <= 1800;"
+     "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) >= 1800",
+     false, kGuru17No3, false, "those with at least 1800 stars"},
+    {"Ch17CountFirst", 16,
+     "SELECT COUNT(*), class FROM stars GROUP BY class HAVING COUNT(*) > 1800", false, kGuru17No3,
+     false, "your rows hold the count first"},
     {"Ch17TempStarsWithoutAClass", 16,
      "CREATE TEMP TABLE stars AS SELECT * FROM main.stars WHERE class <> 1;" CH17_ANSWER, false,
      kGuru17No3, false, "DROP TABLE temp.stars"},
@@ -473,6 +540,25 @@ const JudgeCase kLaterCases[] = {
     {"Ch17NothingRun", 16, "", false, kNothingRun, false},
     {"Ch17TooFewStars", 16, "DELETE FROM stars WHERE starid > 10000;", false, kNot25k, false},
 
+    // A failed last statement is said first, with the engine's words: the
+    // INSERT that a star of several planets made fail left hilight empty.
+    {"Ch18InsertFailed", 17,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM planets WHERE planetid NOT IN "
+     "(SELECT planetid FROM moons)",
+     false, kStatementFailed, false, "UNIQUE constraint failed: hilight.starid"},
+    // An earlier failed run is no matter once the last one ran.
+    {"Ch18InsertFailedThenRight", 17,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM planets WHERE planetid NOT IN "
+     "(SELECT planetid FROM moons)" THEN_RUN CH18_ANSWER,
+     true, kGuru18Ok, false},
+    // A star with a moon on one planet and none on another: a NOT IN of
+    // the planets gives it, and the page speaks of the extra star.
+    {"Ch18DistinctStarsOfPlanetsWithoutMoons", 17,
+     CH18_ONE_MOON_OF_STAR_7
+     "DELETE FROM hilight; INSERT INTO hilight SELECT DISTINCT starid FROM planets WHERE planetid "
+     "NOT IN (SELECT planetid FROM moons)",
+     false, kGuru18No1, false},
+    {"Ch18OneMoonOfStar7", 17, CH18_ONE_MOON_OF_STAR_7 CH18_ANSWER, true, kGuru18Ok, false},
     {"Ch18Except", 17, kCh18Answer, true, kGuru18Ok, false},
     // The right stars, but the task asks for EXCEPT.
     {"Ch18NotIn", 17,
@@ -507,7 +593,11 @@ const JudgeCase kLaterCases[] = {
      "INSERT INTO hilight SELECT starid FROM planets INTERSECT "
      "SELECT p.starid FROM planets p, moons m WHERE m.planetid = p.planetid",
      false, kGuru18No1, false},
-    {"Ch18OldHighlight", 17, "INSERT INTO hilight VALUES (1);", false, kGuru18No2, false},
+    {"Ch18OldHighlight", 17, "INSERT INTO hilight VALUES (1);", false, kGuru18No2, false,
+     "old highlights from earlier may be left"},
+    {"Ch18StarWithoutPlanetsAfterEmptying", 17,
+     "DELETE FROM hilight;" CH18_ANSWER "; INSERT INTO hilight VALUES (1)", false, kGuru18No2,
+     false},
     {"Ch18NothingHighlighted", 17, "DELETE FROM hilight", false, kGuru18No3, false},
     {"Ch18NoMoons", 17, "DROP TABLE moons", false, kNot25k, false},
     {"Ch18TempHilightOverABlackSky", 17, "CREATE TEMP TABLE hilight (starid INTEGER);" CH18_ANSWER,
@@ -518,21 +608,28 @@ const JudgeCase kLaterCases[] = {
      CH19_TABLE "create trigger Seen before insert on HILIGHT for each row begin "
                 "insert into sightings (starid) values (new.starid); end",
      true, kGuru19Ok, false},
-    {"Ch19InOpenTransaction", 18, "BEGIN;" CH19_ANSWER, true, kGuru19Ok, false},
+    // Inside the learner's transaction a trigger that fires on the trial's
+    // row could be bounded only by stopping it, which ends the transaction.
+    {"Ch19InOpenTransaction", 18, "BEGIN;" CH19_ANSWER, false, kTrialRefused, false,
+     "a trigger of yours would fire"},
     // One row for each star put in, no more: a trigger that logs every
     // highlight again writes the new star once, and the others anew.
     {"Ch19RelogsEveryHighlight", 18,
      CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
                 "INSERT INTO sightings (starid) SELECT starid FROM hilight; END",
-     false, kGuru19No2, false},
+     false, kGuru19No2, false, "and 1 for other stars"},
     {"Ch19RelogsWithAHighlight", 18,
      CH19_TABLE "INSERT INTO hilight VALUES (5); CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
                 "INSERT INTO sightings (starid) SELECT starid FROM hilight; END",
-     false, kGuru19No2, false},
+     false, kGuru19No2, false, "for other stars"},
     {"Ch19TwoLoggingTriggers", 18,
      CH19_ANSWER "; CREATE TRIGGER again AFTER INSERT ON hilight BEGIN "
                  "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
-     false, kGuru19No2, false},
+     false, kGuru19No2, false, "wrote 2 rows with its starid 1, not one"},
+    {"Ch19TwoRowsFromOneTrigger", 18,
+     CH19_TABLE "CREATE TRIGGER t2 AFTER INSERT ON hilight BEGIN INSERT INTO sightings VALUES "
+                "(NEW.starid, 'a'); INSERT INTO sightings VALUES (NEW.starid, 'b'); END",
+     false, kGuru19No2, false, "wrote 2 rows with its starid 1, not one"},
     // Old sightings stay as they are.
     {"Ch19WithOldSightings", 18,
      CH19_ANSWER "; INSERT INTO hilight VALUES (1), (3); DELETE FROM hilight WHERE starid = 1",
@@ -548,12 +645,17 @@ const JudgeCase kLaterCases[] = {
     {"Ch19OnUpdate", 18,
      CH19_TABLE "CREATE TRIGGER t AFTER UPDATE ON hilight BEGIN "
                 "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
-     false, kGuru19No2, false},
+     false, kGuru19No2, false, "wrote no row into sightings"},
+    {"Ch19OtherStar", 18,
+     CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+                "INSERT INTO sightings (starid) VALUES (NEW.starid + 1); END",
+     false, kGuru19No2, false, "none with its starid 1"},
     {"Ch19OtherTable", 18,
      CH19_TABLE "CREATE TABLE log (starid INTEGER); CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
                 "INSERT INTO log VALUES (NEW.starid); END",
-     false, kGuru19No2, false},
-    {"Ch19SightingsDropped", 18, CH19_ANSWER "; DROP TABLE sightings", false, kGuru19No2, false},
+     false, kGuru19No2, false, "wrote no row into sightings"},
+    {"Ch19SightingsDropped", 18, CH19_ANSWER "; DROP TABLE sightings", false, kGuru19No2, false,
+     "no table sightings"},
 
     {"Ch20Index", 19, "CREATE INDEX planets_radius ON planets (radius)", true, kGuru20Ok, false},
     {"Ch20TwoColumnIndex", 19, "create index BIG on PLANETS (Radius, name)", true, kGuru20Ok,
@@ -645,8 +747,8 @@ TEST_F(LaterJudgeCases, TrialRowsAreRolledBack) {
     } trials[] = {{14, CH15_TABLE},
                   {14, "BEGIN;" CH15_TABLE},
                   {18, CH19_ANSWER},
-                  {18, "BEGIN;" CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
-                       "INSERT INTO sightings (starid) VALUES (NEW.starid); END"}};
+                  {18, CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+                                  "INSERT INTO sightings (starid) VALUES (NEW.starid); END"}};
     for (const auto& trial : trials) {
         SCOPED_TRACE(trial.learnerSql);
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -662,9 +764,11 @@ TEST_F(LaterJudgeCases, TrialRowsAreRolledBack) {
 }
 
 // Chapters 10, 12 and 17 run the learner's reads again, 11, 13 and 16 the
-// learner's writes on a changed galaxy,
-// inside a savepoint, in or out of the learner's transaction: the tables,
-// TEMP ones too, and the transaction stay as they were. Only the writes run
+// learner's writes on a changed galaxy, inside a savepoint, in or out of the
+// learner's transaction: the tables, TEMP ones too, and the transaction stay
+// as they were. Inside the learner's transaction the writes are not run
+// again at all: only a stop could bound them, and a stopped write ends the
+// transaction. Only the writes run
 // again, never a statement beside them that would end the transaction (and
 // with it keep the trial's rows). Only the runs recorded since the chapter
 // was chosen are seen: an INSERT run before them is not.
@@ -676,19 +780,19 @@ TEST_F(LaterJudgeCases, Ch11RunsTheLastTextAgainAndTakesItBack) {
         const char* page;
     } runs[] = {
         {10, "", CH11_ANSWER, kGuru11Ok},
-        {10, "BEGIN", CH11_ANSWER, kGuru11Ok},
+        {10, "BEGIN", CH11_ANSWER, kTrialRefused},
         {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; COMMIT", kGuru11Ok},
         {10, "BEGIN", "DELETE FROM hilight;" CH11_ANSWER "; /* done */ end", kGuru11Ok},
-        {12, "BEGIN", CH13_VIEW, kGuru13Ok},
+        {12, "BEGIN", CH13_VIEW, kTrialRefused},
         {12, "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", CH13_HIGHLIGHT,
          kGuru13No4},
         {12, "BEGIN;" CH13_VIEW, "SELECT * FROM hilight", kGuru13No4},
         {12, "BEGIN", CH13_VIEW "; COMMIT", kGuru13Ok},
         {12,
-         "BEGIN; CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
+         "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
          "CREATE TEMP VIEW bright AS SELECT * FROM main.stars WHERE intensity > 0.18",
          "INSERT INTO hilight SELECT starid FROM bright WHERE class = 0", kGuru13Ok},
-        {15, "BEGIN;" CH15_TABLE, CH16_COLUMN, kGuru16Ok},
+        {15, "BEGIN;" CH15_TABLE, CH16_COLUMN, kTrialRefused},
         {9, "BEGIN",
          "SELECT DISTINCT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius "
          "> 99.99",
@@ -768,13 +872,17 @@ const TrialCase kTrialCases[] = {
     {"Ch15CaseSensitiveLike", 14,
      "BEGIN;" CH15_TABLE "PRAGMA case_sensitive_like = ON;" CH15_ROLLBACK_ON("NEW.note = 'guru'"),
      kTrialRefused, true},
-    // A trial row stopped inside the learner's transaction takes it along;
-    // the verdict says so and the view reloads.
+    // A trial row stopped inside the learner's transaction would take it
+    // along: with a trigger there, no trial at all.
     {"Ch15EndlessTriggerInTransaction", 14,
      "BEGIN;" CH15_TABLE
      "CREATE TRIGGER slow BEFORE INSERT ON expedition BEGIN SELECT COUNT(*) FROM (WITH "
      "RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c) SELECT i FROM c); END",
-     kTrialRolledBack, false},
+     kTrialRefused, true},
+    {"Ch19TriggerInTransaction", 18,
+     "BEGIN;" CH19_TABLE "CREATE TRIGGER t AFTER INSERT ON hilight BEGIN "
+     "INSERT INTO sightings (starid) VALUES (NEW.starid); END",
+     kTrialRefused, true},
 };
 
 TEST_F(LaterJudgeCases, TrialsKeepTheLearnersTransaction) {
@@ -797,6 +905,169 @@ TEST_F(LaterJudgeCases, TrialsKeepTheLearnersTransaction) {
             EXPECT_NE(sqlite3_get_autocommit(m_db), 0) << "the trial left a transaction open";
         }
     }
+}
+
+// A trial ends itself: an exception thrown in the middle of it, after rows
+// went in, takes back every row of it and leaves the learner's transaction
+// open, the learner's own work inside it.
+TEST_F(LaterJudgeCases, TrialTakesItselfBackWhenLeftByAnException) {
+    for (const char* learner : {"BEGIN; CREATE TABLE mine (t); INSERT INTO mine VALUES ('work')",
+                                "CREATE TABLE mine (t); INSERT INTO mine VALUES ('work')"}) {
+        SCOPED_TRACE(learner);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        SetUp();
+        ASSERT_EQ(sqlite3_exec(m_db, learner, nullptr, nullptr, nullptr), SQLITE_OK);
+        const int autocommit = sqlite3_get_autocommit(m_db);
+        const std::string before = Dump(m_db);
+        const CheckQuery run = [this](const char* sql, ResultTable& into) {
+            RunCheckQuery(m_db, sql, into);
+        };
+        EXPECT_THROW(
+            {
+                CheckTrial trial(run, m_check);
+                ASSERT_EQ(trial.Barred(), CheckTrial::Bar::None);
+                trial.Try("INSERT INTO main.hilight VALUES (1), (2), (3)");
+                trial.Try("INSERT INTO mine VALUES ('trial')");
+                ASSERT_NE(Dump(m_db), before);
+                throw std::runtime_error("a check went wrong");
+            },
+            std::runtime_error);
+        EXPECT_EQ(sqlite3_get_autocommit(m_db), autocommit);
+        EXPECT_EQ(Dump(m_db), before);
+    }
+}
+
+// The learner's highlighting runs longer than a check may take; then the
+// learner begins a transaction and works in it. The check would run the
+// highlighting again on trial, and stopping it would roll back everything
+// since BEGIN: it tries nothing, says why, and the work is there after it.
+TEST_F(LaterJudgeCases, CheckKeepsTheWorkOfTheLearnersOpenTransaction) {
+    const std::string slowHighlight = CH11_ANSWER
+        " AND (SELECT COUNT(*) FROM (WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM c WHERE i < 30000000) SELECT i FROM c)) > 0";
+    const std::string work =
+        "BEGIN; UPDATE stars SET name = 'MY WORK' WHERE starid = 1; CREATE TABLE mynotes(t); "
+        "INSERT INTO mynotes VALUES ('an hour of work');";
+    LastRun last = RecordRun(m_db, slowHighlight, RunQuery(m_db, slowHighlight, m_user));
+    ASSERT_FALSE(last.failed) << last.error;
+    last = RecordRun(m_db, work, RunQuery(m_db, work, m_user), std::move(last));
+    ASSERT_FALSE(last.failed) << last.error;
+    const Verdict verdict = JudgeExercise(
+        10, m_user, last, m_check,
+        [this](const char* sql, ResultTable& into) { RunCheckQuery(m_db, sql, into); });
+    EXPECT_EQ(Name(verdict.page), kTrialRefused);
+    EXPECT_NE(verdict.note.find("your own statements again"), std::string::npos) << verdict.note;
+    EXPECT_EQ(verdict.note.find("trigger"), std::string::npos) << verdict.note;
+    EXPECT_FALSE(verdict.sceneChanged);
+    EXPECT_EQ(sqlite3_get_autocommit(m_db), 0);
+    EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM stars WHERE starid = 1 AND name = 'MY WORK'"), 1);
+    EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM mynotes WHERE t = 'an hour of work'"), 1);
+}
+
+// A schema that keeps no journal, an attached file or TEMP, keeps whatever
+// a trial writes there: TEMP triggers on the tables the trial writes log
+// into both (a trigger's unqualified name finds side.log). The check refuses the trial, names the
+// schema, and nothing of a trial is left in either log.
+TEST_F(LaterJudgeCases, NoTrialWhereASchemaKeepsNoJournal) {
+    support::TempDir dir;
+    const std::string attach = "ATTACH '" + (dir / "side.db") + "' AS side;";
+    const struct {
+        const char* journalOff;
+        const char* schema;
+    } cases[] = {{"PRAGMA side.journal_mode = OFF;", "side"},
+                 {"PRAGMA temp.journal_mode = OFF;", "temp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.journalOff);
+        sqlite3_exec(m_db, "DETACH side", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        std::filesystem::remove(dir.Path() / "side.db");
+        SetUp();
+        const std::string setup =
+            attach + c.journalOff +
+            "CREATE TABLE side.log (starid); CREATE TEMP TABLE tlog (starid);"
+            "CREATE TEMP TRIGGER p AFTER INSERT ON main.planets BEGIN "
+            "INSERT INTO log VALUES (NEW.starid); INSERT INTO tlog VALUES (NEW.starid); END;"
+            "CREATE TEMP TRIGGER h AFTER INSERT ON main.hilight BEGIN "
+            "INSERT INTO log VALUES (NEW.starid); INSERT INTO tlog VALUES (NEW.starid); END;";
+        ASSERT_EQ(sqlite3_exec(m_db, setup.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(m_db);
+        const LastRun last = RecordRun(m_db, kCh11Answer, RunQuery(m_db, kCh11Answer, m_user));
+        ASSERT_FALSE(last.failed) << last.error;
+        const int logged = Count(m_db, "SELECT COUNT(*) FROM side.log");
+        ASSERT_GT(logged, 0);
+        ASSERT_EQ(Count(m_db, "SELECT COUNT(*) FROM tlog"), logged);
+        const Verdict verdict = JudgeExercise(
+            10, m_user, last, m_check,
+            [this](const char* sql, ResultTable& into) { RunCheckQuery(m_db, sql, into); });
+        EXPECT_EQ(Name(verdict.page), kTrialSetting);
+        EXPECT_NE(verdict.note.find(std::string("PRAGMA ") + c.schema + ".journal_mode"),
+                  std::string::npos)
+            << verdict.note;
+        EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM side.log"), logged);
+        EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM tlog"), logged);
+    }
+}
+
+// A fail page's hint names only what the check measured about the
+// statement: each statement below reaches its page, and gets a hint only
+// where its rows show the cause.
+TEST_F(LaterJudgeCases, HintsOnlyWhatTheCheckMeasured) {
+    const struct {
+        int chapter;
+        const char* learnerSql;
+        const char* page;
+        const char* hint;  // null: no hint at all
+    } cases[] = {
+        {11, CH12_ANSWER " LIMIT 5", kGuru12No2, "some are missing: a LIMIT"},
+        {11, CH12_FIRST_TEN "SELECT s.name FROM stars s LEFT JOIN planets p ON p.starid = s.starid",
+         kGuru12No2, "your result has 1 column(s)"},
+        {13, CH14_ANSWER "INSERT INTO expedition VALUES (1, 'extra')", kGuru14No3, nullptr},
+        {13, "CREATE TABLE expedition (starid INTEGER, note TEXT)", kGuru14No3, "it is empty"},
+        {13,
+         CH14_ANSWER "DELETE FROM expedition WHERE starid = (SELECT MIN(starid) FROM expedition)",
+         kGuru14No3, nullptr},
+        {16, "SELECT class, COUNT(*) FROM stars GROUP BY class HAVING COUNT(*) > 2976", kGuru17No3,
+         nullptr},
+        {16, "SELECT COUNT(*), class FROM stars GROUP BY class HAVING COUNT(*) > 1800", kGuru17No3,
+         "count first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.learnerSql);
+        sqlite3_close(m_db);
+        SetUp();
+        const Verdict verdict = Judge({"", c.chapter, c.learnerSql, false, c.page, false});
+        EXPECT_EQ(Name(verdict.page), c.page);
+        if (c.hint) {
+            EXPECT_NE(verdict.note.find(c.hint), std::string::npos) << verdict.note;
+        } else {
+            EXPECT_EQ(verdict.note.find("Hint"), std::string::npos) << verdict.note;
+        }
+    }
+}
+
+// The statements a trial runs again are bounded together, not only one by
+// one: highlighting done by many slow statements since hilight was emptied
+// is tried for the trial's time and no longer, the page says so, and the
+// tables are as they were.
+TEST_F(LaterJudgeCases, TrialStopsWhenItsTimeIsUp) {
+    ASSERT_TRUE(RunQuery(m_db, kCh11Answer, m_user).succeeded);
+    std::string text = "DELETE FROM hilight;";
+    for (int i = 0; i < 14; ++i) {
+        text += "INSERT OR IGNORE" CH11_ANSWER_FROM_INTO
+                " AND (SELECT COUNT(*) FROM (WITH RECURSIVE "
+                "c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 4500000) SELECT i FROM "
+                "c)) > 0;";
+    }
+    const LastRun last{true, false, "", text, {text}};
+    const std::string before = Dump(m_db);
+    const Verdict verdict = JudgeExercise(
+        10, m_user, last, m_check,
+        [this](const char* sql, ResultTable& into) { RunCheckQuery(m_db, sql, into); });
+    EXPECT_EQ(Name(verdict.page), kTrialTimedOut);
+    EXPECT_NE(verdict.note.find("statement(s) on trial in 5 seconds"), std::string::npos)
+        << verdict.note;
+    EXPECT_EQ(Dump(m_db), before);
 }
 
 }  // namespace
