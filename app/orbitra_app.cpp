@@ -8,7 +8,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "app/allocator_setup.h"
@@ -24,23 +23,7 @@ wxIMPLEMENT_CLASS(OrbitraApp, wxApp);
 wxBEGIN_EVENT_TABLE(OrbitraApp, wxApp)
 wxEND_EVENT_TABLE()
 
-namespace {
-
-// For bench/app/start_to_galaxy.py only: with ORBITRA_FIRST_FRAME_EXIT set,
-// the moment the first galaxy frame has been swapped is printed to stderr on
-// CLOCK_MONOTONIC and the process ends there, without tearing anything down.
-void ReportFirstGalaxyFrame() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "first-galaxy-frame %ld.%09ld\n", static_cast<long>(now.tv_sec),
-                 now.tv_nsec);
-    std::fflush(stderr);
-    std::_Exit(0);
-}
-
-}  // namespace
-
-OrbitraApp::OrbitraApp() : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_EXIT") != nullptr) {
+OrbitraApp::OrbitraApp() {
     SetUpAllocator();
     SetUpEngine();
     // What a regeneration killed midway (by this program or orbitra-gen) left.
@@ -53,21 +36,6 @@ OrbitraApp::OrbitraApp() : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_E
         ShowStartupError("Error", text.c_str());
         m_galaxy.Replace(nullptr);
         std::exit(-1);
-    }
-}
-
-// Every handler runs through here; the galaxy's paint handler has swapped the
-// frame when it returns.
-void OrbitraApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
-                                  wxEvent& event) const {
-    wxApp::CallEventHandler(handler, functor, event);
-    if (m_reportFirstFrame && event.GetEventType() == wxEVT_PAINT) {
-        // The galaxy's canvas is the one window of that name.
-        const auto* window = dynamic_cast<const wxWindow*>(handler);
-        if (window && window->GetName() == "GLCanvas" && window->GetClientSize().x > 0 &&
-            window->GetClientSize().y > 0) {
-            ReportFirstGalaxyFrame();
-        }
     }
 }
 

@@ -24,8 +24,6 @@ class OrbitraApp : public wxApp {
     DatabaseConnection TakeConnection();
     // The owner that lends the main window the connection.
     ConnectionOwner& WindowAccess();
-    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor,
-                          wxEvent& event) const override;
 
   protected:
     // The window closed on a run that no stop ended: the process ends now,
@@ -35,8 +33,6 @@ class OrbitraApp : public wxApp {
   private:
     // Regeneration replaces the connection; borrowed afresh at every use.
     ConnectionOwner m_galaxy;
-    // ORBITRA_FIRST_FRAME_EXIT: the start benchmark's report (see the .cpp).
-    const bool m_reportFirstFrame;
 
     wxDECLARE_CLASS(OrbitraApp);
     wxDECLARE_EVENT_TABLE();

@@ -71,7 +71,7 @@ void Orbitra::OnRegenerateSphere(wxCommandEvent& event) {
 }
 
 void Orbitra::NoteGalaxyDamage() {
-    const std::string damage = GalaxyDamage(m_database.current());
+    const std::string damage = GalaxyDamage(m_galaxy.Borrow().get());
     m_galaxyDamageLine = damage.empty() ? "" : DamagedGalaxyLine(kGalaxyFile, damage);
 }
 

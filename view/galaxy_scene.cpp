@@ -79,8 +79,8 @@ float FloatOf(const char* text) {
 }
 
 // Each value is taken from the statement once, as the engine's value of it:
-// every sqlite3_column_ call takes the connection's mutex, which cost a load
-// as much as its reading. The view reads only while no other thread uses the
+// every sqlite3_column_ call looks the column up and checks its value again,
+// which cost a load as much as its reading. The view reads only while no other thread uses the
 // connection (a run holds the view's loads), and only while the row is
 // current, which is all an unprotected value asks for.
 const char* TextOf(sqlite3_value* value) {
