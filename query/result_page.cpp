@@ -130,7 +130,7 @@ std::string CutValuesNotice(int count) {
 namespace {
 
 void AppendHeaderRow(std::string& page, const ResultTable& table) {
-    page += "<tr bgcolor=#f0f0f0>";
+    page += kHeaderRowStart;
     for (int c = 0; c < table.m_columnCount; ++c) {
         // Header cells are stored raw, so they are escaped here.
         page += "<td align=center><b>";
@@ -153,8 +153,10 @@ void AppendTable(std::string& page, const ResultTable& table, std::size_t& shown
             rows = r;
             break;
         }
-        if (r == 0 || (r > 1 && (r - 1) % kHeaderRepeatRows == 0)) AppendHeaderRow(page, table);
-        if (r == 0) continue;
+        if (r == 0) {
+            AppendHeaderRow(page, table);
+            continue;
+        }
         // Data rows come in bands of two, starting dark.
         page += ((r + 1) & 2) ? "<tr bgcolor=#b0b0b0>" : "<tr bgcolor=#d0d0d0>";
         for (int c = 0; c < table.m_columnCount; ++c) {

@@ -22,6 +22,7 @@
 #include "guide/archive_pages.h"
 #include "guide/chapters.h"
 #include "ui/ids.h"
+#include "ui/pinned_header.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
@@ -231,6 +232,8 @@ void Orbitra::BuildQueryPageControls() {
     // strip above, the page would not fit a small screen (640 x 512 at a scale
     // of 2); lower, its scrollbars would not fit the pane.
     m_resultPane->SetMinSize(wxSize(200, 100));
+    // The column names stay in sight while a table scrolls.
+    new PinnedHeader(m_resultPane);
     if (!m_galaxyDamageLine.empty())
         m_resultPane->SetPage(wxString::FromUTF8(
             WithLineAbove("<html><body bgcolor=#c0c0c0></body></html>", m_galaxyDamageLine)));

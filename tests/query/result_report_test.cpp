@@ -180,26 +180,32 @@ TEST(ResultPageLayout, ResultsShareThePagesTextBudget) {
     EXPECT_EQ(table.m_rowCount, 201);
 }
 
-TEST(ResultPageLayout, TheHeaderRepeatsInLongResults) {
+// Each table names its columns once, in its first row: the pane keeps that
+// row in sight as the table scrolls, so no row repeats it.
+TEST(ResultPageLayout, EachTableHasOneHeaderRow) {
     const struct {
-        int rows;
+        const char* sql;
         std::size_t headers;
-    } cases[] = {{50, 1}, {51, 2}, {120, 3}, {1000, 20}};
+    } cases[] = {
+        {"SELECT n AS number FROM t LIMIT 50", 1},
+        {"SELECT n AS number FROM t LIMIT 51", 1},
+        {"SELECT n AS number FROM t", 1},
+        {"SELECT n AS number FROM t LIMIT 600; SELECT n AS number FROM t LIMIT 300", 2},
+    };
     Db db = OpenMemory();
     MakeCountingTable(db.get(), 1000);
     for (const auto& c : cases) {
         ResultTable table;
-        const QueryOutcome outcome =
-            RunQuery(db.get(), "SELECT n AS number FROM t LIMIT " + std::to_string(c.rows), table);
+        const QueryOutcome outcome = RunQuery(db.get(), c.sql, table);
         EXPECT_EQ(Occurrences(outcome.page, "<tr bgcolor=#f0f0f0><td align=center><b>number"),
                   c.headers)
-            << c.rows;
-        // The 51st data row comes right after the second header.
-        if (c.rows > 50) {
-            EXPECT_NE(outcome.page.find("<b>number</b></td></tr><tr bgcolor=#d0d0d0><td "
-                                        "align=right>51</td>"),
-                      std::string::npos);
-        }
+            << c.sql;
+        EXPECT_EQ(Occurrences(outcome.page, kHeaderRowStart), c.headers) << c.sql;
+        // The first data row comes right after the header.
+        EXPECT_NE(outcome.page.find("<b>number</b></td></tr><tr bgcolor=#b0b0b0><td "
+                                    "align=right>1</td>"),
+                  std::string::npos)
+            << c.sql;
     }
 }
 
