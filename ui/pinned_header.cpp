@@ -95,6 +95,15 @@ void PinnedHeader::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(m_pane->GetBackgroundColour()));
     dc.Clear();
+    // A new page freed the cells read from the old one: nothing of them is
+    // drawn, and the strip follows the new page.
+    if (m_pane->GetInternalRepresentation() != m_readFrom) {
+        if (!m_following) {
+            m_following = true;
+            CallAfter(&PinnedHeader::Follow);
+        }
+        return;
+    }
     const auto row = std::find_if(m_rows.begin(), m_rows.end(),
                                   [&](const HeaderRow& r) { return r.top == m_shown; });
     if (row == m_rows.end()) return;
