@@ -46,7 +46,10 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 killed=$(kill_a_regeneration "$held")
-[ -n "$killed" ] && [ -e "$work/$held" ] || { echo "FAIL: no second regeneration to kill"; exit 1; }
+[ -n "$killed" ] && [ -e "$work/$killed" ] && [ -e "$work/$held" ] ||
+    { echo "FAIL: no second regeneration to kill"; exit 1; }
+# A kill between two of the fill's transactions leaves no journal.
+held_files=$(cd "$work" && ls -d "$held" "$held-journal" 2>/dev/null)
 
 if [ -z "${DISPLAY:-}" ]; then
     echo "no display"
@@ -70,8 +73,7 @@ kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""
 left=$(cd "$work" && ls -d orbitra.db.new-* | LC_ALL=C sort | tr '\n' ' ')
-wanted=$(cd "$work" && for name in $learners "$held" "$held-journal"; do echo "$name"; done |
-    LC_ALL=C sort | tr '\n' ' ')
+wanted=$(for name in $learners $held_files; do echo "$name"; done | LC_ALL=C sort | tr '\n' ' ')
 [ "$left" = "$wanted" ] ||
     fail "the files beside the galaxy after the start are: $left (wanted: $wanted)"
 for name in $learners; do
