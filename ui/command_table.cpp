@@ -1,7 +1,6 @@
 // The main window's static command table and its small commands.
 #include <wx/msgdlg.h>
 
-#include "orbitra_version.h"
 #include "ui/canned_statements.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
@@ -88,17 +87,6 @@ void Orbitra::OnClose(wxCloseEvent& event) {
     }
     KeepPlace();
     Destroy();
-}
-
-void Orbitra::OnAbout(wxCommandEvent& event) {
-    wxMessageBox(
-        "Orbitra\n\nFictional galaxy SQL application\n\n"
-        "Version " ORBITRA_VERSION
-        "\n\n"
-        "Written by the Orbitra developers.\n"
-        "Built with wxWidgets, SQLite and OpenGL.",
-        wxGetTranslation("About Orbitra"), wxOK | wxICON_INFORMATION, this);
-    event.Skip();
 }
 
 void Orbitra::OnAboutSql(wxCommandEvent& event) {

@@ -42,7 +42,7 @@ PlaceReading ReadPlaceFile(const wxString& path) {
     // A query may well hold a '$'.
     config.SetExpandEnvVars(false);
     PlaceValues values;
-    for (const char* key : {kPlaceText, kPlaceChapter, kPlacePassed, kPlaceFolded}) {
+    for (const char* key : {kPlaceText, kPlaceChapter, kPlacePassed, kPlaceFolded, kPlaceZoom}) {
         wxString value;
         if (config.Read(kGroup + wxString(key), &value)) values[key] = value.utf8_string();
     }

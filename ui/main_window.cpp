@@ -18,7 +18,9 @@
 
 #include "guide/archive_entries.h"
 #include "guide/archive_pages.h"
+#include "ui/editor_find.h"
 #include "ui/ids.h"
+#include "ui/result_pane.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
@@ -112,6 +114,7 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
     wxFrame::Create(parent, id, caption, pos, size, style, "frame");
     BuildControls();
     BindRunCommands();
+    BindDesktopCommands();
     {
         // A missing icon file only leaves the toolkit's default icon.
         wxLogNull quiet;
@@ -143,8 +146,9 @@ void Orbitra::BuildControls() {
 void Orbitra::BuildMenus() {
     auto* menuBar = new wxMenuBar;
     menuBar->Append(BuildFileMenu(), wxGetTranslation("&File"));
-    menuBar->Append(BuildSqlMenu(), wxGetTranslation("SQL"));
+    menuBar->Append(BuildSqlMenu(), wxGetTranslation("&SQL"));
     menuBar->Append(BuildHelpMenu(), wxGetTranslation("&Help"));
+    AddDesktopMenus(menuBar);
     SetMenuBar(menuBar);
 }
 
@@ -208,8 +212,10 @@ void Orbitra::BuildQueryPageControls() {
     auto* resultCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Result"),
                                            wxDefaultPosition, wxDefaultSize, 0);
     queryColumn->Add(resultCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_resultPane = new wxHtmlWindow(queryPage, ID_RESULT_PANE, wxDefaultPosition, wxSize(200, 150),
-                                    kHtmlPaneStyle | wxSTATIC_BORDER);
+    m_resultPane = new ResultPane(queryPage, ID_RESULT_PANE, wxSize(200, 150),
+                                  kHtmlPaneStyle | wxSTATIC_BORDER, [this]() -> const ResultTable* {
+                                      return RunInProgress() ? nullptr : &m_queryResult;
+                                  });
     m_resultPane->SetBackgroundColour(wxColour(192, 192, 192));
     KeepScrollbarsVisible(m_resultPane);
     // Held at its creation height, with the editor matched to it and the task
@@ -226,6 +232,7 @@ void Orbitra::BuildQueryPageControls() {
     m_queryEditor->SetSchemaSource(
         [this]() -> sqlite3* { return RunInProgress() ? nullptr : m_database.current(); });
     m_queryEditor->SchemaChanged();
+    m_queryEditor->SetZoom(m_editorZoom);
     queryColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     queryColumn->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);

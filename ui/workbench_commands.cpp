@@ -158,6 +158,7 @@ void Orbitra::RestorePlace() {
     wxCommandEvent chosen;
     OnChapterChosen(chosen);
     m_taskFolded = place.taskFolded;
+    m_editorZoom = place.editorZoom;
     if (m_taskStrip) m_taskStrip->SetFolded(m_taskFolded);
     ShowPassed();
 }
@@ -190,5 +191,6 @@ void Orbitra::KeepPlace() {
     place.chapter = selection >= 0 ? selection : kChapterCount - 1;
     place.passed = m_passed;
     place.taskFolded = m_taskStrip ? m_taskStrip->IsFolded() : m_taskFolded;
+    place.editorZoom = m_queryEditor ? m_queryEditor->GetZoom() : m_editorZoom;
     WritePlaceFile(PlacePath(), place);
 }

@@ -19,6 +19,22 @@ int ChapterNumber(const std::string& text) {
     return number >= 1 && number <= kChapterCount ? number : 0;
 }
 
+// A zoom as kept, within the editor's bounds; 0 for anything that is no
+// number.
+int Zoom(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 3) return 0;
+    int number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    if (negative) number = -number;
+    return number < kLeastEditorZoom ? kLeastEditorZoom
+                                     : number > kMostEditorZoom ? kMostEditorZoom : number;
+}
+
 const std::string* Find(const PlaceValues& values, const char* name) {
     const auto found = values.find(name);
     return found == values.end() ? nullptr : &found->second;
@@ -34,7 +50,7 @@ std::string Trimmed(const std::string& text) {
 
 bool LearnerPlace::operator==(const LearnerPlace& other) const {
     return editorText == other.editorText && chapter == other.chapter && passed == other.passed &&
-           taskFolded == other.taskFolded;
+           taskFolded == other.taskFolded && editorZoom == other.editorZoom;
 }
 
 PlaceValues PlaceToValues(const LearnerPlace& place) {
@@ -48,6 +64,7 @@ PlaceValues PlaceToValues(const LearnerPlace& place) {
     }
     values[kPlacePassed] = passed;
     values[kPlaceFolded] = place.taskFolded ? "1" : "0";
+    values[kPlaceZoom] = std::to_string(place.editorZoom);
     return values;
 }
 
@@ -69,6 +86,7 @@ LearnerPlace PlaceFromValues(const PlaceValues& values) {
         }
     }
     if (const std::string* folded = Find(values, kPlaceFolded)) place.taskFolded = *folded == "1";
+    if (const std::string* zoom = Find(values, kPlaceZoom)) place.editorZoom = Zoom(Trimmed(*zoom));
     return place;
 }
 

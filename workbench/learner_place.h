@@ -17,6 +17,9 @@ struct LearnerPlace {
     std::set<int> passed;
     // The task strip on the query page is folded.
     bool taskFolded = false;
+    // The editor's zoom: points added to its font's size, kLeastEditorZoom
+    // to kMostEditorZoom.
+    int editorZoom = 0;
 
     bool operator==(const LearnerPlace& other) const;
 };
@@ -28,6 +31,11 @@ inline constexpr const char* kPlaceText = "editor_text";
 inline constexpr const char* kPlaceChapter = "chapter";
 inline constexpr const char* kPlacePassed = "passed";
 inline constexpr const char* kPlaceFolded = "task_folded";
+inline constexpr const char* kPlaceZoom = "editor_zoom";
+
+// The editor's (Scintilla's) own bounds of its zoom.
+inline constexpr int kLeastEditorZoom = -10;
+inline constexpr int kMostEditorZoom = 20;
 
 // Chapters are kept by their number in the list (1 for the first entry), so
 // the file reads as the list does; `passed` as numbers separated by commas.
