@@ -127,6 +127,11 @@ int EditorFinder::ReplaceAll(const wxString& text, const wxString& with, int fla
 
 void EditorFinder::OnDialogEvent(wxFindDialogEvent& event) {
     const wxEventType type = event.GetEventType();
+    // What F3 searches for next.
+    if (type != wxEVT_FIND_CLOSE) {
+        m_data.SetFindString(event.GetFindString());
+        m_data.SetFlags(event.GetFlags());
+    }
     if (type == wxEVT_FIND_CLOSE) {
         m_dialog->Destroy();
         m_dialog = nullptr;

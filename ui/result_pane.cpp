@@ -95,7 +95,14 @@ bool ResultPane::SelectedCells(const ResultTable& table, CellSpan& span) const {
     if (!last) return false;
     const wxHtmlCell* from = CellOfTable(last, selection->GetFromCell());
     const wxHtmlCell* to = CellOfTable(last, selection->GetToCell());
-    if (!from && !to) return false;
+    // An end outside the table counts when the table lies on its side of
+    // it (in the page's order): from before the table, to after it.
+    wxHtmlCell* tableStart = last->GetFirstTerminal();
+    wxHtmlCell* tableEnd = last->GetLastTerminal();
+    if (!tableStart || !tableEnd) return false;
+    const bool fromBefore = from || selection->GetFromCell()->IsBefore(tableStart);
+    const bool toAfter = to || tableEnd->IsBefore(const_cast<wxHtmlCell*>(selection->GetToCell()));
+    if (!fromBefore || !toAfter) return false;
     Place first = from ? PlaceInTable(last, from) : Place{0, 0};
     Place end = to ? PlaceInTable(last, to) : Place{1 << 30, table.m_columnCount - 1};
     if (first.pageRow < 0 || end.pageRow < 0) return false;
