@@ -81,17 +81,21 @@ void Orbitra::BindDesktopCommands() {
                    ID_EDIT_SELECT_ALL}) {
         Bind(wxEVT_MENU, &Orbitra::OnEditCommand, this, id);
     }
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowEditor(), m_finder->ShowFind(); }, ID_FIND);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowEditor(), m_finder->FindNext(); },
-         ID_FIND_NEXT);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowEditor(), m_finder->ShowReplace(); },
-         ID_REPLACE);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowEditor(), m_finder->ShowFind(); }, ID_FIND);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowEditor(), m_finder->FindNext(); }, ID_FIND_NEXT);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ShowEditor(), m_finder->ShowReplace(); }, ID_REPLACE);
     Bind(wxEVT_MENU, &Orbitra::OnZoom, this, ID_ZOOM_IN, ID_ZOOM_RESET);
     Bind(wxEVT_MENU, &Orbitra::OnExportCsv, this, ID_EXPORT_CSV);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        auto* book = static_cast<wxNotebook*>(m_referencePane->GetParent());
-        book->SetSelection(static_cast<size_t>(book->FindPage(m_referencePane)));
-    }, ID_REFERENCE_MENU);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            auto* book = static_cast<wxNotebook*>(m_referencePane->GetParent());
+            book->SetSelection(static_cast<size_t>(book->FindPage(m_referencePane)));
+        },
+        ID_REFERENCE_MENU);
     // Ctrl+= too: on most keyboards "+" is a shifted "=".
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, '=', ID_ZOOM_IN},
                                  {wxACCEL_CTRL, WXK_NUMPAD_ADD, ID_ZOOM_IN},
@@ -156,8 +160,9 @@ void Orbitra::OnZoom(wxCommandEvent& event) {
     BuildQueryPageControls();
     const int now = m_queryEditor->GetZoom();
     const int id = event.GetId();
-    m_queryEditor->SetZoom(
-        ClampedZoom(id == ID_ZOOM_IN ? now + 1 : id == ID_ZOOM_OUT ? now - 1 : 0));
+    m_queryEditor->SetZoom(ClampedZoom(id == ID_ZOOM_IN    ? now + 1
+                                       : id == ID_ZOOM_OUT ? now - 1
+                                                           : 0));
 }
 
 void Orbitra::OnAbout(wxCommandEvent& event) {

@@ -80,11 +80,10 @@ bool EditorFinder::Find(const wxString& text, int flags) {
     const int start = editor->GetSelectionStart();
     const int end = editor->GetSelectionEnd();
     const int length = editor->GetLength();
-    const bool found = (flags & wxFR_DOWN)
-                           ? SearchBetween(*editor, text, end, length) ||
-                                 SearchBetween(*editor, text, 0, end)
-                           : SearchBetween(*editor, text, start, 0) ||
-                                 SearchBetween(*editor, text, length, start);
+    const bool found =
+        (flags & wxFR_DOWN)
+            ? SearchBetween(*editor, text, end, length) || SearchBetween(*editor, text, 0, end)
+            : SearchBetween(*editor, text, start, 0) || SearchBetween(*editor, text, length, start);
     if (!found) {
         SaySearched(text);
         return false;

@@ -212,10 +212,9 @@ void Orbitra::BuildQueryPageControls() {
     auto* resultCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Result"),
                                            wxDefaultPosition, wxDefaultSize, 0);
     queryColumn->Add(resultCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_resultPane = new ResultPane(queryPage, ID_RESULT_PANE, wxSize(200, 150),
-                                  kHtmlPaneStyle | wxSTATIC_BORDER, [this]() -> const ResultTable* {
-                                      return RunInProgress() ? nullptr : &m_queryResult;
-                                  });
+    m_resultPane = new ResultPane(
+        queryPage, ID_RESULT_PANE, wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER,
+        [this]() -> const ResultTable* { return RunInProgress() ? nullptr : &m_queryResult; });
     m_resultPane->SetBackgroundColour(wxColour(192, 192, 192));
     KeepScrollbarsVisible(m_resultPane);
     // Held at its creation height, with the editor matched to it and the task

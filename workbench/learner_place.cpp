@@ -31,8 +31,9 @@ int Zoom(const std::string& text) {
         number = number * 10 + (c - '0');
     }
     if (negative) number = -number;
-    return number < kLeastEditorZoom ? kLeastEditorZoom
-                                     : number > kMostEditorZoom ? kMostEditorZoom : number;
+    return number < kLeastEditorZoom  ? kLeastEditorZoom
+           : number > kMostEditorZoom ? kMostEditorZoom
+                                      : number;
 }
 
 const std::string* Find(const PlaceValues& values, const char* name) {

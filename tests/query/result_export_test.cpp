@@ -50,16 +50,16 @@ TEST_P(ResultExport, WritesTheValuesAsTheEngineGaveThem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResultExport,
     testing::Values(
-        ExportCase{"numbers_and_text", "SELECT 1 AS n, 2.5 AS x, 'Sol' AS name UNION ALL "
-                                       "SELECT -3, 1e300, 'Vega'",
+        ExportCase{"numbers_and_text",
+                   "SELECT 1 AS n, 2.5 AS x, 'Sol' AS name UNION ALL "
+                   "SELECT -3, 1e300, 'Vega'",
                    "n\tx\tname\n1\t2.5\tSol\n-3\t1.0e+300\tVega\n",
                    "n,x,name\r\n1,2.5,Sol\r\n-3,1.0e+300,Vega\r\n"},
         ExportCase{"empty_result", "SELECT 1 AS n WHERE 0", "", ""},
         ExportCase{"no_result", "CREATE TABLE t(a)", "", ""},
         ExportCase{"null_and_the_word_null", "SELECT NULL AS a, 'NULL' AS b, '' AS c",
                    "a\tb\tc\n\tNULL\t\n", "a,b,c\r\n,NULL,\r\n"},
-        ExportCase{"tab", "SELECT 'a' || char(9) || 'b' AS v", "v\n\"a\tb\"\n",
-                   "v\r\na\tb\r\n"},
+        ExportCase{"tab", "SELECT 'a' || char(9) || 'b' AS v", "v\n\"a\tb\"\n", "v\r\na\tb\r\n"},
         ExportCase{"line_breaks", "SELECT 'a' || char(10) || 'b' AS v, 'c' || char(13, 10) AS w",
                    "v\tw\n\"a\nb\"\t\"c\r\n\"\n", "v,w\r\n\"a\nb\",\"c\r\n\"\r\n"},
         ExportCase{"quotes_and_commas", "SELECT 'say \"hi\"' AS v, 'a,b' AS w",
@@ -70,15 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "v\tw\tz\n<b>&amp;</b>\tx<br>y\t&lt;\n",
                    "v,w,z\r\n<b>&amp;</b>,x<br>y,&lt;\r\n"},
         ExportCase{"invalid_utf8", "SELECT CAST(X'61FF62' AS TEXT) AS v, 'Ä' AS w",
-                   "v\tw\na\xEF\xBF\xBD" "b\t\xC3\x84\n", "v,w\r\na\xEF\xBF\xBD" "b,\xC3\x84\r\n"},
+                   "v\tw\na\xEF\xBF\xBD"
+                   "b\t\xC3\x84\n",
+                   "v,w\r\na\xEF\xBF\xBD"
+                   "b,\xC3\x84\r\n"},
         ExportCase{"odd_column_names", "SELECT 1 AS \"a\tb\", 2 AS \"c,\"\"d\"",
                    "\"a\tb\"\t\"c,\"\"d\"\n1\t2\n", "a\tb,\"c,\"\"d\"\r\n1,2\r\n"}),
     [](const testing::TestParamInfo<ExportCase>& info) { return info.param.name; });
 
 TEST(ResultExport, SpanTakesItsRowsAndColumnsWithTheHeader) {
-    const ResultTable table =
-        Filled("SELECT 1 AS a, 10 AS b, 100 AS c UNION ALL SELECT 2, 20, 200 UNION ALL "
-            "SELECT 3, 30, 300");
+    const ResultTable table = Filled(
+        "SELECT 1 AS a, 10 AS b, 100 AS c UNION ALL SELECT 2, 20, 200 UNION ALL "
+        "SELECT 3, 30, 300");
     CellSpan span;
     span.firstRow = 2;
     span.lastRow = 3;
@@ -112,7 +115,8 @@ TEST(ResultExport, FullTableOfLargeValues) {
     }
     const ResultTable table = Filled(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
-        "SELECT " + columns + " FROM n");
+        "SELECT " +
+        columns + " FROM n");
     ASSERT_EQ(table.m_rowCount, ResultTable::kMaxRows);
     const std::string tabs = TabSeparated(table);
     EXPECT_EQ(Count(tabs, "\n"), 1001u);

@@ -165,16 +165,16 @@ TEST(DesktopMenus, EditKeysWorkOnTheEditor) {
     editor->SetValue("SELECT 1");
     editor->EmptyUndoBuffer();
     SetClipboard("before");
-    ASSERT_TRUE(Press(editor, 'A', wxMOD_CONTROL,
-                      [&] { return editor->GetSelectedText() == "SELECT 1"; }));
+    ASSERT_TRUE(
+        Press(editor, 'A', wxMOD_CONTROL, [&] { return editor->GetSelectedText() == "SELECT 1"; }));
     ASSERT_TRUE(Press(editor, 'X', wxMOD_CONTROL, [&] { return editor->IsEmpty(); }));
     EXPECT_EQ(Clipboard(), "SELECT 1");
-    EXPECT_TRUE(Press(editor, 'V', wxMOD_CONTROL,
-                      [&] { return editor->GetValue() == "SELECT 1"; }));
+    EXPECT_TRUE(
+        Press(editor, 'V', wxMOD_CONTROL, [&] { return editor->GetValue() == "SELECT 1"; }));
     EXPECT_TRUE(Press(editor, 'V', wxMOD_CONTROL,
                       [&] { return editor->GetValue() == "SELECT 1SELECT 1"; }));
-    EXPECT_TRUE(Press(editor, 'Z', wxMOD_CONTROL,
-                      [&] { return editor->GetValue() == "SELECT 1"; }));
+    EXPECT_TRUE(
+        Press(editor, 'Z', wxMOD_CONTROL, [&] { return editor->GetValue() == "SELECT 1"; }));
     EXPECT_TRUE(Press(editor, 'Z', wxMOD_CONTROL | wxMOD_SHIFT,
                       [&] { return editor->GetValue() == "SELECT 1SELECT 1"; }));
     // The menu's items do the same.
@@ -228,7 +228,8 @@ TEST(DesktopMenus, FindAndReplaceInTheEditor) {
     EXPECT_EQ(editor->GetSelectionStart(), 10);
     SendFind(dialog, wxEVT_FIND, "sel", wxFR_DOWN);
     EXPECT_EQ(editor->GetSelectionStart(), 20);
-    ASSERT_TRUE(Press(editor, WXK_F3, wxMOD_NONE, [&] { return editor->GetSelectionStart() == 0; }));
+    ASSERT_TRUE(
+        Press(editor, WXK_F3, wxMOD_NONE, [&] { return editor->GetSelectionStart() == 0; }));
     // Not there: the selection stays, a tip says so.
     SendFind(dialog, wxEVT_FIND, "missing", wxFR_DOWN);
     EXPECT_EQ(editor->GetSelectionStart(), 0);
@@ -356,8 +357,9 @@ gui::ModalRecorder::Answer ExportTo(const std::string& path) {
 TEST(DesktopMenus, ExportWritesTheLastResultAsCsv) {
     support::TempDir folder;
     const std::string file = folder / "result.csv";
-    RunSql("SELECT 1 AS n, 'a,b' AS t, NULL AS z, 'say \"hi\"' AS q UNION ALL "
-           "SELECT 2, 'line' || char(10) || 'break', 'x', ''");
+    RunSql(
+        "SELECT 1 AS n, 'a,b' AS t, NULL AS z, 'say \"hi\"' AS q UNION ALL "
+        "SELECT 2, 'line' || char(10) || 'break', 'x', ''");
     {
         gui::ModalRecorder recorder(ExportTo(file));
         gui::SendMenu(ID_EXPORT_CSV);
