@@ -21,6 +21,7 @@
 #include "ui/editor_find.h"
 #include "ui/ids.h"
 #include "ui/result_pane.h"
+#include "ui/tab_room.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
@@ -235,14 +236,17 @@ void Orbitra::BuildQueryPageControls() {
     queryColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     queryColumn->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);
+    // As wide as their labels, as the desktop's buttons are: at the toolkit's
+    // wider default the row would not fit the notebook beside the galaxy.
+    constexpr long kButtonStyle = wxBU_EXACTFIT;
     m_loadButton = new wxButton(queryPage, ID_LOAD_BUTTON, wxGetTranslation("Load.."),
-                                wxDefaultPosition, wxDefaultSize, 0);
+                                wxDefaultPosition, wxDefaultSize, kButtonStyle);
     buttonRow->Add(m_loadButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_saveButton = new wxButton(queryPage, ID_SAVE_BUTTON, wxGetTranslation("Save.."),
-                                wxDefaultPosition, wxDefaultSize, 0);
+                                wxDefaultPosition, wxDefaultSize, kButtonStyle);
     buttonRow->Add(m_saveButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_runButton = new wxButton(queryPage, ID_RUN_BUTTON, wxGetTranslation("Run Query"),
-                               wxDefaultPosition, wxDefaultSize, 0);
+                               wxDefaultPosition, wxDefaultSize, kButtonStyle);
     buttonRow->Add(m_runButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     // The strip shows the chapter chosen now.
     UpdateTaskStrip();
@@ -301,9 +305,12 @@ wxWindow* Orbitra::BuildReferencePage(wxWindow* notebook) {
 
 void Orbitra::KeepSash(wxSplitterWindow* splitter, wxWindow* notebook) {
     const int minGalaxy = FromDIP(kMinGalaxyWidth);
-    const int minNotebook = FromDIP(kMinNotebookWidth);
+    // Every tab whole: with a large font the sash starts further left.
+    TightenTabs(static_cast<wxNotebook*>(notebook));
+    m_notebookWidth =
+        std::max(FromDIP(kMinNotebookWidth), TabRowWidth(static_cast<wxNotebook*>(notebook)));
     splitter->SetMinimumPaneSize(minGalaxy);
-    notebook->SetMinSize(wxSize(minNotebook, -1));
+    notebook->SetMinSize(wxSize(m_notebookWidth, -1));
     splitter->SplitVertically(m_gfxPanel, notebook, kFirstSashPosition);
 
     // The sash stays where it was put, from the left; a window too narrow for
@@ -316,8 +323,8 @@ void Orbitra::KeepSash(wxSplitterWindow* splitter, wxWindow* notebook) {
     });
     // Before the splitter's own handler, which would otherwise move the sash
     // only ever to the left.
-    splitter->Bind(wxEVT_SIZE, [this, splitter, minGalaxy, minNotebook](wxSizeEvent& event) {
-        const int room = event.GetSize().x - splitter->GetSashSize() - minNotebook;
+    splitter->Bind(wxEVT_SIZE, [this, splitter, minGalaxy](wxSizeEvent& event) {
+        const int room = event.GetSize().x - splitter->GetSashSize() - m_notebookWidth;
         splitter->SetSashPosition(std::max(minGalaxy, std::min(m_sashWanted, room)), false);
         event.Skip();
     });
@@ -326,9 +333,18 @@ void Orbitra::KeepSash(wxSplitterWindow* splitter, wxWindow* notebook) {
 
 // Both panes keep their narrowest width, and the tallest page its height.
 void Orbitra::KeepMinimumSize() {
-    const auto* splitter = static_cast<wxSplitterWindow*>(m_gfxPanel->GetParent());
-    const wxWindow* notebook = m_queryPage->GetParent();
-    SetMinClientSize(
-        wxSize(FromDIP(kMinGalaxyWidth) + splitter->GetSashSize() + FromDIP(kMinNotebookWidth),
-               notebook->GetBestSize().y));
+    auto* splitter = static_cast<wxSplitterWindow*>(m_gfxPanel->GetParent());
+    wxWindow* notebook = m_queryPage->GetParent();
+    // The query page's row of buttons whole, too.
+    const int pageWidth =
+        m_queryPage->GetBestSize().x + notebook->GetSize().x - m_queryPage->GetSize().x;
+    if (pageWidth > m_notebookWidth) {
+        m_notebookWidth = pageWidth;
+        notebook->SetMinSize(wxSize(m_notebookWidth, -1));
+        const int room = splitter->GetClientSize().x - splitter->GetSashSize() - m_notebookWidth;
+        splitter->SetSashPosition(std::max(FromDIP(kMinGalaxyWidth), std::min(m_sashWanted, room)),
+                                  false);
+    }
+    SetMinClientSize(wxSize(FromDIP(kMinGalaxyWidth) + splitter->GetSashSize() + m_notebookWidth,
+                            notebook->GetBestSize().y));
 }

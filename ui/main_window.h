@@ -207,6 +207,9 @@ class Orbitra : public wxFrame {
     // Where the learner last put the sash (or where it starts), kept while a
     // narrow window holds it further left.
     int m_sashWanted = 0;
+    // The narrowest the notebook gets: its tabs and the query page's buttons
+    // whole.
+    int m_notebookWidth = 0;
     void ShowFace(const wxImage& face);
 
     wxDECLARE_CLASS(Orbitra);
