@@ -22,6 +22,7 @@
 #include "ui/ids.h"
 #include "ui/result_pane.h"
 #include "ui/tab_room.h"
+#include "ui/theme_pages.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
@@ -184,6 +185,7 @@ wxWindow* Orbitra::BuildGuruPage(wxWindow* notebook) {
     m_guruPane = new wxHtmlWindow(guruPage, ID_GURU_PANE, wxDefaultPosition, wxSize(200, 150),
                                   kHtmlPaneStyle | wxSUNKEN_BORDER);
     m_guruPane->SetMinSize(wxDefaultSize);
+    ShowPagesInThemeColours(m_guruPane, false);
     guruRow->Add(m_guruPane, 1, wxEXPAND | wxALL, 1);
     auto* checkRow = new wxBoxSizer(wxHORIZONTAL);
     guruSizer->Add(checkRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -289,6 +291,7 @@ void Orbitra::OnIdleBuildQueryPage(wxIdleEvent& event) {
 wxWindow* Orbitra::BuildReferencePage(wxWindow* notebook) {
     m_referencePane = new wxHtmlWindow(notebook, ID_REFERENCE_PANE, wxDefaultPosition,
                                        wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER);
+    ShowPagesInThemeColours(m_referencePane, false);
     // The Reference page is laid out when its tab is first chosen: measuring
     // its words would cost every start tens of milliseconds for a page not shown.
     auto* book = static_cast<wxNotebook*>(notebook);

@@ -13,6 +13,7 @@
 #include "query/result_page.h"
 #include "query/result_table.h"
 #include "ui/ids.h"
+#include "ui/theme_pages.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ ResultPane::ResultPane(wxWindow* parent, wxWindowID id, const wxSize& size, long
     // go instead.
     Bind(wxEVT_TEXT_COPY, [this](wxClipboardTextEvent&) { CopyResult(); });
     Bind(wxEVT_CONTEXT_MENU, &ResultPane::OnContextMenu, this);
+    ShowPagesInThemeColours(this, true);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CopyResult(); }, ID_COPY_RESULT);
 }

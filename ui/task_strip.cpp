@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ui/ids.h"
+#include "ui/theme_pages.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ TaskStrip::TaskStrip(wxWindow* parent, std::function<void(bool judged)> openGuru
     m_text = new wxHtmlWindow(this, ID_TASK_TEXT, wxDefaultPosition, wxSize(200, 150),
                               wxHW_SCROLLBAR_AUTO | wxSTATIC_BORDER);
     m_text->SetBorders(3);
+    ShowPagesInThemeColours(m_text, false);
     // In the HTML window's own font, which its text is laid out in.
     const int lineHeight = m_text->GetCharHeight() + m_text->GetCharHeight() / 4;
     m_text->SetMinSize(wxSize(-1, kTaskLines * lineHeight + 2 * 3 + 4));
