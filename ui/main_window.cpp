@@ -21,6 +21,7 @@
 #include "ui/editor_find.h"
 #include "ui/ids.h"
 #include "ui/result_pane.h"
+#include "ui/screen_reader.h"
 #include "ui/tab_room.h"
 #include "ui/theme_pages.h"
 #include "ui/visible_scrollbars.h"
@@ -158,6 +159,7 @@ void Orbitra::BuildGalaxyPane(wxWindow* splitter) {
     m_gfxPanel = new GfxPanel(splitter, ID_GFX_PANEL, wxDefaultPosition, wxDefaultSize,
                               wxSUNKEN_BORDER | wxTAB_TRAVERSAL);
     m_gfxPanel->SetConnectionSource(m_database.current);
+    NameForScreenReaders(m_gfxPanel, wxGetTranslation("Galaxy view"));
 }
 
 wxWindow* Orbitra::BuildGuruPage(wxWindow* notebook) {
@@ -186,6 +188,8 @@ wxWindow* Orbitra::BuildGuruPage(wxWindow* notebook) {
                                   kHtmlPaneStyle | wxSUNKEN_BORDER);
     m_guruPane->SetMinSize(wxDefaultSize);
     ShowPagesInThemeColours(m_guruPane, false);
+    MirrorForScreenReaders(m_guruPane, wxGetTranslation("Guru page"));
+    NameForScreenReaders(m_facePicture, wxGetTranslation("Guru's face"));
     guruRow->Add(m_guruPane, 1, wxEXPAND | wxALL, 1);
     auto* checkRow = new wxBoxSizer(wxHORIZONTAL);
     guruSizer->Add(checkRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -219,6 +223,7 @@ void Orbitra::BuildQueryPageControls() {
         queryPage, ID_RESULT_PANE, wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER,
         [this]() -> const ResultTable* { return RunInProgress() ? nullptr : &m_queryResult; });
     m_resultPane->SetBackgroundColour(wxColour(192, 192, 192));
+    MirrorForScreenReaders(m_resultPane, wxGetTranslation("Query result"));
     KeepScrollbarsVisible(m_resultPane);
     // Held at its creation height, with the editor matched to it and the task
     // strip above, the page would not fit a small screen (640 x 512 at a scale
@@ -235,6 +240,7 @@ void Orbitra::BuildQueryPageControls() {
         [this]() -> sqlite3* { return RunInProgress() ? nullptr : m_database.current(); });
     m_queryEditor->SchemaChanged();
     m_queryEditor->SetZoom(m_editorZoom);
+    MirrorForScreenReaders(m_queryEditor, wxGetTranslation("Query editor"));
     queryColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     queryColumn->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);
@@ -292,6 +298,7 @@ wxWindow* Orbitra::BuildReferencePage(wxWindow* notebook) {
     m_referencePane = new wxHtmlWindow(notebook, ID_REFERENCE_PANE, wxDefaultPosition,
                                        wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER);
     ShowPagesInThemeColours(m_referencePane, false);
+    MirrorForScreenReaders(m_referencePane, wxGetTranslation("Reference"));
     // The Reference page is laid out when its tab is first chosen: measuring
     // its words would cost every start tens of milliseconds for a page not shown.
     auto* book = static_cast<wxNotebook*>(notebook);
