@@ -47,8 +47,9 @@ enum class OpenTransaction { Commit, RollBack, Stay };
 OpenTransaction AskAboutTransaction(wxWindow* parent) {
     wxMessageDialog question(
         parent,
-        "A transaction is still open: the changes you made since BEGIN are not kept yet.\n\n"
-        "Commit them before quitting, roll them back, or stay in Orbitra?",
+        wxGetTranslation(
+            "A transaction is still open: the changes you made since BEGIN are not kept yet.\n\n"
+            "Commit them before quitting, roll them back, or stay in Orbitra?"),
         wxGetTranslation("Quit Orbitra"), wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION);
     question.SetYesNoCancelLabels(wxGetTranslation("Commit"), wxGetTranslation("Roll back"),
                                   wxGetTranslation("Cancel"));
@@ -78,8 +79,10 @@ void Orbitra::OnClose(wxCloseEvent& event) {
         if (!failed.empty()) {
             // The changes are still there, uncommitted: stay, so nothing the
             // learner chose to keep is lost without a word.
-            wxMessageBox("The transaction could not be ended: " + wxString::FromUTF8(failed) +
-                             "\n\nOrbitra stays open; the transaction is still open.",
+            wxMessageBox(wxString::Format(wxGetTranslation("The transaction could not be ended: "
+                                                           "%s\n\nOrbitra stays open; the "
+                                                           "transaction is still open."),
+                                          wxString::FromUTF8(failed)),
                          wxGetTranslation("Quit Orbitra"), wxOK | wxICON_ERROR, this);
             event.Veto();
             return;
@@ -91,10 +94,10 @@ void Orbitra::OnClose(wxCloseEvent& event) {
 
 void Orbitra::OnAboutSql(wxCommandEvent& event) {
     wxMessageBox(
-        "Orbitra lets you modify the fictional galaxy using SQL statements.\n\n"
-        "The commands in this menu change the SQL query field.\n\n"
-        "(Note that if you manage to destroy the galaxy, you can always\n"
-        "regenerate it under the 'file' menu)",
+        wxGetTranslation("Orbitra lets you modify the fictional galaxy using SQL statements.\n\n"
+                         "The commands in this menu change the SQL query field.\n\n"
+                         "(Note that if you manage to destroy the galaxy, you can always\n"
+                         "regenerate it under the 'file' menu)"),
         wxGetTranslation("About SQL"), wxOK | wxICON_INFORMATION, this);
     event.Skip();
 }

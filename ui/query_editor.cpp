@@ -159,7 +159,7 @@ bool QueryEditor::BringBackOlder() {
     }
     const std::string& note = m_history.Note();
     CallTipShow(GetCurrentPos(),
-                note.empty() ? wxString("No older query in the history.") : FromUtf8(note));
+                note.empty() ? wxGetTranslation("No older query in the history.") : FromUtf8(note));
     return false;
 }
 
@@ -168,7 +168,7 @@ bool QueryEditor::BringBackNewer() {
         ReplaceAllAsOneStep(*text);
         return true;
     }
-    CallTipShow(GetCurrentPos(), "No newer query in the history.");
+    CallTipShow(GetCurrentPos(), wxGetTranslation("No newer query in the history."));
     return false;
 }
 
@@ -176,7 +176,7 @@ void QueryEditor::ChooseFromHistory() {
     const std::vector<std::string>& entries = m_history.Entries();
     const wxString note = FromUtf8(m_history.Note());
     if (entries.empty()) {
-        wxMessageBox(note.empty() ? wxString("No query has been run yet.") : note,
+        wxMessageBox(note.empty() ? wxGetTranslation("No query has been run yet.") : note,
                      wxGetTranslation("Query history"), wxOK | wxICON_INFORMATION, this);
         return;
     }
@@ -189,7 +189,9 @@ void QueryEditor::ChooseFromHistory() {
         lines.Add(cut ? line + wxString::FromUTF8(" \xE2\x80\xA6") : line);
     }
     wxSingleChoiceDialog dialog(
-        this, note.empty() ? wxString("Bring a query back into the editor (newest first):") : note,
+        this,
+        note.empty() ? wxGetTranslation("Bring a query back into the editor (newest first):")
+                     : note,
         wxGetTranslation("Query history"), lines);
     if (dialog.ShowModal() != wxID_OK) return;
     const int chosen = dialog.GetSelection();
