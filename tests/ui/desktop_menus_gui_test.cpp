@@ -411,6 +411,37 @@ TEST(DesktopMenus, ExportWritesTheLastResultAsCsv) {
     }
     fs::permissions(folder.Path(), fs::perms::owner_all);
 
+    // The table's whole bound: 1000 rows of 32 values of 64 KB, each holding
+    // a tab; every row is written and copied, and what was cut is said.
+    std::string columns;
+    for (int c = 0; c < 32; ++c) {
+        columns += (c ? ", " : "") + std::string("printf('%.*c', 65536, 'q') || char(9) AS c") +
+                   std::to_string(c);
+    }
+    RunSql(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200) "
+        "SELECT " +
+        columns + " FROM n");
+    {
+        gui::ModalRecorder recorder(ExportTo(file));
+        gui::SendMenu(ID_EXPORT_CSV);
+        ASSERT_EQ(recorder.m_seen.size(), 2u);
+        EXPECT_NE(recorder.m_seen[1].message.Find("Dataset too large"), wxNOT_FOUND);
+        EXPECT_NE(recorder.m_seen[1].message.Find("values were kept only in part"), wxNOT_FOUND);
+    }
+    const std::string big = support::ReadBytes(file);
+    size_t lines = 0;
+    for (size_t at = big.find("\r\n"); at != std::string::npos; at = big.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_EQ(lines, 1001u);
+    EXPECT_EQ(big.compare(0, 10, "c0,c1,c2,c"), 0);
+    SetClipboard("before");
+    ASSERT_TRUE(gui::PointAndFocus(ResultPane()));
+    gui::SendMenu(ID_EDIT_COPY);
+    const std::string copied = Clipboard().utf8_string();
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 1001);
+    EXPECT_GT(copied.size(), size_t{16} * 1024 * 1024);
+
     // No result: said, no dialog for a file.
     RunSql("CREATE TABLE IF NOT EXISTS empty_one(a)");
     {
