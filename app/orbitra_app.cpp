@@ -12,6 +12,7 @@
 
 #include "app/allocator_setup.h"
 #include "app/platform.h"
+#include "app/translations.h"
 #include "galaxy/engine_setup.h"
 #include "galaxy/galaxy_build.h"
 #include "galaxy/galaxy_file.h"
@@ -48,6 +49,7 @@ bool OrbitraApp::OnInit() {
     // are read from a zip archive, and its pictures in every format.
     wxFileSystem::AddHandler(new wxZipFSHandler);
     wxInitAllImageHandlers();
+    UseDesktopLanguage();
     Orbitra* frame =
         new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra " ORBITRA_VERSION), wxDefaultPosition,
                     wxSize(800, 600), kMainWindowStyle, WindowAccess());

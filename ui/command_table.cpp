@@ -1,7 +1,6 @@
 // The main window's static command table and its small commands.
 #include <wx/msgdlg.h>
 
-#include "orbitra_version.h"
 #include "ui/canned_statements.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
@@ -48,8 +47,9 @@ enum class OpenTransaction { Commit, RollBack, Stay };
 OpenTransaction AskAboutTransaction(wxWindow* parent) {
     wxMessageDialog question(
         parent,
-        "A transaction is still open: the changes you made since BEGIN are not kept yet.\n\n"
-        "Commit them before quitting, roll them back, or stay in Orbitra?",
+        wxGetTranslation(
+            "A transaction is still open: the changes you made since BEGIN are not kept yet.\n\n"
+            "Commit them before quitting, roll them back, or stay in Orbitra?"),
         wxGetTranslation("Quit Orbitra"), wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT | wxICON_QUESTION);
     question.SetYesNoCancelLabels(wxGetTranslation("Commit"), wxGetTranslation("Roll back"),
                                   wxGetTranslation("Cancel"));
@@ -83,8 +83,10 @@ void Orbitra::OnClose(wxCloseEvent& event) {
         if (!failed.empty()) {
             // The changes are still there, uncommitted: stay, so nothing the
             // learner chose to keep is lost without a word.
-            wxMessageBox("The transaction could not be ended: " + wxString::FromUTF8(failed) +
-                             "\n\nOrbitra stays open; the transaction is still open.",
+            wxMessageBox(wxString::Format(wxGetTranslation("The transaction could not be ended: "
+                                                           "%s\n\nOrbitra stays open; the "
+                                                           "transaction is still open."),
+                                          wxString::FromUTF8(failed)),
                          wxGetTranslation("Quit Orbitra"), wxOK | wxICON_ERROR, this);
             event.Veto();
             return;
@@ -94,23 +96,12 @@ void Orbitra::OnClose(wxCloseEvent& event) {
     Destroy();
 }
 
-void Orbitra::OnAbout(wxCommandEvent& event) {
-    wxMessageBox(
-        "Orbitra\n\nFictional galaxy SQL application\n\n"
-        "Version " ORBITRA_VERSION
-        "\n\n"
-        "Written by the Orbitra developers.\n"
-        "Built with wxWidgets, SQLite and OpenGL.",
-        wxGetTranslation("About Orbitra"), wxOK | wxICON_INFORMATION, this);
-    event.Skip();
-}
-
 void Orbitra::OnAboutSql(wxCommandEvent& event) {
     wxMessageBox(
-        "Orbitra lets you modify the fictional galaxy using SQL statements.\n\n"
-        "The commands in this menu change the SQL query field.\n\n"
-        "(Note that if you manage to destroy the galaxy, you can always\n"
-        "regenerate it under the 'file' menu)",
+        wxGetTranslation("Orbitra lets you modify the fictional galaxy using SQL statements.\n\n"
+                         "The commands in this menu change the SQL query field.\n\n"
+                         "(Note that if you manage to destroy the galaxy, you can always\n"
+                         "regenerate it under the 'file' menu)"),
         wxGetTranslation("About SQL"), wxOK | wxICON_INFORMATION, this);
     event.Skip();
 }

@@ -3,6 +3,7 @@
 #include <wx/choice.h>
 #include <wx/filesys.h>
 #include <wx/html/htmlwin.h>
+#include <wx/intl.h>
 #include <wx/statbmp.h>
 #include <wx/utils.h>
 
@@ -17,9 +18,9 @@
 
 namespace {
 
-constexpr const char* kDoneLabel = "Ok, I'm done..";
-constexpr const char* kPassedLabel = "Ok!";
-constexpr const char* kFailedLabel = "I'll try again..";
+constexpr const char* kDoneLabel = wxTRANSLATE("Ok, I'm done..");
+constexpr const char* kPassedLabel = wxTRANSLATE("Ok!");
+constexpr const char* kFailedLabel = wxTRANSLATE("I'll try again..");
 constexpr int kFaceSize = 128;
 
 }  // namespace
@@ -82,15 +83,15 @@ void Orbitra::OnDoneButton(wxCommandEvent& event) {
             ShowFace(m_faceHappy);
             m_chapterList->SetSelection(NextChapter(selection));
             m_lastRun = LastRun{};
-            m_checkButton->SetLabel(kPassedLabel);
+            m_checkButton->SetLabel(wxGetTranslation(kPassedLabel));
         } else {
             ShowFace(m_faceSad);
-            m_checkButton->SetLabel(kFailedLabel);
+            m_checkButton->SetLabel(wxGetTranslation(kFailedLabel));
         }
     } else {
         ShowFace(m_faceNormal);
         m_chapterList->Enable(true);
-        m_checkButton->SetLabel(kDoneLabel);
+        m_checkButton->SetLabel(wxGetTranslation(kDoneLabel));
         OnChapterChosen(event);
     }
     // The labels differ in length; keep the button centred at its new size.
@@ -114,6 +115,6 @@ bool Orbitra::JudgeChapter(int index) {
     // The verdict page's title is its headline; a pass without a check
     // leaves the chapter's page, whose title is no verdict.
     m_lastHeadline =
-        verdict.page != nullptr ? m_guruPane->GetOpenedPageTitle() : wxString("Passed");
+        verdict.page != nullptr ? m_guruPane->GetOpenedPageTitle() : wxGetTranslation("Passed");
     return verdict.passed;
 }

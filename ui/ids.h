@@ -60,4 +60,22 @@ enum OrbitraId {
     // The history dialog's search field and list.
     ID_HISTORY_SEARCH = 10080,
     ID_HISTORY_LIST = 10081,
+    // The Edit and View menus, the Reference and the result's export (a range
+    // of their own, apart from the ids above).
+    ID_EDIT_UNDO = 10100,
+    ID_EDIT_REDO = 10101,
+    ID_EDIT_CUT = 10102,
+    ID_EDIT_COPY = 10103,
+    ID_EDIT_PASTE = 10104,
+    ID_EDIT_SELECT_ALL = 10105,
+    ID_FIND = 10106,
+    ID_FIND_NEXT = 10107,
+    ID_REPLACE = 10108,
+    ID_ZOOM_IN = 10109,
+    ID_ZOOM_OUT = 10110,
+    ID_ZOOM_RESET = 10111,
+    ID_REFERENCE_MENU = 10112,
+    ID_EXPORT_CSV = 10113,
+    // The result pane's context menu: "Copy".
+    ID_COPY_RESULT = 10114,
 };

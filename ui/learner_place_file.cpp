@@ -27,17 +27,18 @@ PlaceReading ReadPlaceFile(const wxString& path, bool withText) {
     PlaceReading reading;
     const wxFileName name(path);
     if (wxFileName::DirExists(path)) {
-        reading.problem = wxString::Format("%s is a folder", name.GetFullName());
+        reading.problem = wxString::Format(wxGetTranslation("%s is a folder"), name.GetFullName());
         return reading;
     }
     if (!wxFileName::FileExists(path)) {
         if (!wxFileName::IsDirWritable(name.GetPath())) {
-            reading.problem = "this folder cannot be written";
+            reading.problem = wxGetTranslation("this folder cannot be written");
         }
         return reading;
     }
     if (!wxFileName::IsFileWritable(path) || !wxFileName::IsDirWritable(name.GetPath())) {
-        reading.problem = wxString::Format("%s cannot be written", name.GetFullName());
+        reading.problem =
+            wxString::Format(wxGetTranslation("%s cannot be written"), name.GetFullName());
     }
     if (name.GetSize() > kLargestFile) return reading;
     wxFileInputStream file(path);

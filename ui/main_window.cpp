@@ -21,8 +21,13 @@
 #include "guide/archive_entries.h"
 #include "guide/archive_pages.h"
 #include "guide/chapters.h"
+#include "ui/editor_find.h"
 #include "ui/ids.h"
 #include "ui/pinned_header.h"
+#include "ui/result_pane.h"
+#include "ui/screen_reader.h"
+#include "ui/tab_room.h"
+#include "ui/theme_pages.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
@@ -116,6 +121,7 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
     wxFrame::Create(parent, id, caption, pos, size, style, "frame");
     BuildControls();
     BindRunCommands();
+    BindDesktopCommands();
     {
         // A missing icon file only leaves the toolkit's default icon.
         wxLogNull quiet;
@@ -147,8 +153,9 @@ void Orbitra::BuildControls() {
 void Orbitra::BuildMenus() {
     auto* menuBar = new wxMenuBar;
     menuBar->Append(BuildFileMenu(), wxGetTranslation("&File"));
-    menuBar->Append(BuildSqlMenu(), wxGetTranslation("SQL"));
+    menuBar->Append(BuildSqlMenu(), wxGetTranslation("&SQL"));
     menuBar->Append(BuildHelpMenu(), wxGetTranslation("&Help"));
+    AddDesktopMenus(menuBar);
     SetMenuBar(menuBar);
 }
 
@@ -158,6 +165,7 @@ void Orbitra::BuildGalaxyPane(wxWindow* splitter) {
     // The view reads on its loader thread while the paint holds this one, so
     // nothing else borrows the handle meanwhile; during a run it gets none.
     m_gfxPanel->SetConnectionSource([this] { return m_galaxy.Borrow().get(); });
+    NameForScreenReaders(m_gfxPanel, wxGetTranslation("Galaxy view"));
 }
 
 wxWindow* Orbitra::BuildGuruPage(wxWindow* notebook) {
@@ -185,6 +193,9 @@ wxWindow* Orbitra::BuildGuruPage(wxWindow* notebook) {
     m_guruPane = new wxHtmlWindow(guruPage, ID_GURU_PANE, wxDefaultPosition, wxSize(200, 150),
                                   kHtmlPaneStyle | wxSUNKEN_BORDER);
     m_guruPane->SetMinSize(wxDefaultSize);
+    ShowPagesInThemeColours(m_guruPane, false);
+    MirrorForScreenReaders(m_guruPane, wxGetTranslation("Guru page"));
+    NameForScreenReaders(m_facePicture, wxGetTranslation("Guru's face"));
     guruRow->Add(m_guruPane, 1, wxEXPAND | wxALL, 1);
     auto* checkRow = new wxBoxSizer(wxHORIZONTAL);
     guruSizer->Add(checkRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -226,9 +237,11 @@ void Orbitra::BuildQueryPageControls() {
         new wxSplitterWindow(queryPage, ID_RESULT_SPLITTER, wxDefaultPosition, wxDefaultSize,
                              wxSP_3DSASH | wxSP_LIVE_UPDATE | wxNO_BORDER);
     m_resultSplitter->SetSashGravity(0.5);
-    m_resultPane = new wxHtmlWindow(m_resultSplitter, ID_RESULT_PANE, wxDefaultPosition,
-                                    wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER);
+    m_resultPane = new ResultPane(
+        m_resultSplitter, ID_RESULT_PANE, wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER,
+        [this]() -> const ResultTable* { return RunInProgress() ? nullptr : &m_queryResult; });
     m_resultPane->SetBackgroundColour(wxColour(192, 192, 192));
+    MirrorForScreenReaders(m_resultPane, wxGetTranslation("Query result"));
     KeepScrollbarsVisible(m_resultPane);
     // Held at its creation height, with the editor matched to it and the task
     // strip above, the page would not fit a small screen (640 x 512 at a scale
@@ -251,6 +264,8 @@ void Orbitra::BuildQueryPageControls() {
     // run has the connection on its own thread (the borrow is then null).
     m_queryEditor->SetSchemaSource([this] { return m_galaxy.Borrow(); });
     m_queryEditor->SchemaChanged();
+    m_queryEditor->SetZoom(m_editorZoom);
+    MirrorForScreenReaders(m_queryEditor, wxGetTranslation("Query editor"));
     editorColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
     // The editor keeps room for three lines, the result pane its minimum.
     m_queryEditor->SetMinSize(wxSize(-1, 3 * m_queryEditor->TextHeight(0) + 4));
@@ -262,14 +277,17 @@ void Orbitra::BuildQueryPageControls() {
     queryColumn->Add(m_resultSplitter, 2, wxEXPAND | wxALL, 1);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     queryColumn->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);
+    // As wide as their labels, as the desktop's buttons are: at the toolkit's
+    // wider default the row would not fit the notebook beside the galaxy.
+    constexpr long kButtonStyle = wxBU_EXACTFIT;
     m_loadButton = new wxButton(queryPage, ID_LOAD_BUTTON, wxGetTranslation("Load.."),
-                                wxDefaultPosition, wxDefaultSize, 0);
+                                wxDefaultPosition, wxDefaultSize, kButtonStyle);
     buttonRow->Add(m_loadButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_saveButton = new wxButton(queryPage, ID_SAVE_BUTTON, wxGetTranslation("Save.."),
-                                wxDefaultPosition, wxDefaultSize, 0);
+                                wxDefaultPosition, wxDefaultSize, kButtonStyle);
     buttonRow->Add(m_saveButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_runButton = new wxButton(queryPage, ID_RUN_BUTTON, wxGetTranslation("Run Query"),
-                               wxDefaultPosition, wxDefaultSize, 0);
+                               wxDefaultPosition, wxDefaultSize, kButtonStyle);
     buttonRow->Add(m_runButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     // The strip shows the chapter chosen now.
     UpdateTaskStrip();
@@ -312,6 +330,8 @@ void Orbitra::OnIdleBuildQueryPage(wxIdleEvent& event) {
 wxWindow* Orbitra::BuildReferencePage(wxWindow* notebook) {
     m_referencePane = new wxHtmlWindow(notebook, ID_REFERENCE_PANE, wxDefaultPosition,
                                        wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER);
+    ShowPagesInThemeColours(m_referencePane, false);
+    MirrorForScreenReaders(m_referencePane, wxGetTranslation("Reference"));
     // The Reference page is laid out when its tab is first chosen: measuring
     // its words would cost every start tens of milliseconds for a page not shown.
     auto* book = static_cast<wxNotebook*>(notebook);
@@ -348,8 +368,7 @@ void Orbitra::OnIdleRestoreDividers(wxIdleEvent& event) {
     Unbind(wxEVT_IDLE, &Orbitra::OnIdleRestoreDividers, this);
     if (m_galaxyDividerKept > 0) {
         auto* splitter = static_cast<wxSplitterWindow*>(m_gfxPanel->GetParent());
-        const int room =
-            splitter->GetClientSize().x - splitter->GetSashSize() - FromDIP(kMinNotebookWidth);
+        const int room = splitter->GetClientSize().x - splitter->GetSashSize() - m_notebookWidth;
         m_sashWanted = m_galaxyDividerKept;
         splitter->SetSashPosition(std::max(FromDIP(kMinGalaxyWidth), std::min(m_sashWanted, room)));
     }
@@ -375,9 +394,12 @@ WindowLayout Orbitra::CurrentLayout() const {
 
 void Orbitra::KeepSash(wxSplitterWindow* splitter, wxWindow* notebook) {
     const int minGalaxy = FromDIP(kMinGalaxyWidth);
-    const int minNotebook = FromDIP(kMinNotebookWidth);
+    // Every tab whole: with a large font the sash starts further left.
+    TightenTabs(static_cast<wxNotebook*>(notebook));
+    m_notebookWidth =
+        std::max(FromDIP(kMinNotebookWidth), TabRowWidth(static_cast<wxNotebook*>(notebook)));
     splitter->SetMinimumPaneSize(minGalaxy);
-    notebook->SetMinSize(wxSize(minNotebook, -1));
+    notebook->SetMinSize(wxSize(m_notebookWidth, -1));
     splitter->SplitVertically(m_gfxPanel, notebook, kFirstSashPosition);
 
     // The sash stays where it was put, from the left; a window too narrow for
@@ -392,8 +414,8 @@ void Orbitra::KeepSash(wxSplitterWindow* splitter, wxWindow* notebook) {
     });
     // Before the splitter's own handler, which would otherwise move the sash
     // only ever to the left.
-    splitter->Bind(wxEVT_SIZE, [this, splitter, minGalaxy, minNotebook](wxSizeEvent& event) {
-        const int room = event.GetSize().x - splitter->GetSashSize() - minNotebook;
+    splitter->Bind(wxEVT_SIZE, [this, splitter, minGalaxy](wxSizeEvent& event) {
+        const int room = event.GetSize().x - splitter->GetSashSize() - m_notebookWidth;
         splitter->SetSashPosition(std::max(minGalaxy, std::min(m_sashWanted, room)), false);
         event.Skip();
     });
@@ -402,9 +424,18 @@ void Orbitra::KeepSash(wxSplitterWindow* splitter, wxWindow* notebook) {
 
 // Both panes keep their narrowest width, and the tallest page its height.
 void Orbitra::KeepMinimumSize() {
-    const auto* splitter = static_cast<wxSplitterWindow*>(m_gfxPanel->GetParent());
-    const wxWindow* notebook = m_queryPage->GetParent();
-    SetMinClientSize(
-        wxSize(FromDIP(kMinGalaxyWidth) + splitter->GetSashSize() + FromDIP(kMinNotebookWidth),
-               notebook->GetBestSize().y));
+    auto* splitter = static_cast<wxSplitterWindow*>(m_gfxPanel->GetParent());
+    wxWindow* notebook = m_queryPage->GetParent();
+    // The query page's row of buttons whole, too.
+    const int pageWidth =
+        m_queryPage->GetBestSize().x + notebook->GetSize().x - m_queryPage->GetSize().x;
+    if (pageWidth > m_notebookWidth) {
+        m_notebookWidth = pageWidth;
+        notebook->SetMinSize(wxSize(m_notebookWidth, -1));
+        const int room = splitter->GetClientSize().x - splitter->GetSashSize() - m_notebookWidth;
+        splitter->SetSashPosition(std::max(FromDIP(kMinGalaxyWidth), std::min(m_sashWanted, room)),
+                                  false);
+    }
+    SetMinClientSize(wxSize(FromDIP(kMinGalaxyWidth) + splitter->GetSashSize() + m_notebookWidth,
+                            notebook->GetBestSize().y));
 }

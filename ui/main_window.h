@@ -29,6 +29,8 @@ class wxStaticText;
 class TaskStrip;
 class SchemaPanel;
 class wxSplitterWindow;
+class wxMenuBar;
+class EditorFinder;
 
 inline constexpr long kMainWindowStyle =
     wxCAPTION | wxRESIZE_BORDER | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxCLOSE_BOX;
@@ -65,13 +67,25 @@ class Orbitra : public wxFrame {
     // The commands; the event table (command_table.cpp) names them.
     // Application shell (command_table.cpp, query_file_commands.cpp).
     void OnQuit(wxCommandEvent& event);
-    void OnAbout(wxCommandEvent& event);
     void OnAboutSql(wxCommandEvent& event);
     void OnCannedStatement(wxCommandEvent& event);
     void OnLoadQuery(wxCommandEvent& event);
     void OnSaveQuery(wxCommandEvent& event);
     // The query editor's history list (editor_commands.cpp).
     void OnQueryHistory(wxCommandEvent& event);
+
+    // The Edit and View menus, F1, Ctrl+Q, the About box and the CSV export
+    // (edit_view_menus.cpp).
+    void AddDesktopMenus(wxMenuBar* bar);
+    void BindDesktopCommands();
+    void ShowEditor();
+    void OnEditCommand(wxCommandEvent& event);
+    void OnZoom(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnExportCsv(wxCommandEvent& event);
+    std::unique_ptr<EditorFinder> m_finder;
+    // The editor's zoom as kept, until the editor is made.
+    int m_editorZoom = 0;
 
     // Query runner (query_commands.cpp).
     void OnRunQuery(wxCommandEvent& event);
@@ -227,6 +241,9 @@ class Orbitra : public wxFrame {
     void RestoreLayout(const WindowLayout& layout);
     void OnIdleRestoreDividers(wxIdleEvent& event);
     WindowLayout CurrentLayout() const;
+    // The narrowest the notebook gets: its tabs and the query page's buttons
+    // whole.
+    int m_notebookWidth = 0;
     void ShowFace(const wxImage& face);
 
     wxDECLARE_CLASS(Orbitra);

@@ -247,7 +247,8 @@ bool Orbitra::FinishRun() {
     m_queryEditor->MarkError(outcome.errorOffset);
     try {
         if (m_onlySelection)
-            outcome.page = WithLineAbove(outcome.page, "Only the selected text was run.");
+            outcome.page = WithLineAbove(
+                outcome.page, wxGetTranslation("Only the selected text was run.").utf8_string());
         if (!m_followedLine.empty()) outcome.page = WithLineAbove(outcome.page, m_followedLine);
         m_resultPane->SetPage(wxString::FromUTF8(outcome.page.data(), outcome.page.size()));
     } catch (const std::bad_alloc&) {

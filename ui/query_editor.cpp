@@ -182,7 +182,7 @@ bool QueryEditor::BringBackOlder() {
     }
     const std::string& note = m_history.Note();
     CallTipShow(GetCurrentPos(),
-                note.empty() ? wxString("No older query in the history.") : FromUtf8(note));
+                note.empty() ? wxGetTranslation("No older query in the history.") : FromUtf8(note));
     return false;
 }
 
@@ -191,7 +191,7 @@ bool QueryEditor::BringBackNewer() {
         ReplaceAllAsOneStep(*text);
         return true;
     }
-    CallTipShow(GetCurrentPos(), "No newer query in the history.");
+    CallTipShow(GetCurrentPos(), wxGetTranslation("No newer query in the history."));
     return false;
 }
 
@@ -199,13 +199,14 @@ void QueryEditor::ChooseFromHistory() {
     const std::vector<std::string>& entries = m_history.Entries();
     const wxString note = FromUtf8(m_history.Note());
     if (entries.empty()) {
-        wxMessageBox(note.empty() ? wxString("No query has been run yet.") : note,
+        wxMessageBox(note.empty() ? wxGetTranslation("No query has been run yet.") : note,
                      wxGetTranslation("Query history"), wxOK | wxICON_INFORMATION, this);
         return;
     }
     HistoryDialog dialog(
         this, m_history,
-        note.empty() ? wxString("Bring a query back into the editor (newest first):") : note);
+        note.empty() ? wxGetTranslation("Bring a query back into the editor (newest first):")
+                     : note);
     if (dialog.ShowModal() != wxID_OK) return;
     const int chosen = dialog.Chosen();
     if (chosen < 0 || chosen >= static_cast<int>(entries.size())) return;

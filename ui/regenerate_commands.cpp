@@ -47,8 +47,9 @@ class DialogPaintsAlone : public wxEventFilter {
 // first, and only Yes goes on.
 bool LearnerAgrees(wxWindow* parent) {
     return wxMessageBox(
-               "This replaces the galaxy in orbitra.db, and every change you made to it "
-               "(an open transaction included), with a new one.\n\nRegenerate it?",
+               wxGetTranslation(
+                   "This replaces the galaxy in orbitra.db, and every change you made to it "
+                   "(an open transaction included), with a new one.\n\nRegenerate it?"),
                wxGetTranslation("Regenerate the galaxy"), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING,
                parent) == wxYES;
 }
@@ -121,9 +122,10 @@ void Orbitra::RegenerateDatabase(int mode) {
             page = WithLineAbove(page, "The damaged galaxy file is kept as " + keptAside + ".");
         m_resultPane->SetPage(wxString::FromUTF8(page));
     } else {
-        wxString message =
-            "The galaxy could not be regenerated.\n\n" + wxString::FromUTF8(outcome.message);
-        if (m_galaxy.Borrow()) message += "\n\nThe old galaxy is still in orbitra.db.";
-        wxMessageBox(message, "Error", wxOK | wxICON_ERROR, this);
+        wxString message = wxGetTranslation("The galaxy could not be regenerated.") + "\n\n" +
+                           wxString::FromUTF8(outcome.message);
+        if (m_galaxy.Borrow())
+            message += "\n\n" + wxGetTranslation("The old galaxy is still in orbitra.db.");
+        wxMessageBox(message, wxGetTranslation("Error"), wxOK | wxICON_ERROR, this);
     }
 }

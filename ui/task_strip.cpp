@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "ui/ids.h"
+#include "ui/screen_reader.h"
+#include "ui/theme_pages.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ TaskStrip::TaskStrip(wxWindow* parent, std::function<void(bool judged)> openGuru
     m_text = new wxHtmlWindow(this, ID_TASK_TEXT, wxDefaultPosition, wxSize(200, 150),
                               wxHW_SCROLLBAR_AUTO | wxSTATIC_BORDER);
     m_text->SetBorders(3);
+    ShowPagesInThemeColours(m_text, false);
+    MirrorForScreenReaders(m_text, wxGetTranslation("Task"));
     // In the HTML window's own font, which its text is laid out in.
     const int lineHeight = m_text->GetCharHeight() + m_text->GetCharHeight() / 4;
     m_text->SetMinSize(wxSize(-1, kTaskLines * lineHeight + 2 * 3 + 4));
@@ -55,6 +59,7 @@ TaskStrip::TaskStrip(wxWindow* parent, std::function<void(bool judged)> openGuru
     m_fold = new wxButton(this, ID_TASK_FOLD, FoldLabel(false), wxDefaultPosition, wxDefaultSize,
                           wxBU_EXACTFIT);
     m_fold->Bind(wxEVT_BUTTON, &TaskStrip::OnFold, this);
+    NameForScreenReaders(m_fold, wxGetTranslation("Fold the task"));
     row->Add(m_fold, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     auto* schema = new wxButton(this, ID_TASK_SCHEMA, wxGetTranslation("Schema"), wxDefaultPosition,
                                 wxDefaultSize, wxBU_EXACTFIT);
@@ -67,6 +72,7 @@ TaskStrip::TaskStrip(wxWindow* parent, std::function<void(bool judged)> openGuru
     m_face = new wxStaticBitmap(this, ID_TASK_FACE, wxBitmap(blank), wxDefaultPosition,
                                 wxSize(kFaceSize, kFaceSize));
     m_face->Hide();
+    NameForScreenReaders(m_face, wxGetTranslation("Guru's face"));
     row->Add(m_face, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     row->AddStretchSpacer(1);
     m_check = new wxButton(this, ID_TASK_CHECK, wxGetTranslation("Ok, I'm done.."));

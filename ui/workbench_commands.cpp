@@ -173,6 +173,7 @@ void Orbitra::RestorePlace() {
     wxCommandEvent chosen;
     OnChapterChosen(chosen);
     m_taskFolded = place.taskFolded;
+    m_editorZoom = place.editorZoom;
     if (m_taskStrip) m_taskStrip->SetFolded(m_taskFolded);
     RestoreLayout(place.layout);
     ShowPassed();
@@ -217,5 +218,6 @@ void Orbitra::KeepPlace() {
     place.passed = m_passed;
     place.taskFolded = m_taskStrip ? m_taskStrip->IsFolded() : m_taskFolded;
     place.layout = CurrentLayout();
+    place.editorZoom = m_queryEditor ? m_queryEditor->GetZoom() : m_editorZoom;
     WritePlaceFile(PlacePath(), place);
 }

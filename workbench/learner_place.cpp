@@ -30,6 +30,23 @@ int Pixels(const std::string& text) {
     return number <= kLargestKeptPixels ? number : 0;
 }
 
+// A zoom as kept, within the editor's bounds; 0 for anything that is no
+// number.
+int Zoom(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 3) return 0;
+    int number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    if (negative) number = -number;
+    return number < kLeastEditorZoom  ? kLeastEditorZoom
+           : number > kMostEditorZoom ? kMostEditorZoom
+                                      : number;
+}
+
 const std::string* Find(const PlaceValues& values, const char* name) {
     const auto found = values.find(name);
     return found == values.end() ? nullptr : &found->second;
@@ -50,7 +67,8 @@ bool WindowLayout::operator==(const WindowLayout& other) const {
 
 bool LearnerPlace::operator==(const LearnerPlace& other) const {
     return editorText == other.editorText && chapter == other.chapter && passed == other.passed &&
-           taskFolded == other.taskFolded && layout == other.layout;
+           taskFolded == other.taskFolded && layout == other.layout &&
+           editorZoom == other.editorZoom;
 }
 
 PlaceValues PlaceToValues(const LearnerPlace& place) {
@@ -72,6 +90,7 @@ PlaceValues PlaceToValues(const LearnerPlace& place) {
         values[kPlaceGalaxyDivider] = std::to_string(layout.galaxyDivider);
     if (layout.resultDivider > 0)
         values[kPlaceResultDivider] = std::to_string(layout.resultDivider);
+    values[kPlaceZoom] = std::to_string(place.editorZoom);
     return values;
 }
 
@@ -107,6 +126,7 @@ LearnerPlace PlaceFromValues(const PlaceValues& values) {
         place.layout.galaxyDivider = Pixels(Trimmed(*divider));
     if (const std::string* divider = Find(values, kPlaceResultDivider))
         place.layout.resultDivider = Pixels(Trimmed(*divider));
+    if (const std::string* zoom = Find(values, kPlaceZoom)) place.editorZoom = Zoom(Trimmed(*zoom));
     return place;
 }
 

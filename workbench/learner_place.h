@@ -30,6 +30,9 @@ struct LearnerPlace {
     // The task strip on the query page is folded.
     bool taskFolded = false;
     WindowLayout layout;
+    // The editor's zoom: points added to its font's size, kLeastEditorZoom
+    // to kMostEditorZoom.
+    int editorZoom = 0;
 
     bool operator==(const LearnerPlace& other) const;
 };
@@ -49,6 +52,11 @@ inline constexpr const char* kPlaceResultDivider = "result_divider";
 // else (signs, text, a number beyond it) is read as missing. The window fits
 // what it is given to the screen.
 inline constexpr int kLargestKeptPixels = 100000;
+inline constexpr const char* kPlaceZoom = "editor_zoom";
+
+// The editor's (Scintilla's) own bounds of its zoom.
+inline constexpr int kLeastEditorZoom = -10;
+inline constexpr int kMostEditorZoom = 20;
 
 // Chapters are kept by their number in the list (1 for the first entry), so
 // the file reads as the list does; `passed` as numbers separated by commas;

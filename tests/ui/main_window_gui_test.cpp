@@ -2,6 +2,7 @@
 // commands reached through the menu bar's own items.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <unistd.h>
 #include <wx/accel.h>
 #include <wx/button.h>
@@ -152,6 +153,8 @@ TEST(MainWindow, HasTitleSizeAndPanes) {
 TEST(MainWindow, MenuBarHoldsTheMenusAsListed) {
     const wxMenuBar* bar = gui::MainWindow()->GetMenuBar();
     ASSERT_NE(bar, nullptr);
+    // The desktop's Edit and View menus after File; the items added to the
+    // other menus come after the ones they had, or beside the query files.
     const std::vector<std::string> expected = {
         "menu &File",
         "&File | Radical operations | 10009 | submenu",
@@ -161,43 +164,82 @@ TEST(MainWindow, MenuBarHoldsTheMenusAsListed) {
         "&File | (separator)",
         "&File | &Save query.. | 10035 | item",
         "&File | &Load query.. | 10036 | item",
+        "&File | &Export result as CSV\xE2\x80\xA6 | 10113 | item",
         "&File | (separator)",
-        "&File | &Quit | 10001 | item",
-        "menu SQL",
-        "SQL | About SQL.. | 10012 | item",
-        "SQL | (separator)",
-        "SQL | Information | 10022 | submenu",
-        "SQL / Information | Get info about tables | 10014 | item",
-        "SQL / Information | Count stars | 10013 | item",
-        "SQL / Information | Count of planets per star | 10026 | item",
-        "SQL / Information | Highest number of planets for a star | 10027 | item",
-        "SQL | Hilights | 10023 | submenu",
-        "SQL / Hilights | Reset hilighted state | 10015 | item",
-        "SQL / Hilights | Hilight all stars with planets that have moons | 10021 | item",
-        "SQL | Alter geometry | 10024 | submenu",
-        "SQL / Alter geometry | Shrink the galaxy | 10018 | item",
-        "SQL / Alter geometry | Turn galaxy | 10025 | item",
-        "SQL | (separator)",
-        "SQL | &Run query\tF5 | 10034 | item | accel F5",
-        "SQL | Query &history.. | 10037 | item",
+        "&File | &Quit\tCtrl+Q | 10001 | item | accel Ctrl+Q",
+        "menu &Edit",
+        "&Edit | &Undo\tCtrl+Z | 10100 | item | accel Ctrl+Z",
+        "&Edit | &Redo\tCtrl+Shift+Z | 10101 | item | accel Ctrl+Shift+Z",
+        "&Edit | (separator)",
+        "&Edit | Cu&t\tCtrl+X | 10102 | item | accel Ctrl+X",
+        "&Edit | &Copy\tCtrl+C | 10103 | item | accel Ctrl+C",
+        "&Edit | &Paste\tCtrl+V | 10104 | item | accel Ctrl+V",
+        "&Edit | (separator)",
+        "&Edit | Select &All\tCtrl+A | 10105 | item | accel Ctrl+A",
+        "&Edit | (separator)",
+        "&Edit | &Find\xE2\x80\xA6\tCtrl+F | 10106 | item | accel Ctrl+F",
+        "&Edit | Find &Next\tF3 | 10107 | item | accel F3",
+        "&Edit | R&eplace\xE2\x80\xA6\tCtrl+H | 10108 | item | accel Ctrl+H",
+        "menu &View",
+        "&View | Zoom &In\tCtrl++ | 10109 | item | accel Ctrl++",
+        "&View | Zoom &Out\tCtrl+- | 10110 | item | accel Ctrl+-",
+        "&View | &Normal Size\tCtrl+0 | 10111 | item | accel Ctrl+0",
+        "menu &SQL",
+        "&SQL | About SQL.. | 10012 | item",
+        "&SQL | (separator)",
+        "&SQL | Information | 10022 | submenu",
+        "&SQL / Information | Get info about tables | 10014 | item",
+        "&SQL / Information | Count stars | 10013 | item",
+        "&SQL / Information | Count of planets per star | 10026 | item",
+        "&SQL / Information | Highest number of planets for a star | 10027 | item",
+        "&SQL | Hilights | 10023 | submenu",
+        "&SQL / Hilights | Reset hilighted state | 10015 | item",
+        "&SQL / Hilights | Hilight all stars with planets that have moons | 10021 | item",
+        "&SQL | Alter geometry | 10024 | submenu",
+        "&SQL / Alter geometry | Shrink the galaxy | 10018 | item",
+        "&SQL / Alter geometry | Turn galaxy | 10025 | item",
+        "&SQL | (separator)",
+        "&SQL | &Run query\tF5 | 10034 | item | accel F5",
+        "&SQL | Query &history.. | 10037 | item",
         "menu &Help",
         "&Help | About.. | 10011 | item",
+        "&Help | &Reference\tF1 | 10112 | item | accel F1",
     };
     EXPECT_EQ(DescribeMenuBar(bar), expected);
+}
+
+// The toolkit's About box is the desktop's own dialog, not a wxDialog: it is
+// found among the application's windows and closed as its button would.
+GtkAboutDialog* OpenAboutDialog() {
+    GtkAboutDialog* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+        if (GTK_IS_ABOUT_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+            found = GTK_ABOUT_DIALOG(w->data);
+        }
+    }
+    g_list_free(windows);
+    return found;
 }
 
 TEST(MainWindow, AboutBoxesShowTheirTexts) {
     gui::ModalRecorder recorder;
     ASSERT_TRUE(Choose({"Help", "About.."}));
+    GtkAboutDialog* about = nullptr;
+    ASSERT_TRUE(gui::PumpUntil([&] { return (about = OpenAboutDialog()) != nullptr; }))
+        << "no About box";
+    EXPECT_STREQ(gtk_about_dialog_get_program_name(about), "Orbitra");
+    EXPECT_STREQ(gtk_about_dialog_get_version(about), "0.9.09");
+    EXPECT_STREQ(gtk_about_dialog_get_comments(about),
+                 "Fictional galaxy SQL application\n\n"
+                 "Written by the Orbitra developers.\n"
+                 "Built with wxWidgets, SQLite and OpenGL.");
+    gtk_dialog_response(GTK_DIALOG(about), GTK_RESPONSE_DELETE_EVENT);
+    EXPECT_TRUE(gui::PumpUntil([&] { return OpenAboutDialog() == nullptr; }));
     ASSERT_TRUE(Choose({"SQL", "About SQL.."}));
-    ASSERT_EQ(recorder.m_seen.size(), 2u);
-    EXPECT_EQ(recorder.m_seen[0].title, "About Orbitra");
-    EXPECT_TRUE(
-        recorder.m_seen[0].message.StartsWith("Orbitra\n\nFictional galaxy SQL application\n\n"));
-    EXPECT_NE(recorder.m_seen[0].message.Find("\n\nVersion 0.9.09\n\n"), wxNOT_FOUND)
-        << recorder.m_seen[0].message;
-    EXPECT_EQ(recorder.m_seen[1].title, "About SQL");
-    EXPECT_EQ(recorder.m_seen[1].message,
+    ASSERT_EQ(recorder.m_seen.size(), 1u);
+    EXPECT_EQ(recorder.m_seen[0].title, "About SQL");
+    EXPECT_EQ(recorder.m_seen[0].message,
               "Orbitra lets you modify the fictional galaxy using SQL statements.\n\n"
               "The commands in this menu change the SQL query field.\n\n"
               "(Note that if you manage to destroy the galaxy, you can always\n"

@@ -8,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/splitter.h>
+#include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
@@ -316,4 +317,35 @@ TEST(Place, QuittingWithAnOpenTransactionAsksFirst) {
     EXPECT_TRUE(Quit());
     EXPECT_TRUE(none.m_seen.empty());
     Start();
+}
+
+// The editor's zoom is kept as the rest of the place is; Ctrl+Q quits.
+TEST(Place, EditorZoomIsKeptAndCtrlQQuits) {
+    Orbitra* frame = gui::MainWindow();
+    auto* editor = gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR);
+    gui::Find<wxNotebook>(*frame, ID_NOTEBOOK)->SetSelection(1);
+    ASSERT_TRUE(gui::PumpUntil([&] { return editor->IsShownOnScreen(); }));
+    for (int i = 0; i < 3; ++i) gui::SendMenu(ID_ZOOM_IN);
+    ASSERT_EQ(editor->GetZoom(), 3);
+    {
+        const gui::DestroyWatch closed(frame);
+        ASSERT_TRUE(gui::PointAndFocus(editor));
+        wxUIActionSimulator sim;
+        sim.Char('Q', wxMOD_CONTROL);
+        ASSERT_TRUE(gui::PumpUntil([&] { return closed.Gone(); }, 3000)) << "Ctrl+Q did not quit";
+    }
+    frame = Start();
+    EXPECT_EQ(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetZoom(), 3);
+    gui::SendMenu(ID_ZOOM_RESET);
+    ASSERT_TRUE(Quit());
+    frame = Start();
+    EXPECT_EQ(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetZoom(), 0);
+    // A zoom beyond the editor's bounds is read as its bound.
+    ASSERT_TRUE(Quit());
+    {
+        std::ofstream ini(gui::WorkDir() + "/orbitra.ini");
+        ini << "[place]\neditor_zoom=99\n";
+    }
+    frame = Start();
+    EXPECT_EQ(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetZoom(), 20);
 }

@@ -1,0 +1,8 @@
+// The interface in the desktop's language.
+#pragma once
+
+// Loads the catalogue "orbitra" of the language the desktop asks for (LANG,
+// LC_MESSAGES, LC_ALL), from share/locale beside the program's bin/ folder,
+// or from the installed share/locale. With no catalogue for that language, or
+// one that cannot be read, the texts stay English, without a message.
+void UseDesktopLanguage();
