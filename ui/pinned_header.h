@@ -20,6 +20,10 @@ class PinnedHeader : public wxWindow {
     // The header row it shows now, as the page's y of that row; -1 when hidden.
     int ShownRow() const { return m_shown; }
 
+    // Only drawn: the pane keeps the focus and the keys.
+    bool AcceptsFocus() const override { return false; }
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
   private:
     // One table's header row: its cells, where the row is and where the
     // table ends, in the page's coordinates.

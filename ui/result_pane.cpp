@@ -65,14 +65,11 @@ Place PlaceInTable(const wxHtmlCell* table, const wxHtmlCell* target) {
     return place;
 }
 
-// The stored row that page row `pageRow` shows: the page repeats its header
-// before every kHeaderRepeatRows data rows. A header row stands for the data
-// row after it (`after`) or the one before it.
+// The stored row that page row `pageRow` shows: the table's one header row
+// stands for the data row after it (`after`) or for the header itself.
 int StoredRow(int pageRow, bool after) {
-    const int block = pageRow / (kHeaderRepeatRows + 1);
-    const int offset = pageRow % (kHeaderRepeatRows + 1);
-    if (offset == 0) return block * kHeaderRepeatRows + (after ? 1 : 0);
-    return block * kHeaderRepeatRows + offset;
+    if (pageRow == 0) return after ? 1 : 0;
+    return pageRow;
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ bool DragBetween(const wxString& from, const wxString& to) {
     if (const wxHtmlCell* cell = WordCell(pane->GetInternalRepresentation(), from)) {
         int unitX = 1, unitY = 1;
         pane->GetScrollPixelsPerUnit(&unitX, &unitY);
-        pane->Scroll(-1, std::max(0, cell->GetAbsPos().y - 4) / std::max(unitY, 1));
+        // Below the strip that keeps the table's header in sight at the top.
+        pane->Scroll(-1, std::max(0, cell->GetAbsPos().y - 60) / std::max(unitY, 1));
         pane->Update();
     }
     const wxPoint start = ScreenPointOf(from);
@@ -307,7 +308,7 @@ TEST(DesktopMenus, ResultPaneCopiesTheStoredCells) {
     ASSERT_TRUE(Press(pane, 'C', wxMOD_CONTROL, [] { return Clipboard() != "before"; }));
     EXPECT_EQ(Clipboard().utf8_string(), all);
 
-    // Across the header the page repeats before the 51st row.
+    // Past the fiftieth row, where the page once repeated its header.
     ASSERT_TRUE(DragBetween("v49", "v52"));
     SetClipboard("before");
     ASSERT_TRUE(Press(pane, 'C', wxMOD_CONTROL, [] { return Clipboard() != "before"; }));
