@@ -143,7 +143,9 @@ Verdict BarredTrial(CheckTrial::Bar bar, const std::string& schema) {
                       ".journal_mode</tt> is <tt>OFF</tt>: without a journal nothing written "
                       "in <tt>" +
                       name + "</tt> can be taken back. Run <tt>PRAGMA " + name +
-                      ".journal_mode = " + (schema == "main" ? "DELETE" : "MEMORY") + "</tt>.";
+                      ".journal_mode = " + (schema == "main" ? "DELETE" : "MEMORY") + "</tt>" +
+                      (schema == "main" || schema == "temp" ? std::string(".")
+                                                            : ", or <tt>DETACH " + name + "</tt>.");
             break;
         }
         case CheckTrial::Bar::QueryOnly:
