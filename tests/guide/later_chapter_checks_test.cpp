@@ -282,9 +282,12 @@ const JudgeCase kLaterCases[] = {
     {"Ch13WrongClass", 12,
      "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
      "INSERT INTO hilight SELECT starid FROM bright WHERE class = 1",
-     false, kGuru13No3, false},
+     false, kGuru13No3, false,
+     "271 highlighted star(s) that are not bright stars of class 0.</p><p><b>Hint</b>: you have "
+     "not emptied"},
     {"Ch13NothingHighlighted", 12,
-     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", false, kGuru13No3, false},
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", false, kGuru13No3, false,
+     "<p><b>I counted</b>: 162 bright star(s) of class 0 not highlighted.</p>"},
 
     {"Ch14Table", 13, CH14_ANSWER, true, kGuru14Ok, false},
     {"Ch14AnyCaseMoreColumns", 13,
