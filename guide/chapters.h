@@ -309,15 +309,17 @@ struct EntryList {
     const char* names[kCapacity] = {};
     int count = 0;
 
+    static constexpr bool Same(const char* a, const char* b) {
+        while (*a != '\0' && *a == *b) {
+            ++a;
+            ++b;
+        }
+        return *a == *b;
+    }
+
     constexpr void Add(const char* name) {
         for (int i = 0; i < count; ++i) {
-            const char* a = names[i];
-            const char* b = name;
-            while (*a != '\0' && *a == *b) {
-                ++a;
-                ++b;
-            }
-            if (*a == *b) return;
+            if (Same(names[i], name)) return;
         }
         names[count++] = name;
     }
@@ -331,12 +333,15 @@ constexpr EntryList CollectArchiveEntries() {
         if (chapter.judgedOnResult) {
             list.Add(kNothingRun);
             list.Add(kRunFailed);
-        } else if (chapter.judge != nullptr) {
+        } else if (chapter.verdicts.size() > 0) {
+            // A chapter judged on the galaxy's state, told by its verdicts:
+            // its judge's address is no constant in every build (the
+            // sanitizers').
             list.Add(kStatementFailed);
         }
         for (const char* verdict : chapter.verdicts) {
             list.Add(verdict);
-            if (verdict == kTrialRolledBack) list.Add(kTrialTimedOut);
+            if (EntryList::Same(verdict, kTrialRolledBack)) list.Add(kTrialTimedOut);
         }
     }
     return list;

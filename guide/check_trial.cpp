@@ -1,5 +1,7 @@
 #include "guide/check_trial.h"
 
+#include <algorithm>
+
 #include "guide/archive_entries.h"
 #include "guide/column_readers.h"
 #include "guide/verdicts.h"
@@ -35,6 +37,8 @@ constexpr const char* kTriggers =
 constexpr const char* kSchemaWithoutJournal =
     "SELECT d.name FROM pragma_database_list d, pragma_journal_mode(d.name) j WHERE "
     "j.journal_mode = 'off' ORDER BY d.seq LIMIT 1";
+// A statement quoted on a page is cut at this many bytes.
+constexpr size_t kQuotedBytes = 300;
 constexpr const char* kQueryOnly = "PRAGMA query_only";
 constexpr const char* kChecksIgnored = "PRAGMA ignore_check_constraints";
 
@@ -110,10 +114,16 @@ Verdict CheckTrial::UnfinishedVerdict() const {
                                         std::to_string(kMilliseconds / 1000) +
                                         " seconds, and had more to run.</p>");
     }
+    // Quoted cut short, not inside a character.
+    size_t cut = std::min(m_lostBy.size(), kQuotedBytes);
+    while (cut > 0 && cut < m_lostBy.size() &&
+           (static_cast<unsigned char>(m_lostBy[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
     return Verdict{false, kTrialRolledBack, true,
                    "<p><b>The statement that ended it</b>: <tt>" +
-                       EscapeHtml(m_lostBy.substr(0, 300).c_str()) +
-                       (m_lostBy.size() > 300 ? " .." : "") + "</tt></p>"};
+                       EscapeHtml(m_lostBy.substr(0, cut).c_str()) +
+                       (cut < m_lostBy.size() ? " .." : "") + "</tt></p>"};
 }
 
 Verdict CheckTrial::Refusal() const { return BarredTrial(m_bar, m_schema); }
@@ -143,7 +153,9 @@ Verdict BarredTrial(CheckTrial::Bar bar, const std::string& schema) {
                       ".journal_mode</tt> is <tt>OFF</tt>: without a journal nothing written "
                       "in <tt>" +
                       name + "</tt> can be taken back. Run <tt>PRAGMA " + name +
-                      ".journal_mode = " + (schema == "main" ? "DELETE" : "MEMORY") + "</tt>.";
+                      ".journal_mode = " + (schema == "main" ? "DELETE" : "MEMORY") + "</tt>" +
+                      (schema == "main" || schema == "temp" ? std::string(".")
+                                                            : ", or <tt>DETACH " + name + "</tt>.");
             break;
         }
         case CheckTrial::Bar::QueryOnly:

@@ -30,26 +30,27 @@ class Chapter03 : public ChapterJudge {
   private:
     // Every row of the learner's last SELECT, not only the 1000 shown,
     // against the stars: as many rows, none that is no star's, no star
-    // left out. False when the check could not read the query again.
+    // left out. The query is read once, in one check: its count, the
+    // differences' counts, then the first few rows of each difference.
+    // False when the check could not read the query again.
     bool EveryStarOnce(const std::string& read, int stars) {
-        const std::string rows = "(" + read + "\n)";
-        Check("SELECT (SELECT COUNT(*) FROM " + rows + "), (SELECT COUNT(*) FROM (SELECT * FROM " +
-              rows +
-              " EXCEPT SELECT x, y, z FROM main.stars)), (SELECT COUNT(*) FROM (SELECT x, y, z "
-              "FROM main.stars EXCEPT SELECT * FROM " +
-              rows + "))");
-        if (m_check.m_rowCount != 2 || m_check.m_columnCount != 3) return false;
-        const int given = CellInteger(m_check, 1, 0);
-        const int extra = CellInteger(m_check, 1, 1);
+        const std::string shown = std::to_string(kShownRows);
+        Check("WITH l AS MATERIALIZED (" + read +
+              "\n), gone AS MATERIALIZED (SELECT x, y, z FROM main.stars EXCEPT SELECT * FROM l), "
+              "added AS MATERIALIZED (SELECT * FROM l EXCEPT SELECT x, y, z FROM main.stars) "
+              "SELECT 'n', (SELECT COUNT(*) FROM l), (SELECT COUNT(*) FROM gone), (SELECT "
+              "COUNT(*) FROM added) UNION ALL SELECT * FROM (SELECT 'm', * FROM gone LIMIT " +
+              shown + ") UNION ALL SELECT * FROM (SELECT 'e', * FROM added LIMIT " + shown + ")");
+        if (m_check.m_rowCount < 2 || m_check.m_columnCount != 4 || m_check.Cell(1, 0) != "n") {
+            return false;
+        }
+        const int given = CellInteger(m_check, 1, 1);
         const int missing = CellInteger(m_check, 1, 2);
-        const std::string note =
-            "<p><b>I counted</b>: your query gives " + std::to_string(given) +
-            " row(s); the galaxy has " + std::to_string(stars) + " star(s)." +
-            FirstRows("Missing", "SELECT x, y, z FROM main.stars EXCEPT SELECT * FROM " + rows,
-                      missing) +
-            FirstRows("Not a star's",
-                      "SELECT * FROM " + rows + " EXCEPT SELECT x, y, z FROM main.stars", extra) +
-            "</p>";
+        const int extra = CellInteger(m_check, 1, 3);
+        const std::string note = "<p><b>I counted</b>: your query gives " + std::to_string(given) +
+                                 " row(s); the galaxy has " + std::to_string(stars) + " star(s)." +
+                                 FirstRows("Missing", "m", missing) +
+                                 FirstRows("Not a star's", "e", extra) + "</p>";
         if (extra > 0 || given > stars) {
             m_verdict = Fail(kGuru03No3, note);
         } else if (missing > 0 || given < stars) {
@@ -60,14 +61,14 @@ class Chapter03 : public ChapterJudge {
         return true;
     }
 
-    // The first few rows of `sql`, a difference of `count` rows.
-    std::string FirstRows(const char* what, const std::string& sql, int count) {
+    // The rows of the check tagged `tag`, a difference of `count` rows.
+    std::string FirstRows(const char* what, const char* tag, int count) const {
         if (count <= 0) return "";
-        Check(sql + " LIMIT " + std::to_string(kShownRows));
         std::string text = std::string("<br>") + what + " (" + std::to_string(count) + "):";
-        for (int r = 1; r < m_check.m_rowCount; ++r) {
+        for (int r = 2; r < m_check.m_rowCount; ++r) {
+            if (m_check.Cell(r, 0) != tag) continue;
             std::string row;
-            for (int c = 0; c < m_check.m_columnCount; ++c) row += m_check.Cell(r, c) + '\x1f';
+            for (int c = 1; c < m_check.m_columnCount; ++c) row += m_check.Cell(r, c) + '\x1f';
             text += " " + RowText(row);
         }
         return text + (count > kShownRows ? " .." : "");

@@ -28,7 +28,7 @@ class Chapter07 : public ChapterJudge {
         // A failed query (no table hilight) leaves no row: nothing highlighted.
         const int highlights = m_check.m_rowCount == 2 ? CellInteger(m_check, 1, 0) : 0;
         if (highlights == 0) return Fail(kGuru07No4);
-        if (CellInteger(m_check, 1, 1) != 0) return Fail(kGuru07No);
+        if (CellInteger(m_check, 1, 1) != 0) return Fail(kGuru07No, OldHighlightsHint(m_lastRun));
         if (CellInteger(m_check, 1, 2) != 0) return Fail(kGuru07No3);
         if (CellInteger(m_check, 1, 3) != 0) return Fail(kGuru07No2);
         return InsertedWithOneSelect(m_lastRun);

@@ -22,9 +22,21 @@ class Chapter13 : public ChapterJudge {
         if (Difference("main.bright", kBrightStars) != 0 || !EachStarOnce("main.bright")) {
             return Fail(kGuru13No2);
         }
-        if (Count("SELECT COUNT(*) FROM main.hilight") <= 0 ||
-            HighlightedOutside(kBrightClass0) != 0 || MissingFromHighlights(kBrightClass0) != 0) {
-            return Fail(kGuru13No3);
+        const int outside = HighlightedOutside(kBrightClass0);
+        const int missing = MissingFromHighlights(kBrightClass0);
+        if (Count("SELECT COUNT(*) FROM main.hilight") <= 0 || outside != 0 || missing != 0) {
+            // The extra stars and the missing ones, each named apart.
+            std::string note;
+            if (outside > 0) {
+                note += "<p><b>I counted</b>: " + std::to_string(outside) +
+                        " highlighted star(s) that are not bright stars of class 0.</p>" +
+                        OldHighlightsHint(m_lastRun);
+            }
+            if (missing > 0) {
+                note += "<p><b>I counted</b>: " + std::to_string(missing) +
+                        " bright star(s) of class 0 not highlighted.</p>";
+            }
+            return Fail(kGuru13No3, note);
         }
         return FromTheView();
     }

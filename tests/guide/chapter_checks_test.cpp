@@ -298,7 +298,7 @@ const JudgeCase kCases[] = {
      false, kGuru07No3, false},
     {"Ch7OutsideRange", 6,
      "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 9999 AND starid <= 11000", false,
-     kGuru07No, false},
+     kGuru07No, false, "you have not emptied hilight since you chose this chapter"},
     // Both ends left out: 999 stars, the page asks for 1001.
     {"Ch7EndsLeftOut", 6,
      "INSERT INTO hilight SELECT starid FROM stars WHERE starid > 10000 AND starid < 11000", false,
@@ -306,11 +306,11 @@ const JudgeCase kCases[] = {
     // Stars past the first thousand highlights count too.
     {"Ch7RangeTooWide", 6,
      "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 10000 AND starid <= 12000",
-     false, kGuru07No, false},
+     false, kGuru07No, false, "you have not emptied hilight since you chose this chapter"},
     {"Ch7LateStarOutside", 6,
      "INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 10000 AND starid <= 11000;"
      "INSERT INTO hilight VALUES (5)",
-     false, kGuru07No, false},
+     false, kGuru07No, false, "you have not emptied hilight since you chose this chapter"},
     // The task asks for one INSERT .. SELECT: the right stars, mended
     // afterwards by hand, are not put in its way.
     {"Ch7LastStarAddedWithValues", 6,
@@ -331,7 +331,13 @@ const JudgeCase kCases[] = {
      "DROP TABLE IF EXISTS hilight; CREATE TABLE hilight (starid INTEGER UNIQUE);"
      "INSERT INTO hilight SELECT starid FROM stars WHERE starid BETWEEN 10000 AND 11000",
      true, kGuru07Ok, false},
-    {"Ch7NullHighlight", 6, "INSERT INTO hilight VALUES (NULL)", false, kGuru07No, false},
+    {"Ch7NullHighlight", 6, "INSERT INTO hilight VALUES (NULL)", false, kGuru07No, false,
+     "you have not emptied hilight since you chose this chapter"},
+    // Emptied first: no word of old highlights.
+    {"Ch7OutsideRangeAfterEmptying", 6,
+     "DELETE FROM hilight; INSERT INTO hilight SELECT starid FROM stars WHERE starid >= 9999 AND "
+     "starid <= 11000",
+     false, kGuru07No, false},
     {"Ch7NoHilightTable", 6, "DROP TABLE hilight", false, kGuru07No4, false},
     {"Ch7NoStars", 6, "DELETE FROM stars; INSERT INTO hilight VALUES (10000)", false,
      kGuru07NoStars, false},

@@ -282,9 +282,12 @@ const JudgeCase kLaterCases[] = {
     {"Ch13WrongClass", 12,
      "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18;"
      "INSERT INTO hilight SELECT starid FROM bright WHERE class = 1",
-     false, kGuru13No3, false},
+     false, kGuru13No3, false,
+     "271 highlighted star(s) that are not bright stars of class 0.</p><p><b>Hint</b>: you have "
+     "not emptied"},
     {"Ch13NothingHighlighted", 12,
-     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", false, kGuru13No3, false},
+     "CREATE VIEW bright AS SELECT * FROM stars WHERE intensity > 0.18", false, kGuru13No3, false,
+     "<p><b>I counted</b>: 162 bright star(s) of class 0 not highlighted.</p>"},
 
     {"Ch14Table", 13, CH14_ANSWER, true, kGuru14Ok, false},
     {"Ch14AnyCaseMoreColumns", 13,
@@ -1068,6 +1071,36 @@ TEST_F(LaterJudgeCases, TrialStopsWhenItsTimeIsUp) {
     EXPECT_NE(verdict.note.find("statement(s) on trial in 5 seconds"), std::string::npos)
         << verdict.note;
     EXPECT_EQ(Dump(m_db), before);
+}
+
+// The engine's rule that the refusals above keep from: a statement that
+// writes, stopped inside a transaction, rolls back the whole of it. Should a
+// trial's own row be stopped so, the trial runs nothing more and its verdict
+// names the statement; no transaction of the trial's is left open.
+TEST_F(LaterJudgeCases, StoppedWriteEndsTheTransactionAndTheTrialSaysWhich) {
+    ASSERT_EQ(sqlite3_exec(m_db, "BEGIN; CREATE TABLE mine (t)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const CheckQuery run = [this](const char* sql, ResultTable& into) {
+        RunCheckQuery(m_db, sql, into);
+    };
+    const std::string endless =
+        "INSERT INTO main.hilight SELECT i FROM (WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM c) SELECT i FROM c) WHERE i < 0";
+    Verdict verdict;
+    {
+        CheckTrial trial(run, m_check);
+        ASSERT_EQ(trial.Barred(), CheckTrial::Bar::None);
+        trial.Try(endless);
+        trial.Try("INSERT INTO main.hilight VALUES (1)");
+        ASSERT_TRUE(trial.Unfinished());
+        verdict = trial.UnfinishedVerdict();
+    }
+    EXPECT_EQ(Name(verdict.page), kTrialRolledBack);
+    EXPECT_TRUE(verdict.sceneChanged);
+    EXPECT_NE(verdict.note.find("WITH RECURSIVE c(i)"), std::string::npos) << verdict.note;
+    EXPECT_NE(sqlite3_get_autocommit(m_db), 0);
+    EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'mine'"), 0);
+    EXPECT_EQ(Count(m_db, "SELECT COUNT(*) FROM hilight"), 0);
 }
 
 }  // namespace
