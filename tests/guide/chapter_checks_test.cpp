@@ -312,7 +312,7 @@ const JudgeCase kCases[] = {
      kTooFewStars, false},
     {"Ch9NoStarsTable", 8, "DROP TABLE stars", false, kTooFewStars, false},
 
-    {"LastEntryNoCheck", 20, "", true, nullptr, false},
+    {"LastEntryNoCheck", kChapterCount - 1, "", true, nullptr, false},
     {"NoSelection", -1, "", true, nullptr, false},
 };
 

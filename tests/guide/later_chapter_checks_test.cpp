@@ -617,7 +617,8 @@ std::string Dump(sqlite3* db) {
 // was.
 TEST_F(LaterJudgeCases, SurviveMishapsAndLeaveTheDataAlone) {
     for (const char* mishap : kMishaps) {
-        for (int chapter = 9; chapter <= 19; ++chapter) {
+        // Chapter 10 and every chapter after it that has a page.
+        for (int chapter = 9; chapter < kPagedChapters; ++chapter) {
             SCOPED_TRACE(std::string(mishap) + " / chapter index " + std::to_string(chapter));
             ASSERT_EQ(sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK,
                       sqlite3_get_autocommit(m_db) == 0);
