@@ -145,6 +145,14 @@ inline constexpr const char* kGuru19No2 = "guru19no2.htm";
 // Chapter 20.
 inline constexpr const char* kGuru20Ok = "guru20ok.htm";
 inline constexpr const char* kGuru20No1 = "guru20no1.htm";
+// Chapter 21.
+inline constexpr const char* kGuru21Ok = "guru21ok.htm";
+// An ORDER BY that leaves ties open.
+inline constexpr const char* kGuru21No1 = "guru21no1.htm";
+inline constexpr const char* kGuru21No2 = "guru21no2.htm";
+inline constexpr const char* kGuru21No3 = "guru21no3.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru21No4 = "guru21no4.htm";
 
 // The judges, one file each in guide/judges/.
 Verdict JudgeWelcome(const JudgeInput& input);
@@ -167,6 +175,7 @@ Verdict JudgeGroupBy(const JudgeInput& input);
 Verdict JudgeSetOperations(const JudgeInput& input);
 Verdict JudgeTrigger(const JudgeInput& input);
 Verdict JudgeIndex(const JudgeInput& input);
+Verdict JudgeLimitOffset(const JudgeInput& input);
 
 struct Chapter {
     // Text of the chapter list's entry.
@@ -280,6 +289,12 @@ inline constexpr Chapter kChapters[] = {
      false,
      {kGuru19Ok, kGuru19No1, kGuru19No2, kTrialRefused, kTrialSetting, kTrialRolledBack}},
     {"20. Indexes", "guru20.htm", JudgeIndex, false, {kGuru20Ok, kGuru20No1}},
+    {"21. ORDER BY .. LIMIT .. OFFSET .., ties",
+     "guru21.htm",
+     JudgeLimitOffset,
+     true,
+     {kGuru21Ok, kGuru21No1, kGuru21No2, kGuru21No3, kGuru21No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
     {"That's all for now", kEndPage, nullptr, false, {}},
 };
 

@@ -37,7 +37,8 @@ int Occurrences(const std::string& text, const std::string& needle) {
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The rows of the chapter table that list `page` among their verdicts.
@@ -86,12 +87,10 @@ TEST(ExampleBoxes, EveryPageHasTheBoxesOfItsKind) {
             const std::string anchor = "<a name=\"";
             for (size_t at = page.find(anchor); at != std::string::npos;) {
                 const size_t next = page.find(anchor, at + 1);
-                const std::string section = page.substr(at, next == std::string::npos
-                                                                ? std::string::npos
-                                                                : next - at);
-                const std::string id = section.substr(anchor.size(),
-                                                      section.find('"', anchor.size()) -
-                                                          anchor.size());
+                const std::string section =
+                    page.substr(at, next == std::string::npos ? std::string::npos : next - at);
+                const std::string id =
+                    section.substr(anchor.size(), section.find('"', anchor.size()) - anchor.size());
                 if (id != "menu") {
                     EXPECT_GE(guide_pages::ExampleBoxes(section).size(), 1u)
                         << "the Reference's section " << id << " shows no example";
@@ -107,9 +106,8 @@ TEST(ExampleBoxes, EveryPageHasTheBoxesOfItsKind) {
         } else if (listing.size() == 1) {
             // The chapter's own fail page: its one box is the chapter's
             // worked solution, as the chapter's fragment holds it.
-            const std::string solution =
-                ReadFile(fs::path(ORBITRA_SOURCE_DIR) / "assets/solutions" /
-                         kChapters[listing[0]].page);
+            const std::string solution = ReadFile(fs::path(ORBITRA_SOURCE_DIR) /
+                                                  "assets/solutions" / kChapters[listing[0]].page);
             const std::vector<std::string> folded = guide_pages::ExampleBoxes(solution);
             ASSERT_EQ(folded.size(), 1u) << "the chapter's worked solution is not one box";
             ASSERT_EQ(boxes.size(), 1u) << "a fail page folds one worked solution, no other box";

@@ -91,8 +91,14 @@ TEST_F(GuruPage, ChoosingAnEntryShowsItsPageOnly) {
     const struct {
         int index;
         const char* page;
-    } cases[] = {{1, "guru02.htm"},  {4, "guru05.htm"},  {8, "guru09.htm"},   {9, "guru10.htm"},
-                 {13, "guru14.htm"}, {19, "guru20.htm"}, {kChapterCount - 1, "guruend.htm"}, {0, "guru01.htm"}};
+    } cases[] = {{1, "guru02.htm"},
+                 {4, "guru05.htm"},
+                 {8, "guru09.htm"},
+                 {9, "guru10.htm"},
+                 {13, "guru14.htm"},
+                 {19, "guru20.htm"},
+                 {kChapterCount - 1, "guruend.htm"},
+                 {0, "guru01.htm"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         guru::Choose(c.index);

@@ -71,6 +71,9 @@ const LaterRun kLaterRuns[] = {
      "guru18no4.htm"},
     {18, "CREATE TABLE sightings (starid INTEGER, seen TEXT)", "guru19no1.htm"},
     {19, "CREATE INDEX moons_radius ON moons (radius)", "guru20no1.htm"},
+    // Sorted by intensity alone: the ties among the 66 brightest stars left open.
+    {20, "SELECT starid, intensity FROM stars ORDER BY intensity DESC LIMIT 10 OFFSET 10",
+     "guru21no1.htm"},
 };
 
 // The pages of chapters 2 to 9 whose folded solution passes the chapter.

@@ -34,18 +34,12 @@ TEST(LearnerPlace, ValuesThatMakeNoSenseReadAsMissing) {
         int expectedChapter;
         std::set<int> expectedPassed;
     } cases[] = {
-        {"5", "1,3", 4, {0, 2}},
-        {" 7 ", " 2 , 4 ", 6, {1, 3}},
-        {"1", "", 0, {}},
-        {last, last, kChapterCount - 1, {kChapterCount - 1}},
-        {"0", "0", 0, {}},
-        {pastLast, pastLast + ",99", 0, {}},
-        {"-3", "-1,2", 0, {1}},
-        {"abc", "x,,3,3", 0, {2}},
-        {"5x", "5x,6", 0, {5}},
-        {"99999999999", "99999999999", 0, {}},
-        {"", ",,,", 0, {}},
-        {"\xff\xfe", "\xff,1", 0, {0}},
+        {"5", "1,3", 4, {0, 2}}, {" 7 ", " 2 , 4 ", 6, {1, 3}},
+        {"1", "", 0, {}},        {last, last, kChapterCount - 1, {kChapterCount - 1}},
+        {"0", "0", 0, {}},       {pastLast, pastLast + ",99", 0, {}},
+        {"-3", "-1,2", 0, {1}},  {"abc", "x,,3,3", 0, {2}},
+        {"5x", "5x,6", 0, {5}},  {"99999999999", "99999999999", 0, {}},
+        {"", ",,,", 0, {}},      {"\xff\xfe", "\xff,1", 0, {0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("chapter '" + c.chapter + "' passed '" + c.passed + "'");

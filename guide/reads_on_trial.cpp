@@ -1,0 +1,63 @@
+#include "guide/reads_on_trial.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "guide/way_trials.h"
+#include "query/result_table.h"
+
+std::vector<const char*> StarsStoredBackwards() {
+    return {"CREATE TEMP TABLE stars AS SELECT * FROM main.stars ORDER BY starid DESC",
+            "CREATE INDEX main.guru_trial_backwards ON stars (intensity)"};
+}
+
+bool ResultRows::SameSetAs(const ResultRows& other) const {
+    if (columns != other.columns || rows.size() != other.rows.size()) return false;
+    std::vector<std::string> mine = rows;
+    std::vector<std::string> theirs = other.rows;
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    return mine == theirs;
+}
+
+ResultRows RowsInOrder(const ResultTable& table) {
+    ResultRows result;
+    if (table.m_rowCount < 2) return result;
+    result.columns = table.m_columnCount;
+    for (int r = 1; r < table.m_rowCount; ++r) {
+        std::string row;
+        // A unit separator between the cells: no cell text of the galaxy holds one.
+        for (int c = 0; c < table.m_columnCount; ++c) row += table.Cell(r, c) + '\x1f';
+        result.rows.push_back(std::move(row));
+    }
+    return result;
+}
+
+ResultRows RowsOfQuery(const CheckQuery& runCheck, ResultTable& check, const std::string& sql) {
+    check.ResetCounts();
+    runCheck(sql.c_str(), check);
+    return RowsInOrder(check);
+}
+
+TrialReads ReadAgainOnTrial(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check,
+                            const std::vector<const char*>& changes, const std::string& answer) {
+    TrialReads reads;
+    CheckTrial trial(runCheck, check);
+    reads.bar = trial.Begin();
+    if (reads.bar != CheckTrial::Bar::None) return reads;
+    ReadTheMainTables(runCheck, check);
+    for (const char* statement : changes) trial.Try(statement);
+    if (!trial.LostTheLearnersTransaction()) {
+        reads.wanted = RowsOfQuery(runCheck, check, answer);
+        for (const std::string& statement : SplitStatements(runs.sql)) {
+            if (!OnlyReads(statement)) continue;
+            ResultRows rows = RowsOfQuery(runCheck, check, statement);
+            if (!rows.rows.empty()) reads.given = std::move(rows);
+        }
+    }
+    trial.End();
+    reads.lost = trial.LostTheLearnersTransaction();
+    return reads;
+}
