@@ -153,6 +153,21 @@ inline constexpr const char* kGuru21No2 = "guru21no2.htm";
 inline constexpr const char* kGuru21No3 = "guru21no3.htm";
 // A result that stays as it was on a changed galaxy: typed in, not found.
 inline constexpr const char* kGuru21No4 = "guru21no4.htm";
+// Chapter 22.
+inline constexpr const char* kGuru22Ok = "guru22ok.htm";
+// NULL where the count should be 0.
+inline constexpr const char* kGuru22No1 = "guru22no1.htm";
+// A comparison with = NULL, which is never true.
+inline constexpr const char* kGuru22No2 = "guru22no2.htm";
+// The stars without planets left out.
+inline constexpr const char* kGuru22No3 = "guru22no3.htm";
+// A star without planets counted as one.
+inline constexpr const char* kGuru22No4 = "guru22no4.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru22No5 = "guru22no5.htm";
+inline constexpr const char* kGuru22No6 = "guru22no6.htm";
+// A star with the word of another band.
+inline constexpr const char* kGuru22No7 = "guru22no7.htm";
 
 // The judges, one file each in guide/judges/.
 Verdict JudgeWelcome(const JudgeInput& input);
@@ -176,6 +191,7 @@ Verdict JudgeSetOperations(const JudgeInput& input);
 Verdict JudgeTrigger(const JudgeInput& input);
 Verdict JudgeIndex(const JudgeInput& input);
 Verdict JudgeLimitOffset(const JudgeInput& input);
+Verdict JudgeCaseNull(const JudgeInput& input);
 
 struct Chapter {
     // Text of the chapter list's entry.
@@ -295,6 +311,12 @@ inline constexpr Chapter kChapters[] = {
      true,
      {kGuru21Ok, kGuru21No1, kGuru21No2, kGuru21No3, kGuru21No4, kNot25k, kTrialRefused,
       kTrialSetting, kTrialRolledBack}},
+    {"22. CASE, COALESCE(), IS NULL",
+     "guru22.htm",
+     JudgeCaseNull,
+     true,
+     {kGuru22Ok, kGuru22No1, kGuru22No2, kGuru22No3, kGuru22No4, kGuru22No5, kGuru22No6, kGuru22No7,
+      kNot25k, kTrialRefused, kTrialSetting, kTrialRolledBack}},
     {"That's all for now", kEndPage, nullptr, false, {}},
 };
 

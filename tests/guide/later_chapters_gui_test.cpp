@@ -74,6 +74,12 @@ const LaterRun kLaterRuns[] = {
     // Sorted by intensity alone: the ties among the 66 brightest stars left open.
     {20, "SELECT starid, intensity FROM stars ORDER BY intensity DESC LIMIT 10 OFFSET 10",
      "guru21no1.htm"},
+    // COUNT(*) after a LEFT JOIN: a star without planets counts one.
+    {21,
+     "SELECT s.starid, CASE WHEN s.intensity > 0.15 THEN 'bright' WHEN s.intensity < 0.05 THEN "
+     "'dim' ELSE 'middle' END, COUNT(*) FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
+     "WHERE s.starid <= 100 GROUP BY s.starid",
+     "guru22no4.htm"},
 };
 
 // The pages of chapters 2 to 9 whose folded solution passes the chapter.
