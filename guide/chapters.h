@@ -168,6 +168,15 @@ inline constexpr const char* kGuru22No5 = "guru22no5.htm";
 inline constexpr const char* kGuru22No6 = "guru22no6.htm";
 // A star with the word of another band.
 inline constexpr const char* kGuru22No7 = "guru22no7.htm";
+// Chapter 23.
+inline constexpr const char* kGuru23Ok = "guru23ok.htm";
+// Only the rings that hold stars, as a plain GROUP BY gives them.
+inline constexpr const char* kGuru23No1 = "guru23no1.htm";
+// An empty ring counted as NULL or 1.
+inline constexpr const char* kGuru23No2 = "guru23no2.htm";
+inline constexpr const char* kGuru23No3 = "guru23no3.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru23No4 = "guru23no4.htm";
 
 // The judges, one file each in guide/judges/.
 Verdict JudgeWelcome(const JudgeInput& input);
@@ -192,6 +201,7 @@ Verdict JudgeTrigger(const JudgeInput& input);
 Verdict JudgeIndex(const JudgeInput& input);
 Verdict JudgeLimitOffset(const JudgeInput& input);
 Verdict JudgeCaseNull(const JudgeInput& input);
+Verdict JudgeRecursive(const JudgeInput& input);
 
 struct Chapter {
     // Text of the chapter list's entry.
@@ -317,6 +327,12 @@ inline constexpr Chapter kChapters[] = {
      true,
      {kGuru22Ok, kGuru22No1, kGuru22No2, kGuru22No3, kGuru22No4, kGuru22No5, kGuru22No6, kGuru22No7,
       kNot25k, kTrialRefused, kTrialSetting, kTrialRolledBack}},
+    {"23. WITH .., WITH RECURSIVE ..",
+     "guru23.htm",
+     JudgeRecursive,
+     true,
+     {kGuru23Ok, kGuru23No1, kGuru23No2, kGuru23No3, kGuru23No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
     {"That's all for now", kEndPage, nullptr, false, {}},
 };
 

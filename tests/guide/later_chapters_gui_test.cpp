@@ -80,6 +80,11 @@ const LaterRun kLaterRuns[] = {
      "'dim' ELSE 'middle' END, COUNT(*) FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
      "WHERE s.starid <= 100 GROUP BY s.starid",
      "guru22no4.htm"},
+    // A plain GROUP BY: the empty rings beyond the galaxy's edge are missing.
+    {22,
+     "SELECT CAST(sqrt(x * x + y * y) / 0.25 AS INTEGER) AS ring, COUNT(*) FROM stars GROUP BY "
+     "ring",
+     "guru23no1.htm"},
 };
 
 // The pages of chapters 2 to 9 whose folded solution passes the chapter.
