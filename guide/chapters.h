@@ -177,6 +177,15 @@ inline constexpr const char* kGuru23No2 = "guru23no2.htm";
 inline constexpr const char* kGuru23No3 = "guru23no3.htm";
 // A result that stays as it was on a changed galaxy: typed in, not found.
 inline constexpr const char* kGuru23No4 = "guru23no4.htm";
+// Chapter 24.
+inline constexpr const char* kGuru24Ok = "guru24ok.htm";
+// One row for each class: GROUP BY with MAX.
+inline constexpr const char* kGuru24No1 = "guru24no1.htm";
+// Ties left open, or each kept.
+inline constexpr const char* kGuru24No2 = "guru24no2.htm";
+inline constexpr const char* kGuru24No3 = "guru24no3.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru24No4 = "guru24no4.htm";
 
 // The judges, one file each in guide/judges/.
 Verdict JudgeWelcome(const JudgeInput& input);
@@ -202,6 +211,7 @@ Verdict JudgeIndex(const JudgeInput& input);
 Verdict JudgeLimitOffset(const JudgeInput& input);
 Verdict JudgeCaseNull(const JudgeInput& input);
 Verdict JudgeRecursive(const JudgeInput& input);
+Verdict JudgeWindowRank(const JudgeInput& input);
 
 struct Chapter {
     // Text of the chapter list's entry.
@@ -332,6 +342,12 @@ inline constexpr Chapter kChapters[] = {
      JudgeRecursive,
      true,
      {kGuru23Ok, kGuru23No1, kGuru23No2, kGuru23No3, kGuru23No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
+    {"24. ROW_NUMBER(), RANK() OVER (PARTITION BY ..)",
+     "guru24.htm",
+     JudgeWindowRank,
+     true,
+     {kGuru24Ok, kGuru24No1, kGuru24No2, kGuru24No3, kGuru24No4, kNot25k, kTrialRefused,
       kTrialSetting, kTrialRolledBack}},
     {"That's all for now", kEndPage, nullptr, false, {}},
 };

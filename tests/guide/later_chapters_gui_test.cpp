@@ -85,6 +85,8 @@ const LaterRun kLaterRuns[] = {
      "SELECT CAST(sqrt(x * x + y * y) / 0.25 AS INTEGER) AS ring, COUNT(*) FROM stars GROUP BY "
      "ring",
      "guru23no1.htm"},
+    // GROUP BY with MAX: one star of each class, the others folded away.
+    {23, "SELECT class, starid, MAX(intensity) FROM stars GROUP BY class", "guru24no1.htm"},
 };
 
 // The pages of chapters 2 to 9 whose folded solution passes the chapter.
