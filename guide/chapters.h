@@ -186,6 +186,15 @@ inline constexpr const char* kGuru24No2 = "guru24no2.htm";
 inline constexpr const char* kGuru24No3 = "guru24no3.htm";
 // A result that stays as it was on a changed galaxy: typed in, not found.
 inline constexpr const char* kGuru24No4 = "guru24no4.htm";
+// Chapter 25.
+inline constexpr const char* kGuru25Ok = "guru25ok.htm";
+// The moons counted, but not as a running count.
+inline constexpr const char* kGuru25No1 = "guru25no1.htm";
+// Not the distance to the planet before.
+inline constexpr const char* kGuru25No2 = "guru25no2.htm";
+inline constexpr const char* kGuru25No3 = "guru25no3.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru25No4 = "guru25no4.htm";
 
 // The judges, one file each in guide/judges/.
 Verdict JudgeWelcome(const JudgeInput& input);
@@ -212,6 +221,7 @@ Verdict JudgeLimitOffset(const JudgeInput& input);
 Verdict JudgeCaseNull(const JudgeInput& input);
 Verdict JudgeRecursive(const JudgeInput& input);
 Verdict JudgeWindowRank(const JudgeInput& input);
+Verdict JudgeRunningTotal(const JudgeInput& input);
 
 struct Chapter {
     // Text of the chapter list's entry.
@@ -348,6 +358,12 @@ inline constexpr Chapter kChapters[] = {
      JudgeWindowRank,
      true,
      {kGuru24Ok, kGuru24No1, kGuru24No2, kGuru24No3, kGuru24No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
+    {"25. SUM() OVER (ORDER BY ..), LAG()",
+     "guru25.htm",
+     JudgeRunningTotal,
+     true,
+     {kGuru25Ok, kGuru25No1, kGuru25No2, kGuru25No3, kGuru25No4, kNot25k, kTrialRefused,
       kTrialSetting, kTrialRolledBack}},
     {"That's all for now", kEndPage, nullptr, false, {}},
 };

@@ -87,6 +87,12 @@ const LaterRun kLaterRuns[] = {
      "guru23no1.htm"},
     // GROUP BY with MAX: one star of each class, the others folded away.
     {23, "SELECT class, starid, MAX(intensity) FROM stars GROUP BY class", "guru24no1.htm"},
+    // Each planet's own moons, not the running count.
+    {24,
+     "SELECT p.planetid, p.orbitdistance, COUNT(m.moonid), p.orbitdistance - LAG(p.orbitdistance) "
+     "OVER (ORDER BY p.orbitdistance) FROM planets p LEFT JOIN moons m ON m.planetid = p.planetid "
+     "WHERE p.starid = 112 GROUP BY p.planetid ORDER BY p.orbitdistance",
+     "guru25no1.htm"},
 };
 
 // The pages of chapters 2 to 9 whose folded solution passes the chapter.
