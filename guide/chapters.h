@@ -195,6 +195,18 @@ inline constexpr const char* kGuru25No2 = "guru25no2.htm";
 inline constexpr const char* kGuru25No3 = "guru25no3.htm";
 // A result that stays as it was on a changed galaxy: typed in, not found.
 inline constexpr const char* kGuru25No4 = "guru25no4.htm";
+// Chapter 26.
+inline constexpr const char* kGuru26Ok = "guru26ok.htm";
+// The chapter 15 table, with starid UNIQUE, is not there.
+inline constexpr const char* kGuru26No1 = "guru26no1.htm";
+// Stars above 0.19 missing from the table.
+inline constexpr const char* kGuru26No2 = "guru26no2.htm";
+// No INSERT into the table since the chapter was chosen.
+inline constexpr const char* kGuru26No3 = "guru26no3.htm";
+// An INSERT OR REPLACE that loses the other columns' values.
+inline constexpr const char* kGuru26No4 = "guru26no4.htm";
+// On trial the statement does not do what the task's own upsert does.
+inline constexpr const char* kGuru26No5 = "guru26no5.htm";
 
 // The judges, one file each in guide/judges/.
 Verdict JudgeWelcome(const JudgeInput& input);
@@ -222,6 +234,7 @@ Verdict JudgeCaseNull(const JudgeInput& input);
 Verdict JudgeRecursive(const JudgeInput& input);
 Verdict JudgeWindowRank(const JudgeInput& input);
 Verdict JudgeRunningTotal(const JudgeInput& input);
+Verdict JudgeUpsert(const JudgeInput& input);
 
 struct Chapter {
     // Text of the chapter list's entry.
@@ -364,6 +377,12 @@ inline constexpr Chapter kChapters[] = {
      JudgeRunningTotal,
      true,
      {kGuru25Ok, kGuru25No1, kGuru25No2, kGuru25No3, kGuru25No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
+    {"26. INSERT .. ON CONFLICT .. DO UPDATE",
+     "guru26.htm",
+     JudgeUpsert,
+     false,
+     {kGuru26Ok, kGuru26No1, kGuru26No2, kGuru26No3, kGuru26No4, kGuru26No5, kNot25k, kTrialRefused,
       kTrialSetting, kTrialRolledBack}},
     {"That's all for now", kEndPage, nullptr, false, {}},
 };

@@ -41,23 +41,33 @@ ResultRows RowsOfQuery(const CheckQuery& runCheck, ResultTable& check, const std
     return RowsInOrder(check);
 }
 
+TrialEnd OnTrial(const CheckQuery& runCheck, ResultTable& check,
+                 const std::function<void(CheckTrial& trial)>& work) {
+    TrialEnd end;
+    CheckTrial trial(runCheck, check);
+    end.bar = trial.Begin();
+    if (end.bar != CheckTrial::Bar::None) return end;
+    ReadTheMainTables(runCheck, check);
+    work(trial);
+    trial.End();
+    end.lost = trial.LostTheLearnersTransaction();
+    return end;
+}
+
 TrialReads ReadAgainOnTrial(const LastRun& runs, const CheckQuery& runCheck, ResultTable& check,
                             const std::vector<const char*>& changes, const std::string& answer) {
     TrialReads reads;
-    CheckTrial trial(runCheck, check);
-    reads.bar = trial.Begin();
-    if (reads.bar != CheckTrial::Bar::None) return reads;
-    ReadTheMainTables(runCheck, check);
-    for (const char* statement : changes) trial.Try(statement);
-    if (!trial.LostTheLearnersTransaction()) {
+    const TrialEnd end = OnTrial(runCheck, check, [&](CheckTrial& trial) {
+        for (const char* statement : changes) trial.Try(statement);
+        if (trial.LostTheLearnersTransaction()) return;
         reads.wanted = RowsOfQuery(runCheck, check, answer);
         for (const std::string& statement : SplitStatements(runs.sql)) {
             if (!OnlyReads(statement)) continue;
             ResultRows rows = RowsOfQuery(runCheck, check, statement);
             if (!rows.rows.empty()) reads.given = std::move(rows);
         }
-    }
-    trial.End();
-    reads.lost = trial.LostTheLearnersTransaction();
+    });
+    reads.bar = end.bar;
+    reads.lost = end.lost;
     return reads;
 }

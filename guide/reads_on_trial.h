@@ -6,6 +6,7 @@
 // is taken back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,18 @@ struct TrialReads {
     // The last read of the learner's last text that gave rows there.
     ResultRows given;
 };
+
+// How a trial went: what barred it, if anything (then nothing was tried),
+// or whether a statement of it ended the learner's open transaction.
+struct TrialEnd {
+    CheckTrial::Bar bar = CheckTrial::Bar::None;
+    bool lost = false;
+};
+
+// Opens a trial, reads the tables of orbitra.db in it (ReadTheMainTables),
+// hands it to `work`, and takes everything back.
+TrialEnd OnTrial(const CheckQuery& runCheck, ResultTable& check,
+                 const std::function<void(CheckTrial& trial)>& work);
 
 // Runs `changes` in a trial, then the task's `answer` and the learner's
 // reads of `runs.sql`, and takes it all back.

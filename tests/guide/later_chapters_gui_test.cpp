@@ -93,6 +93,11 @@ const LaterRun kLaterRuns[] = {
      "OVER (ORDER BY p.orbitdistance) FROM planets p LEFT JOIN moons m ON m.planetid = p.planetid "
      "WHERE p.starid = 112 GROUP BY p.planetid ORDER BY p.orbitdistance",
      "guru25no1.htm"},
+    // INSERT OR REPLACE: the rows already there lose their visit and planets.
+    {25,
+     "INSERT OR REPLACE INTO expedition (starid, note) SELECT starid, CASE WHEN starid IN (SELECT "
+     "starid FROM expedition) THEN 'again' ELSE 'new' END FROM stars WHERE intensity > 0.19",
+     "guru26no4.htm"},
 };
 
 // The pages of chapters 2 to 9 whose folded solution passes the chapter.

@@ -48,12 +48,24 @@ inline std::string Dump(sqlite3* db) {
     for (int r = 1; r < names.m_rowCount; ++r) {
         dump += names.Cell(r, 0) + "." + names.Cell(r, 1) + ": " + names.Cell(r, 2) + "\n";
         if (names.Cell(r, 2).rfind("CREATE TABLE", 0) != 0) continue;
+        // Each column's numbers summed and its values' lengths summed: a
+        // note or an intensity changed shows.
+        ResultTable columns;
+        RunQuery(db,
+                 "SELECT name FROM pragma_table_info('" + names.Cell(r, 1) + "', '" +
+                     names.Cell(r, 0) + "')",
+                 columns);
+        std::string sums = "COUNT(*), TOTAL(rowid)";
+        for (int c = 1; c < columns.m_rowCount; ++c) {
+            const std::string column = "\"" + columns.Cell(c, 0) + "\"";
+            sums += ", TOTAL(" + column + "), TOTAL(length(quote(" + column + ")))";
+        }
         ResultTable rows;
         RunQuery(db,
-                 "SELECT COUNT(*), TOTAL(rowid) FROM " + names.Cell(r, 0) + ".\"" +
-                     names.Cell(r, 1) + "\"",
+                 "SELECT " + sums + " FROM " + names.Cell(r, 0) + ".\"" + names.Cell(r, 1) + "\"",
                  rows);
-        dump += rows.Cell(1, 0) + " " + rows.Cell(1, 1) + "\n";
+        for (int c = 0; c < rows.m_columnCount; ++c) dump += rows.Cell(1, c) + " ";
+        dump += "\n";
     }
     return dump;
 }
