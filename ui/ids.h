@@ -55,4 +55,9 @@ enum OrbitraId {
     ID_PASSED_LINE = 10048,
     // The task strip's way to the "Schema" page.
     ID_TASK_SCHEMA = 10049,
+    // The divider between the result pane and the editor.
+    ID_RESULT_SPLITTER = 10082,
+    // The history dialog's search field and list.
+    ID_HISTORY_SEARCH = 10080,
+    ID_HISTORY_LIST = 10081,
 };

@@ -21,8 +21,8 @@
 #include "ui/learner_place_file.h"
 #include "ui/main_window.h"
 #include "ui/schema_panel.h"
-#include "workbench/schema_reader.h"
 #include "ui/task_strip.h"
+#include "workbench/schema_reader.h"
 #include "workbench/task_text.h"
 
 namespace {
@@ -90,7 +90,7 @@ void Orbitra::RefreshSchema() {
 void Orbitra::InsertIntoEditor(const wxString& name) {
     BuildQueryPageControls();
     m_queryEditor->WriteText(name);
-    if (wxNotebook* book = NotebookOf(m_queryEditor->GetParent())) {
+    if (wxNotebook* book = NotebookOf(m_queryPage)) {
         book->SetSelection(kQueryPageIndex);
     }
     m_queryEditor->SetFocus();
@@ -159,6 +159,7 @@ void Orbitra::RestorePlace() {
     OnChapterChosen(chosen);
     m_taskFolded = place.taskFolded;
     if (m_taskStrip) m_taskStrip->SetFolded(m_taskFolded);
+    RestoreLayout(place.layout);
     ShowPassed();
 }
 
@@ -190,5 +191,6 @@ void Orbitra::KeepPlace() {
     place.chapter = selection >= 0 ? selection : kChapterCount - 1;
     place.passed = m_passed;
     place.taskFolded = m_taskStrip ? m_taskStrip->IsFolded() : m_taskFolded;
+    place.layout = CurrentLayout();
     WritePlaceFile(PlacePath(), place);
 }
