@@ -62,8 +62,16 @@ class Chapter26 : public ChapterJudge {
                                         " stars above 0.19 not in expedition.</p>");
         }
         const std::vector<TableWrite> writes = WritesSinceEmptied(m_lastRun, "expedition");
-        if (writes.empty() || writes.back().kind != TableWrite::Kind::Insert) {
-            return Fail(kGuru26No3);
+        if (writes.empty()) {
+            return Fail(kGuru26No3,
+                        "<p><b>I saw</b>: no statement that wrote expedition since you chose "
+                        "this chapter or last emptied the table.</p>");
+        }
+        if (writes.back().kind != TableWrite::Kind::Insert) {
+            const bool update = writes.back().kind == TableWrite::Kind::Update;
+            return Fail(kGuru26No3, std::string("<p><b>I saw</b>: ") +
+                                        (update ? "an UPDATE" : "a DELETE") +
+                                        " of expedition after your last INSERT into it.</p>");
         }
         return JudgedOnTrial(writes.back());
     }

@@ -60,7 +60,16 @@ const JudgeCase kCases[] = {
     {"Ch26NotesByUpdate", kChapter,
      CH26_TABLE "INSERT INTO expedition (starid, note) SELECT starid, 'new' FROM stars WHERE "
                 "starid % 44 = 42; UPDATE expedition SET note = 'again' WHERE starid % 44 = 43",
-     false, kGuru26No3, false},
+     false, kGuru26No3, false, "an UPDATE of expedition after your last INSERT"},
+    // Filled under another name and renamed: nothing wrote expedition.
+    {"Ch26FilledUnderAnotherName", kChapter,
+     "CREATE TABLE voyage (visit INTEGER PRIMARY KEY, starid INTEGER NOT NULL UNIQUE, note TEXT);"
+     "INSERT INTO voyage (starid, note) SELECT starid, 'new'" CH26_STARS
+     "; ALTER TABLE voyage RENAME TO expedition",
+     false, kGuru26No3, false, "no statement that wrote expedition"},
+    {"Ch26DeleteAfterTheUpsert", kChapter,
+     CH26_TABLE CH26_UPSERT "; DELETE FROM expedition WHERE starid < 0", false, kGuru26No3, false,
+     "a DELETE of expedition"},
     {"Ch26OrIgnore", kChapter,
      CH26_TABLE "INSERT OR IGNORE INTO expedition (starid, note) SELECT starid, 'new'" CH26_STARS,
      false, kGuru26No5, false},
