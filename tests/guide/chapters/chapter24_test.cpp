@@ -53,6 +53,14 @@ const JudgeCase kCases[] = {
      "SELECT class, starid, intensity FROM (SELECT class, starid, intensity, ROW_NUMBER() OVER "
      "(ORDER BY intensity DESC, starid) AS n FROM stars) WHERE n <= 3",
      false, kGuru24No3, false, "3 rows of 3 columns"},
+    // More than three rows for a class, but not its ties: every star.
+    {"Ch24EveryStarRanked", kChapter,
+     CH24_NUMBERED("RANK()", "intensity DESC, starid") "ORDER BY class, place", false, kGuru24No3,
+     false, "1000 rows"},
+    // Fourteen rows, but not one for each class.
+    {"Ch24FourteenBrightest", kChapter,
+     "SELECT class, starid, intensity FROM stars ORDER BY intensity DESC, starid LIMIT 14", false,
+     kGuru24No3, false, "14 rows"},
     {"Ch24TwoColumns", kChapter,
      "SELECT class, starid FROM (SELECT class, starid, ROW_NUMBER() OVER (PARTITION BY class "
      "ORDER BY intensity DESC, starid) AS n FROM stars) WHERE n <= 3",
