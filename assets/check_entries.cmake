@@ -3,7 +3,8 @@
 # face by name, so a misspelt or forgotten entry would otherwise only show up
 # as a blank pane at run time.
 #   cmake -DARCHIVE=orbitra.dat -DENTRIES=entries.txt -DSTAMP=file -P check_entries.cmake
-# ENTRIES is the output of orbitra_archive_entries: an entry a line, its first word.
+# ENTRIES is the output of orbitra_archive_entries: an entry a line, its first
+# word; a line that starts with "#" names none.
 cmake_minimum_required(VERSION 3.18)
 foreach(var ARCHIVE ENTRIES STAMP)
   if(NOT DEFINED ${var})
@@ -26,6 +27,9 @@ if(NOT rows)
 endif()
 set(missing)
 foreach(row ${rows})
+  if(row MATCHES "^#")
+    continue()
+  endif()
   string(REGEX REPLACE " .*" "" entry "${row}")
   if(NOT entry IN_LIST packed)
     list(APPEND missing "${entry}")

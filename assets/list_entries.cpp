@@ -1,6 +1,8 @@
 // Prints the guide archive's entries as the chapter table names them, one a
-// line, for the archive's build: a page of a chapter that may carry the
-// chapter's worked solution is followed by the fragment that holds it.
+// line, for the archive's build: a verdict page of one chapter alone is
+// followed by the fragment that holds the chapter's worked solution, whose
+// name gives the chapter's number too. The first line, "# chapters N", says
+// how many chapters have a page, for the pages that speak of the course.
 //   orbitra_archive_entries entries.txt
 #include <cstdio>
 #include <cstring>
@@ -20,11 +22,9 @@ int RowsListing(const char* page) {
     return rows;
 }
 
-// The chapter whose own fail page `entry` is, or null: a page that one row
-// alone lists and that goes with a fail.
-const Chapter* OwnFailPageOf(const char* entry) {
-    const size_t length = std::strlen(entry);
-    if (length >= 6 && std::strcmp(entry + length - 6, "ok.htm") == 0) return nullptr;
+// The chapter whose own verdict page `entry` is, or null: a page that one
+// row alone lists.
+const Chapter* OwnPageOf(const char* entry) {
     if (RowsListing(entry) != 1) return nullptr;
     for (const Chapter& chapter : kChapters) {
         for (const char* verdict : chapter.verdicts) {
@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
+    std::fprintf(out, "# chapters %d\n", kPagedChapters);
     for (const char* entry : kArchiveEntries) {
-        const Chapter* chapter = OwnFailPageOf(entry);
+        const Chapter* chapter = OwnPageOf(entry);
         if (chapter != nullptr) {
             std::fprintf(out, "%s solutions/%s\n", entry, chapter->page);
         } else {

@@ -9,7 +9,12 @@
 #   <!--#solution-->   the chapter's worked solution, from the fragment named
 #                      beside the page, so that it is written once;
 #   <!--#chapter-->    the chapter's number, read off that fragment's name
-#                      (inside a line, for a part that speaks of it).
+#                      (inside a line, for a part that speaks of it);
+#   <!--#chapters-->   how many chapters the course has, from the line
+#                      "# chapters N" of ENTRIES (inside a line);
+#   <!--#next-->       what comes after the page's chapter: "chapter N+1",
+#                      or "the end of the course" after the last one
+#                      (inside a line).
 # Fails on a page the table names that is missing, on a part that is
 # missing, on a marker without a fragment, and on a page of SOURCE that the
 # table does not name (the program could never show it).
@@ -25,6 +30,8 @@ endforeach()
 get_filename_component(SOURCE ${SOURCE} ABSOLUTE)
 set(marker "<!--#solution-->\n")
 set(chapter_marker "<!--#chapter-->")
+set(chapters_marker "<!--#chapters-->")
+set(next_marker "<!--#next-->")
 set(part_pattern "<!--#part ([A-Za-z0-9_.-]+)-->\n")
 # The shared parts one page may take in, counted by name: a part that names
 # itself would never end.
@@ -34,7 +41,16 @@ file(MAKE_DIRECTORY ${STAGE})
 set(problems)
 set(named)
 set(packed "")
+set(course_chapters "")
 foreach(row ${rows})
+  if(row MATCHES "^# chapters ([0-9]+)$")
+    set(course_chapters ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+foreach(row ${rows})
+  if(row MATCHES "^#")
+    continue()
+  endif()
   string(REPLACE " " ";" fields "${row}")
   list(GET fields 0 entry)
   list(LENGTH fields count)
@@ -76,7 +92,16 @@ foreach(row ${rows})
   endif()
   string(FIND "${page}" "${marker}" at_solution)
   string(FIND "${page}" "${chapter_marker}" at_chapter)
-  if(NOT at_solution EQUAL -1 OR NOT at_chapter EQUAL -1)
+  string(FIND "${page}" "${next_marker}" at_next)
+  string(FIND "${page}" "${chapters_marker}" at_chapters)
+  if((NOT at_next EQUAL -1 OR NOT at_chapters EQUAL -1) AND NOT course_chapters)
+    list(APPEND problems "${entry}: the course's chapters are asked for, but no line says how many")
+    continue()
+  endif()
+  if(NOT at_chapters EQUAL -1)
+    string(REPLACE "${chapters_marker}" "${course_chapters}" page "${page}")
+  endif()
+  if(NOT at_solution EQUAL -1 OR NOT at_chapter EQUAL -1 OR NOT at_next EQUAL -1)
     if(NOT fragment)
       list(APPEND problems
            "${entry}: its chapter is asked for (a worked solution or the number), but no row names the chapter's fragment")
@@ -91,13 +116,19 @@ foreach(row ${rows})
     file(READ ${SOURCE}/${fragment} solution)
     string(REPLACE "${marker}" "${solution}" page "${page}")
   endif()
-  if(NOT at_chapter EQUAL -1)
+  if(NOT at_chapter EQUAL -1 OR NOT at_next EQUAL -1)
     if(NOT fragment MATCHES "([0-9]+)\\.htm$")
       list(APPEND problems "${entry}: its chapter's number is asked for, but ${fragment} names none")
       continue()
     endif()
     string(REGEX REPLACE "^0+" "" chapter "${CMAKE_MATCH_1}")
     string(REPLACE "${chapter_marker}" "${chapter}" page "${page}")
+    if(chapter LESS course_chapters)
+      math(EXPR following "${chapter} + 1")
+      string(REPLACE "${next_marker}" "chapter ${following}" page "${page}")
+    else()
+      string(REPLACE "${next_marker}" "the end of the course" page "${page}")
+    endif()
   endif()
   file(WRITE ${STAGE}/${entry}.new "${page}")
   file(COPY_FILE ${STAGE}/${entry}.new ${STAGE}/${entry} ONLY_IF_DIFFERENT)

@@ -147,6 +147,68 @@ inline constexpr const char* kGuru19No2 = "guru19no2.htm";
 // Chapter 20.
 inline constexpr const char* kGuru20Ok = "guru20ok.htm";
 inline constexpr const char* kGuru20No1 = "guru20no1.htm";
+// Chapter 21.
+inline constexpr const char* kGuru21Ok = "guru21ok.htm";
+// An ORDER BY that leaves ties open.
+inline constexpr const char* kGuru21No1 = "guru21no1.htm";
+inline constexpr const char* kGuru21No2 = "guru21no2.htm";
+inline constexpr const char* kGuru21No3 = "guru21no3.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru21No4 = "guru21no4.htm";
+// Chapter 22.
+inline constexpr const char* kGuru22Ok = "guru22ok.htm";
+// NULL where the count should be 0.
+inline constexpr const char* kGuru22No1 = "guru22no1.htm";
+// A comparison with = NULL, which is never true.
+inline constexpr const char* kGuru22No2 = "guru22no2.htm";
+// The stars without planets left out.
+inline constexpr const char* kGuru22No3 = "guru22no3.htm";
+// A star without planets counted as one.
+inline constexpr const char* kGuru22No4 = "guru22no4.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru22No5 = "guru22no5.htm";
+inline constexpr const char* kGuru22No6 = "guru22no6.htm";
+// A star with the word of another band.
+inline constexpr const char* kGuru22No7 = "guru22no7.htm";
+// Chapter 23.
+inline constexpr const char* kGuru23Ok = "guru23ok.htm";
+// Only the rings that hold stars, as a plain GROUP BY gives them.
+inline constexpr const char* kGuru23No1 = "guru23no1.htm";
+// An empty ring counted as NULL or 1.
+inline constexpr const char* kGuru23No2 = "guru23no2.htm";
+inline constexpr const char* kGuru23No3 = "guru23no3.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru23No4 = "guru23no4.htm";
+// Chapter 24.
+inline constexpr const char* kGuru24Ok = "guru24ok.htm";
+// One row for each class: GROUP BY with MAX.
+inline constexpr const char* kGuru24No1 = "guru24no1.htm";
+// Ties left open, or each kept.
+inline constexpr const char* kGuru24No2 = "guru24no2.htm";
+inline constexpr const char* kGuru24No3 = "guru24no3.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru24No4 = "guru24no4.htm";
+// Chapter 25.
+inline constexpr const char* kGuru25Ok = "guru25ok.htm";
+// The moons counted, but not as a running count.
+inline constexpr const char* kGuru25No1 = "guru25no1.htm";
+// Not the distance to the planet before.
+inline constexpr const char* kGuru25No2 = "guru25no2.htm";
+inline constexpr const char* kGuru25No3 = "guru25no3.htm";
+// A result that stays as it was on a changed galaxy: typed in, not found.
+inline constexpr const char* kGuru25No4 = "guru25no4.htm";
+// Chapter 26.
+inline constexpr const char* kGuru26Ok = "guru26ok.htm";
+// The chapter 15 table, with starid UNIQUE, is not there.
+inline constexpr const char* kGuru26No1 = "guru26no1.htm";
+// Stars above 0.19 missing from the table.
+inline constexpr const char* kGuru26No2 = "guru26no2.htm";
+// No INSERT into the table since the chapter was chosen.
+inline constexpr const char* kGuru26No3 = "guru26no3.htm";
+// An INSERT OR REPLACE that loses the other columns' values.
+inline constexpr const char* kGuru26No4 = "guru26no4.htm";
+// On trial the statement does not do what the task's own upsert does.
+inline constexpr const char* kGuru26No5 = "guru26no5.htm";
 
 // The judges, one file each in guide/judges/.
 Verdict JudgeWelcome(const JudgeInput& input);
@@ -169,6 +231,12 @@ Verdict JudgeGroupBy(const JudgeInput& input);
 Verdict JudgeSetOperations(const JudgeInput& input);
 Verdict JudgeTrigger(const JudgeInput& input);
 Verdict JudgeIndex(const JudgeInput& input);
+Verdict JudgeLimitOffset(const JudgeInput& input);
+Verdict JudgeCaseNull(const JudgeInput& input);
+Verdict JudgeRecursive(const JudgeInput& input);
+Verdict JudgeWindowRank(const JudgeInput& input);
+Verdict JudgeRunningTotal(const JudgeInput& input);
+Verdict JudgeUpsert(const JudgeInput& input);
 
 struct Chapter {
     // Text of the chapter list's entry.
@@ -283,6 +351,42 @@ inline constexpr Chapter kChapters[] = {
      false,
      {kGuru19Ok, kGuru19No1, kGuru19No2, kTrialRefused, kTrialSetting, kTrialRolledBack}},
     {"20. Indexes", "guru20.htm", JudgeIndex, false, {kGuru20Ok, kGuru20No1}},
+    {"21. ORDER BY .. LIMIT .. OFFSET .., ties",
+     "guru21.htm",
+     JudgeLimitOffset,
+     true,
+     {kGuru21Ok, kGuru21No1, kGuru21No2, kGuru21No3, kGuru21No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
+    {"22. CASE, COALESCE(), IS NULL",
+     "guru22.htm",
+     JudgeCaseNull,
+     true,
+     {kGuru22Ok, kGuru22No1, kGuru22No2, kGuru22No3, kGuru22No4, kGuru22No5, kGuru22No6, kGuru22No7,
+      kNot25k, kTrialRefused, kTrialSetting, kTrialRolledBack}},
+    {"23. WITH .., WITH RECURSIVE ..",
+     "guru23.htm",
+     JudgeRecursive,
+     true,
+     {kGuru23Ok, kGuru23No1, kGuru23No2, kGuru23No3, kGuru23No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
+    {"24. ROW_NUMBER(), RANK() OVER (PARTITION BY ..)",
+     "guru24.htm",
+     JudgeWindowRank,
+     true,
+     {kGuru24Ok, kGuru24No1, kGuru24No2, kGuru24No3, kGuru24No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
+    {"25. SUM() OVER (ORDER BY ..), LAG()",
+     "guru25.htm",
+     JudgeRunningTotal,
+     true,
+     {kGuru25Ok, kGuru25No1, kGuru25No2, kGuru25No3, kGuru25No4, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
+    {"26. INSERT .. ON CONFLICT .. DO UPDATE",
+     "guru26.htm",
+     JudgeUpsert,
+     false,
+     {kGuru26Ok, kGuru26No1, kGuru26No2, kGuru26No3, kGuru26No4, kGuru26No5, kNot25k, kTrialRefused,
+      kTrialSetting, kTrialRolledBack}},
     {"That's all for now", kEndPage, nullptr, false, {}},
 };
 

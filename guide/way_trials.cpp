@@ -524,10 +524,6 @@ Verdict InsertedWithExcept(const LastRun& runs) {
     return Pass(kGuru18Ok);
 }
 
-namespace {
-
-// Whether a statement only reads: a SELECT, VALUES or a WITH that leads to
-// one of them.
 bool OnlyReads(const std::string& statement) {
     TableWrite write;
     if (ReadTableWrite(statement, write)) return false;
@@ -535,6 +531,8 @@ bool OnlyReads(const std::string& statement) {
     return reader.Word("SELECT") || reader.Word("VALUES") ||
            (reader.Word("WITH") && reader.SkipToOneOf({"SELECT", "VALUES"}));
 }
+
+namespace {
 
 // A result as the judgement compares it: its columns and its rows in any order.
 struct Rows {

@@ -53,6 +53,10 @@ std::string LastReadingStatement(const std::string& text);
 // a CREATE, a transaction's statement).
 bool ReadTableWrite(const std::string& statement, TableWrite& write);
 
+// Whether a statement only reads: a SELECT, VALUES or a WITH that leads to
+// one of them.
+bool OnlyReads(const std::string& statement);
+
 // The statements of the runs since the chapter was chosen that wrote
 // `table` (lower-case) after it was last emptied (by a DELETE without WHERE,
 // or dropped or made anew), earliest first.

@@ -127,6 +127,31 @@ TEST_F(ReferenceExamples, PagesCountWhatAFreshGalaxyHolds) {
          "SELECT COUNT(*) FROM stars WHERE starid > 10000 AND starid < 11000", 999},
         {"guru08no4.htm", "should say 10000", "SELECT MIN(starid) FROM stars WHERE starid >= 10000",
          10000},
+        {"guru21.htm", "Sixty-six stars are equally bright at the top",
+         "SELECT COUNT(*) FROM stars WHERE intensity = (SELECT MAX(intensity) FROM stars)", 66},
+        {"guru21ok.htm", "from star 2970 to star",
+         "SELECT MIN(starid) FROM (SELECT starid FROM "
+         "stars ORDER BY intensity DESC, starid LIMIT 10 OFFSET 10)",
+         2970},
+        {"guru21ok.htm", "to star\n5231",
+         "SELECT MAX(starid) FROM (SELECT starid FROM stars "
+         "ORDER BY intensity DESC, starid LIMIT 10 OFFSET 10)",
+         5231},
+        {"guru22ok.htm", "only twelve of them have planets",
+         "SELECT COUNT(DISTINCT starid) FROM planets WHERE starid <= 100", 12},
+        {"guru23ok.htm", "5000 each", "SELECT COUNT(*) FROM stars WHERE sqrt(x * x + y * y) < 0.25",
+         5000},
+        {"guru23ok.htm", "rings 5, 6 and 7 are\nempty",
+         "SELECT COUNT(*) FROM stars WHERE sqrt(x * x + y * y) >= 1.25", 0},
+        {"guru24ok.htm", "that is 42 stars", "SELECT 3 * COUNT(DISTINCT class) FROM stars", 42},
+        {"guru25ok.htm", "the star\nhas twelve planets",
+         "SELECT COUNT(*) FROM planets WHERE starid = 112", 12},
+        {"guru25ok.htm", "its 21 moons circle two of them",
+         "SELECT COUNT(*) * 100 + COUNT(DISTINCT m.planetid) FROM moons m JOIN planets p ON "
+         "p.planetid = m.planetid WHERE p.starid = 112",
+         2102},
+        {"guru26ok.htm", "118 stars are new",
+         "SELECT COUNT(*) FROM stars WHERE intensity > 0.19 AND intensity <= 0.195", 118},
     };
     sqlite3* db = FreshGalaxy();
     for (const auto& c : claims) {

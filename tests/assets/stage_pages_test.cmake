@@ -1,7 +1,9 @@
 # The staging of the guide's pages (assets/stage_pages.cmake) on a small tree
 # of its own: a chapter's fail page gets the worked solution, the shared parts
 # (a part within a part too) and the chapter's number where it asks for them
-# and keeps every other byte; a page the table names but the tree lacks, a
+# and keeps every other byte; a pass page learns what follows its chapter and
+# the end page how many chapters there are, from the table's count; a page
+# the table names but the tree lacks, a
 # page the table does not name, a marker without a fragment, a fragment that
 # is missing, a missing shared part and a part that names itself each fail
 # the staging; and a page staged before that the table no longer names is
@@ -57,7 +59,12 @@ file(WRITE ${WORK}/src/solutions/ch12.htm "${solution}")
 file(WRITE ${WORK}/src/ch01.htm "<html><body><p>The chapter; no marker.</p></body></html>")
 file(WRITE ${WORK}/src/solutions/ch01.htm "${solution}")
 file(WRITE ${WORK}/stage/gone.htm "staged by an older table")
-set(table "ch01.htm\nch01no1.htm solutions/ch01.htm\nch12no2.htm solutions/ch12.htm\nface.jpg\n")
+# What follows a chapter, and the course's length, from the count the table gives.
+set(onward "<p>On to <!--#next-->.</p>\n")
+file(WRITE ${WORK}/src/ch01ok.htm "${onward}")
+file(WRITE ${WORK}/src/ch12ok.htm "${onward}")
+file(WRITE ${WORK}/src/end.htm "<p>All <!--#chapters--> chapters done.</p>\n")
+set(table "# chapters 12\nch01.htm\nch01no1.htm solutions/ch01.htm\nch01ok.htm solutions/ch01.htm\nch12no2.htm solutions/ch12.htm\nch12ok.htm solutions/ch12.htm\nend.htm\nface.jpg\n")
 
 stage("${table}")
 if(NOT staged_rc EQUAL 0)
@@ -75,8 +82,20 @@ else()
   if(NOT page STREQUAL "<html><body><p>The chapter; no marker.</p></body></html>")
     list(APPEND failures "the chapter page is not copied as it is:\n${page}")
   endif()
+  file(READ ${WORK}/stage/ch01ok.htm page)
+  if(NOT page STREQUAL "<p>On to chapter 2.</p>\n")
+    list(APPEND failures "a chapter's pass page does not lead to the next chapter:\n${page}")
+  endif()
+  file(READ ${WORK}/stage/ch12ok.htm page)
+  if(NOT page STREQUAL "<p>On to the end of the course.</p>\n")
+    list(APPEND failures "the last chapter's pass page does not lead to the end:\n${page}")
+  endif()
+  file(READ ${WORK}/stage/end.htm page)
+  if(NOT page STREQUAL "<p>All 12 chapters done.</p>\n")
+    list(APPEND failures "the end page does not say the table's count:\n${page}")
+  endif()
   file(READ ${WORK}/packed.txt packed)
-  if(NOT packed STREQUAL "ch01.htm\nch01no1.htm\nch12no2.htm\nface.jpg\n")
+  if(NOT packed STREQUAL "ch01.htm\nch01no1.htm\nch01ok.htm\nch12no2.htm\nch12ok.htm\nend.htm\nface.jpg\n")
     list(APPEND failures "the list to pack is not the table's names:\n${packed}")
   endif()
   if(EXISTS ${WORK}/stage/gone.htm)
@@ -84,6 +103,9 @@ else()
   endif()
 endif()
 
+string(REPLACE "# chapters 12\n" "" uncounted "${table}")
+expect_failure("the course's chapters without a count" "${uncounted}"
+               "ch01ok.htm: the course's chapters are asked for, but no line says how many")
 expect_failure("a page named but missing" "${table}ch02.htm\n" "ch02.htm: named by the chapter table")
 file(WRITE ${WORK}/src/stray.htm "<html></html>")
 expect_failure("a page no row names" "${table}" "stray.htm: in .*no row of the chapter table")

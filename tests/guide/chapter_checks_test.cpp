@@ -395,7 +395,7 @@ const JudgeCase kCases[] = {
      "x, y, z, class, intensity FROM main.stars",
      false, kTooFewStars, false, "DROP TABLE temp.stars"},
 
-    {"LastEntryNoCheck", 20, "", true, nullptr, false},
+    {"LastEntryNoCheck", kChapterCount - 1, "", true, nullptr, false},
     {"NoSelection", -1, "", true, nullptr, false},
 };
 

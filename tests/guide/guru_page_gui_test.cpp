@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "guide/chapters.h"
 #include "tests/guide/guru_driver.h"
 #include "tests/harness/sql_probe.h"
 
@@ -50,13 +51,15 @@ class GuruPage : public testing::Test {
 
 TEST_F(GuruPage, StartsReadingTheFirstChapter) {
     Orbitra& frame = Window();
-    ASSERT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetCount(), 21u);
+    ASSERT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetCount(),
+              static_cast<unsigned>(kChapterCount));
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetString(0), "1. Welcome..");
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetString(3),
               "4. SELECT .. FROM .. WHERE .. ORDER BY .. DESC");
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetString(13),
               "14. CREATE TABLE, DROP TABLE");
-    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetString(20), "That's all for now");
+    EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetString(kChapterCount - 1),
+              "That's all for now");
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 0);
     EXPECT_TRUE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
     EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kDone);
@@ -88,8 +91,14 @@ TEST_F(GuruPage, ChoosingAnEntryShowsItsPageOnly) {
     const struct {
         int index;
         const char* page;
-    } cases[] = {{1, "guru02.htm"},  {4, "guru05.htm"},  {8, "guru09.htm"},   {9, "guru10.htm"},
-                 {13, "guru14.htm"}, {19, "guru20.htm"}, {20, "guruend.htm"}, {0, "guru01.htm"}};
+    } cases[] = {{1, "guru02.htm"},
+                 {4, "guru05.htm"},
+                 {8, "guru09.htm"},
+                 {9, "guru10.htm"},
+                 {13, "guru14.htm"},
+                 {19, "guru20.htm"},
+                 {kChapterCount - 1, "guruend.htm"},
+                 {0, "guru01.htm"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         guru::Choose(c.index);
@@ -104,7 +113,7 @@ TEST_F(GuruPage, ChoosingAnEntryShowsItsPageOnly) {
 // once, keeps its page, and leaves no entry selected.
 TEST_F(GuruPage, EntryWithoutCheckPassesAndMovesOn) {
     Orbitra& frame = Window();
-    guru::Choose(20);
+    guru::Choose(kChapterCount - 1);
     ASSERT_EQ(guru::GuruEntry(), "guruend.htm");
     gui::Find<wxHtmlWindow>(frame, ID_GURU_PANE)->Scroll(0, 0);
 
@@ -169,7 +178,7 @@ TEST_F(GuruPage, ChapterOnePassesWithItsOwnPage) {
 
 TEST_F(GuruPage, PassOnTheLastEntryLeavesNoSelection) {
     Orbitra& frame = Window();
-    guru::Choose(20);
+    guru::Choose(kChapterCount - 1);
     guru::PressCheck();
     EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kPassed);
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), wxNOT_FOUND);

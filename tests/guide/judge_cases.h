@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
@@ -67,6 +68,7 @@ class ChapterJudging : public testing::TestWithParam<JudgeCase> {
                       Name(c.page) == kRunFailed || Name(c.page) == kStatementFailed)
                 << lastRun.error;
         }
+        if (m_beforeJudging) m_beforeJudging();
         const CheckQuery run = [this](const char* sql, ResultTable& into) {
             ++m_checkQueries;
             RunCheckQuery(m_db, sql, into);
@@ -79,6 +81,9 @@ class ChapterJudging : public testing::TestWithParam<JudgeCase> {
     void ExpectVerdict(const JudgeCase& c);
 
     sqlite3* m_db = nullptr;
+    // Called between the learner's runs and the judgement, to look at the
+    // database as the learner left it.
+    std::function<void()> m_beforeJudging;
     ResultTable m_user;
     ResultTable m_check;
     int m_checkQueries = 0;

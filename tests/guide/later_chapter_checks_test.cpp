@@ -13,37 +13,17 @@
 #include "guide/check_trial.h"
 #include "query/query_runner.h"
 #include "tests/guide/judge_cases.h"
+#include "tests/guide/later_galaxy.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using judging::Count;
+using judging::Dump;
 using judging::JudgeCase;
+using judging::kLaterGalaxy;
 using judging::Name;
 using support::EndsWith;
-
-// Chapters 10 to 20 need planets and moons, intensities that differ and
-// classes of unequal size: a galaxy of 25000 stars of their own. Class -3, -1
-// and 1 have more than 1800 stars each, the others fewer; every seventh star
-// has 1 to 5 planets (star 7 three, stars 1 to 6 and 8 to 10 none); the
-// planets of stars 6979, 13958 and 20937 (of class 4 and -3) are above radius
-// 99.99, those of star 2800 (class 1) just below it; the planets of stars with
-// an even starid have a moon each.
-const std::string kLaterGalaxy =
-    std::string(support::kGalaxySchema) +
-    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25000) "
-    "INSERT INTO stars SELECT i, 'S' || i, (i % 100) * 0.01, (i % 37) * 0.01, 0.1, "
-    "CASE WHEN i % 4 = 0 THEN (i % 6) - 3 ELSE (i % 14) - 3 END, ((i % 44) + 1) / 225.0 FROM n;"
-    "WITH RECURSIVE n(i) AS (SELECT 7 UNION ALL SELECT i + 7 FROM n WHERE i < 24990), "
-    "j(k) AS (VALUES (1), (2), (3), (4), (5)) "
-    "INSERT INTO planets (starid, orbitdistance, name, color, radius) "
-    "SELECT i, 5000 * k, 'P' || i || '/' || k, k, CASE WHEN i % 997 = 0 THEN 99.995 WHEN i = 2800 "
-    "THEN 99.95 ELSE 50 END "
-    "FROM n, j WHERE k <= (i % 5) + 1 ORDER BY i, k;"
-    "INSERT INTO moons (planetid, orbitdistance, name, color, radius) "
-    "SELECT planetid, 500, name || '-1', 1, 5 FROM planets WHERE starid % 2 = 0;"
-    "CREATE INDEX planets_starid ON planets (starid);"
-    "CREATE INDEX moons_planetid ON moons (planetid);";
 
 #define CH11_ANSWER                                                                               \
     "INSERT INTO hilight SELECT starid FROM (SELECT starid, COUNT(*) AS n FROM planets GROUP BY " \
@@ -696,33 +676,13 @@ constexpr const char* kMishaps[] = {
     "CREATE VIEW bright AS SELECT 1 AS starid",
 };
 
-// The whole database as text, table by table, the TEMP ones too.
-std::string Dump(sqlite3* db) {
-    std::string dump;
-    ResultTable names;
-    RunQuery(db,
-             "SELECT 'main', name, sql FROM sqlite_master UNION ALL SELECT 'temp', name, sql FROM "
-             "sqlite_temp_master ORDER BY 1, 2",
-             names);
-    for (int r = 1; r < names.m_rowCount; ++r) {
-        dump += names.Cell(r, 0) + "." + names.Cell(r, 1) + ": " + names.Cell(r, 2) + "\n";
-        if (names.Cell(r, 2).rfind("CREATE TABLE", 0) != 0) continue;
-        ResultTable rows;
-        RunQuery(db,
-                 "SELECT COUNT(*), TOTAL(rowid) FROM " + names.Cell(r, 0) + ".\"" +
-                     names.Cell(r, 1) + "\"",
-                 rows);
-        dump += rows.Cell(1, 0) + " " + rows.Cell(1, 1) + "\n";
-    }
-    return dump;
-}
-
 // Whatever came before, each later check ends in a verdict, leaves every
 // table as it found it and the learner's transaction as open or closed as it
 // was.
 TEST_F(LaterJudgeCases, SurviveMishapsAndLeaveTheDataAlone) {
     for (const char* mishap : kMishaps) {
-        for (int chapter = 9; chapter <= 19; ++chapter) {
+        // Chapter 10 and every chapter after it that has a page.
+        for (int chapter = 9; chapter < kPagedChapters; ++chapter) {
             SCOPED_TRACE(std::string(mishap) + " / chapter index " + std::to_string(chapter));
             ASSERT_EQ(sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK,
                       sqlite3_get_autocommit(m_db) == 0);

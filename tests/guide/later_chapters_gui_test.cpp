@@ -1,13 +1,16 @@
-// Chapters 10 to 20 as a learner goes through them, in the real window on one
-// fresh 25k galaxy and in a row, each chapter building on what the ones
-// before left: first a typical wrong answer, then the worked solution that
-// the fail page folds. After the last of them, chapters 1 to 9 still pass
-// with the solutions of their own pages, on the database the later chapters
-// left behind.
+// Chapter 10 and every chapter after it in the chapter table, as a learner
+// goes through them, in the real window on one fresh 25k galaxy and in a row,
+// each chapter building on what the ones before left: a typical wrong answer
+// where one is written down below, then the worked solution that the fail
+// page folds. After the last of them, chapters 1 to 9 still pass with the
+// solutions of their own pages, on the database the later chapters left
+// behind.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "guide/chapters.h"
 #include "tests/guide/guru_driver.h"
@@ -18,6 +21,10 @@ using guru::Window;
 
 namespace {
 
+// The first of the later chapters, chapter 10; they run to the table's last
+// chapter with a page.
+constexpr int kFirstLater = 9;
+
 struct LaterRun {
     int index;
     const char* wrongSql;
@@ -25,7 +32,8 @@ struct LaterRun {
     const char* failPage;
 };
 
-// Each wrong answer is one a learner is likely to give at that point.
+// Each wrong answer is one a learner is likely to give at that point; a
+// chapter without one here is passed with its worked solution alone.
 const LaterRun kLaterRuns[] = {
     {9, "SELECT s.class FROM stars s, planets p WHERE p.starid = s.starid AND p.radius > 99.99",
      "guru10no2.htm"},
@@ -63,6 +71,33 @@ const LaterRun kLaterRuns[] = {
      "guru18no4.htm"},
     {18, "CREATE TABLE sightings (starid INTEGER, seen TEXT)", "guru19no1.htm"},
     {19, "CREATE INDEX moons_radius ON moons (radius)", "guru20no1.htm"},
+    // Sorted by intensity alone: the ties among the 66 brightest stars left open.
+    {20, "SELECT starid, intensity FROM stars ORDER BY intensity DESC LIMIT 10 OFFSET 10",
+     "guru21no1.htm"},
+    // COUNT(*) after a LEFT JOIN: a star without planets counts one.
+    {21,
+     "SELECT s.starid, CASE WHEN s.intensity > 0.15 THEN 'bright' WHEN s.intensity < 0.05 THEN "
+     "'dim' ELSE 'middle' END, COUNT(*) FROM stars s LEFT JOIN planets p ON p.starid = s.starid "
+     "WHERE s.starid <= 100 GROUP BY s.starid",
+     "guru22no4.htm"},
+    // A plain GROUP BY: the empty rings beyond the galaxy's edge are missing.
+    {22,
+     "SELECT CAST(sqrt(x * x + y * y) / 0.25 AS INTEGER) AS ring, COUNT(*) FROM stars GROUP BY "
+     "ring",
+     "guru23no1.htm"},
+    // GROUP BY with MAX: one star of each class, the others folded away.
+    {23, "SELECT class, starid, MAX(intensity) FROM stars GROUP BY class", "guru24no1.htm"},
+    // Each planet's own moons, not the running count.
+    {24,
+     "SELECT p.planetid, p.orbitdistance, COUNT(m.moonid), p.orbitdistance - LAG(p.orbitdistance) "
+     "OVER (ORDER BY p.orbitdistance) FROM planets p LEFT JOIN moons m ON m.planetid = p.planetid "
+     "WHERE p.starid = 112 GROUP BY p.planetid ORDER BY p.orbitdistance",
+     "guru25no1.htm"},
+    // INSERT OR REPLACE: the rows already there lose their visit and planets.
+    {25,
+     "INSERT OR REPLACE INTO expedition (starid, note) SELECT starid, CASE WHEN starid IN (SELECT "
+     "starid FROM expedition) THEN 'again' ELSE 'new' END FROM stars WHERE intensity > 0.19",
+     "guru26no4.htm"},
 };
 
 // The pages of chapters 2 to 9 whose folded solution passes the chapter.
@@ -107,7 +142,7 @@ void Attempt(int index, const std::string& sql, const std::string& page) {
     EXPECT_EQ(guru::GuruEntry(), ChapterPage(passed ? index + 1 : index));
 }
 
-// Every fail page of chapters 10 to 20 and the chapter whose page it is.
+// A fail page of one of the later chapters and the chapter whose page it is.
 struct FailPage {
     int index;
     const char* entry;
@@ -115,19 +150,39 @@ struct FailPage {
 
 void PrintTo(const FailPage& page, std::ostream* os) { *os << page.entry; }
 
-const FailPage kFailPages[] = {
-    {9, "guru10no1.htm"},  {9, "guru10no2.htm"},  {9, "guru10no3.htm"},  {9, "guru10no4.htm"},
-    {10, "guru11no1.htm"}, {10, "guru11no2.htm"}, {10, "guru11no3.htm"}, {10, "guru11no4.htm"},
-    {11, "guru12no1.htm"}, {11, "guru12no2.htm"}, {11, "guru12no3.htm"}, {11, "guru12no4.htm"},
-    {12, "guru13no1.htm"}, {12, "guru13no2.htm"}, {12, "guru13no3.htm"}, {12, "guru13no4.htm"},
-    {13, "guru14no1.htm"}, {13, "guru14no2.htm"}, {13, "guru14no3.htm"}, {13, "guru14no5.htm"},
-    {14, "guru15no1.htm"}, {14, "guru15no2.htm"}, {14, "guru15no3.htm"}, {14, "guru15no4.htm"},
-    {14, "guru15no5.htm"}, {14, "guru15no6.htm"}, {15, "guru16no1.htm"}, {15, "guru16no2.htm"},
-    {15, "guru16no3.htm"}, {15, "guru16no4.htm"}, {15, "guru16no5.htm"}, {16, "guru17no1.htm"},
-    {16, "guru17no2.htm"}, {16, "guru17no3.htm"}, {16, "guru17no4.htm"}, {17, "guru18no1.htm"},
-    {17, "guru18no2.htm"}, {17, "guru18no3.htm"}, {17, "guru18no4.htm"}, {18, "guru19no1.htm"},
-    {18, "guru19no2.htm"}, {19, "guru20no1.htm"},
-};
+// Whether only the row `index` of the chapter table lists `page`: a page of
+// that chapter's own, which folds that chapter's worked solution.
+bool OwnPageOf(int index, const char* page) {
+    for (int row = 0; row < kChapterCount; ++row) {
+        if (row == index) continue;
+        for (const char* verdict : kChapters[row].verdicts) {
+            if (std::strcmp(verdict, page) == 0) return false;
+        }
+    }
+    return true;
+}
+
+// Every fail page of its own that a later chapter's row lists.
+std::vector<FailPage> LaterFailPages() {
+    std::vector<FailPage> pages;
+    for (int index = kFirstLater; index < kPagedChapters; ++index) {
+        for (const char* verdict : kChapters[index].verdicts) {
+            if (!EndsWith(verdict, "ok.htm") && OwnPageOf(index, verdict)) {
+                pages.push_back({index, verdict});
+            }
+        }
+    }
+    return pages;
+}
+
+// The first fail page of the chapter's own, whose fold passes a chapter that
+// has no wrong answer written down; null when it has none.
+const char* FirstFailPage(int index) {
+    for (const FailPage& page : LaterFailPages()) {
+        if (page.index == index) return page.entry;
+    }
+    return nullptr;
+}
 
 class FoldedSolutions : public testing::TestWithParam<FailPage> {};
 
@@ -143,7 +198,7 @@ TEST_P(FoldedSolutions, PassTheirChapterOnAFreshGalaxy) {
     Attempt(page.index, solution, OkPage(page.index));
 }
 
-INSTANTIATE_TEST_SUITE_P(LaterChapters, FoldedSolutions, testing::ValuesIn(kFailPages),
+INSTANTIATE_TEST_SUITE_P(LaterChapters, FoldedSolutions, testing::ValuesIn(LaterFailPages()),
                          [](const testing::TestParamInfo<FailPage>& info) {
                              std::string name = info.param.entry;
                              return name.substr(0, name.find('.'));
@@ -177,14 +232,31 @@ TEST(LaterChapters, WrongAnswerThenWorkedSolutionInARowThenTheFirstNineStillPass
     Orbitra& frame = Window();
     FreshGalaxy();
 
+    // A wrong answer written down for a chapter the loop below never reaches
+    // would drop out unseen.
     for (const LaterRun& run : kLaterRuns) {
-        SCOPED_TRACE(kChapters[run.index].entry);
-        Attempt(run.index, run.wrongSql, run.failPage);
-        const std::string solution = guru::WorkedSolution(run.failPage);
-        ASSERT_FALSE(solution.empty()) << run.failPage << " folds no worked solution";
-        Attempt(run.index, solution, OkPage(run.index));
+        ASSERT_GE(run.index, kFirstLater) << run.wrongSql;
+        ASSERT_LT(run.index, kPagedChapters) << run.wrongSql;
+    }
+    for (int index = kFirstLater; index < kPagedChapters; ++index) {
+        SCOPED_TRACE(kChapters[index].entry);
+        // Each wrong answer, then the solution its fail page folds.
+        const auto passWithTheFoldOf = [&](const char* failPage) {
+            ASSERT_NE(failPage, nullptr) << "no fail page of its own";
+            const std::string solution = guru::WorkedSolution(failPage);
+            ASSERT_FALSE(solution.empty()) << failPage << " folds no worked solution";
+            Attempt(index, solution, OkPage(index));
+        };
+        bool wrongAnswers = false;
+        for (const LaterRun& run : kLaterRuns) {
+            if (run.index != index) continue;
+            wrongAnswers = true;
+            Attempt(run.index, run.wrongSql, run.failPage);
+            passWithTheFoldOf(run.failPage);
+        }
+        if (!wrongAnswers) passWithTheFoldOf(FirstFailPage(index));
         gui::SaveShot(gui::WindowShot(&frame),
-                      std::string("later_chapter_pass_") + std::to_string(run.index + 1));
+                      std::string("later_chapter_pass_") + std::to_string(index + 1));
     }
     // The last pass leads to the end of the course.
     guru::Choose(kChapterCount - 1);

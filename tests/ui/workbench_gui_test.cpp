@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "guide/chapters.h"
 #include "tests/guide/guru_driver.h"
 #include "ui/ids.h"
 
@@ -152,7 +153,7 @@ TEST_F(Workbench, StripShowsTheChosenChaptersShortTask) {
          "Your task : create a table of your own named expedition , with the columns starid "
          "and note, and put into it one row for each star whose intensity is above 0.195. The "
          "full task"},
-        {20, "That's all for now The full task"},
+        {kChapterCount - 1, "That's all for now The full task"},
         // Again, after the others.
         {2,
          "Your task : show the columns x , y and z of every star in the table stars : just "

@@ -7,41 +7,46 @@
 #include <iterator>
 #include <string>
 
+#include "guide/chapters.h"
 #include "workbench/task_text.h"
 
 TEST(LearnerPlace, ComesBackAsItWasKept) {
     LearnerPlace place;
     place.editorText = "SELECT '$HOME', \"a\\b\"\n\tFROM stars -- =[x]\n;  \xc3\xa9 ";
-    place.chapter = 20;
-    place.passed = {0, 1, 2, 4, 19};
+    // The last entry of the chapter list, and the last chapter with a page.
+    place.chapter = kChapterCount - 1;
+    place.passed = {0, 1, 2, 4, kPagedChapters - 1};
     place.taskFolded = true;
     place.layout = {1024, 700, 420, 230};
     const PlaceValues values = PlaceToValues(place);
     EXPECT_EQ(values.at(kPlaceWindowSize), "1024x700");
     EXPECT_EQ(values.at(kPlaceGalaxyDivider), "420");
     EXPECT_EQ(values.at(kPlaceResultDivider), "230");
-    EXPECT_EQ(values.at(kPlaceChapter), "21");
-    EXPECT_EQ(values.at(kPlacePassed), "1,2,3,5,20");
+    EXPECT_EQ(values.at(kPlaceChapter), std::to_string(kChapterCount));
+    EXPECT_EQ(values.at(kPlacePassed), "1,2,3,5," + std::to_string(kPagedChapters));
     EXPECT_EQ(PlaceFromValues(values), place);
     EXPECT_EQ(PlaceFromValues(PlaceToValues(LearnerPlace())), LearnerPlace());
 }
 
 TEST(LearnerPlace, ValuesThatMakeNoSenseReadAsMissing) {
+    // The last number kept and the first past it, as the chapter list has them.
+    const std::string last = std::to_string(kChapterCount);
+    const std::string pastLast = std::to_string(kChapterCount + 1);
     const struct {
-        const char* chapter;
-        const char* passed;
+        std::string chapter;
+        std::string passed;
         int expectedChapter;
         std::set<int> expectedPassed;
     } cases[] = {
         {"5", "1,3", 4, {0, 2}}, {" 7 ", " 2 , 4 ", 6, {1, 3}},
-        {"1", "", 0, {}},        {"21", "21", 20, {20}},
-        {"0", "0", 0, {}},       {"22", "22,99", 0, {}},
+        {"1", "", 0, {}},        {last, last, kChapterCount - 1, {kChapterCount - 1}},
+        {"0", "0", 0, {}},       {pastLast, pastLast + ",99", 0, {}},
         {"-3", "-1,2", 0, {1}},  {"abc", "x,,3,3", 0, {2}},
         {"5x", "5x,6", 0, {5}},  {"99999999999", "99999999999", 0, {}},
         {"", ",,,", 0, {}},      {"\xff\xfe", "\xff,1", 0, {0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("chapter '") + c.chapter + "' passed '" + c.passed + "'");
+        SCOPED_TRACE("chapter '" + c.chapter + "' passed '" + c.passed + "'");
         const LearnerPlace place =
             PlaceFromValues({{kPlaceChapter, c.chapter}, {kPlacePassed, c.passed}});
         EXPECT_EQ(place.chapter, c.expectedChapter);
@@ -100,7 +105,8 @@ TEST(LearnerPlace, PassedLineNamesTheChaptersByNumber) {
         {{0, 1}, "Passed: 1, 2"},
         {{0, 1, 2, 3, 4, 6, 8, 9}, "Passed: 1-5, 7, 9, 10"},
         {{2, 4, 5, 6, 19}, "Passed: 3, 5-7, 20"},
-        {{-1, 25}, "No chapter passed yet."},
+        // Past either end of the chapter list.
+        {{-1, kChapterCount}, "No chapter passed yet."},
     };
     for (const auto& c : cases) EXPECT_EQ(PassedLine(c.passed), c.line);
 }
