@@ -57,6 +57,8 @@ class UnexpectedDialogGuard : public wxModalDialogHook {
 };
 
 // The real application, with the test run started from its first idle event.
+void RemoveWorkDir();
+
 class TestApp : public OrbitraApp {
   public:
     bool OnInit() override {
@@ -80,6 +82,15 @@ class TestApp : public OrbitraApp {
     }
 
     int m_result = 1;
+
+  protected:
+    // A test that closed the window on a run no stop ends: the program ends
+    // as the application ends it then, at once, with the tests' verdict.
+    void EndLeavingRun() override {
+        RemoveWorkDir();
+        std::fflush(nullptr);
+        std::_Exit(::testing::UnitTest::GetInstance()->Failed() ? 1 : 0);
+    }
 
   private:
     void OnFirstIdle(wxIdleEvent&) {
