@@ -268,6 +268,7 @@ void Orbitra::FinishRun() {
     // The run may have made or dropped tables and columns, or changed rows
     // the page counts: the page and the names look at the schema's stamp.
     RefreshSchema();
+    m_queryEditor->RunEnded();
     SetRunControlsEnabled(true);
 }
 

@@ -1,9 +1,9 @@
 // What the schema costs the learner at 10, 500 and 2000 tables, in the real
 // main window: F5 on `SELECT 1` with the Schema page shown beside the same F5
 // with the SQL Query page shown (the command, from the menu event until it
-// returns), and the completion popup (Ctrl+Space) right after a run that
-// changed rows, after one that changed the schema, and with nothing run in
-// between (the names cached).
+// returns), and the completion popup (Ctrl+Space) after a run that changed
+// rows, after one that changed the schema, and with nothing run in between
+// (the names cached).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <wx/evtloop.h>
@@ -119,14 +119,17 @@ void BM_Select1(benchmark::State& state) {
 }
 
 // After: 0 nothing run (the names cached), 1 a run that changed rows, 2 a
-// run that changed the schema.
+// run that changed the schema, each followed by the window's next idle
+// moment (a learner's key comes later than that); 3 a run that changed the
+// schema, with the key at once.
 void BM_Completion(benchmark::State& state) {
     Window& window = Shown(static_cast<int>(state.range(0)));
     const int after = static_cast<int>(state.range(1));
     window.Complete();
     for (auto _ : state) {
         if (after == 1) window.Run("UPDATE t1 SET c = c + 1");
-        if (after == 2) window.Run("CREATE TABLE IF NOT EXISTS extra(x); DROP TABLE extra");
+        if (after >= 2) window.Run("CREATE TABLE IF NOT EXISTS extra(x); DROP TABLE extra");
+        if (after == 1 || after == 2) wxEventLoopBase::GetActive()->ProcessIdle();
         state.SetIterationTime(window.Complete() / 1000.0);
     }
 }
@@ -144,7 +147,7 @@ BENCHMARK(BM_Select1)
     ->Iterations(30);
 BENCHMARK(BM_Completion)
     ->ArgNames({"tables", "after"})
-    ->Apply([](benchmark::internal::Benchmark* b) { Shapes(b, 2); })
+    ->Apply([](benchmark::internal::Benchmark* b) { Shapes(b, 3); })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
