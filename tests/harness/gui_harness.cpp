@@ -325,6 +325,11 @@ int ModalRecorder::Enter(wxDialog* dialog) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // GLib's pool thread (fontconfig's start-up read, among others) ends by
+    // itself 15 s after its last task, which may fall on the leak check at
+    // exit under the sanitizer: idle pool threads are kept instead, so that
+    // no thread is ending while the check suspends them all.
+    g_thread_pool_set_max_idle_time(0);
     PrepareWorkDir();
     wxApp::SetInitializerFunction([]() -> wxAppConsole* { return new TestApp; });
     wxEntry(argc, argv);
