@@ -30,7 +30,8 @@ constexpr int kRunTickMilliseconds = 15;
 constexpr int kStopWaitMilliseconds = 50;
 // How long closing the window waits for a stopped run: a stopped statement
 // ends within a step, and the steps of the learner's functions are bounded
-// (galaxy_file.cpp), so only a step the engine cannot end outlasts this.
+// (galaxy/bounded_functions.h), so only a step the engine cannot end
+// outlasts this.
 constexpr int kCloseWaitMilliseconds = 300;
 // The busy cursor costs a quick query a third of its time on the screen, so
 // only a run still going after this long shows it.
@@ -165,8 +166,6 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
         m_gfxPanel->HoldSceneLoading(true);
         m_runLoan = m_galaxy.LendToRun();
         m_run = std::make_unique<BackgroundRun>(m_runLoan.get(), m_runText, m_queryResult);
-        // What the schema page shows now says that a query is running.
-        RefreshSchema();
     } catch (const std::bad_alloc&) {
         m_run.reset();
         m_runLoan = ConnectionOwner::Loan();
@@ -198,6 +197,8 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
         SetLongRunControlsEnabled(false);
         m_runningSecondsShown = -1;
         ShowRunningPage();
+        // The schema page, if shown, says that a query is running.
+        RefreshSchema();
         m_runTimer.Start(kRunTickMilliseconds);
     }
     event.Skip();
@@ -275,6 +276,7 @@ bool Orbitra::FinishRun() {
     // The run may have made or dropped tables and columns, or changed rows
     // the page counts: the page and the names look at the schema's stamp.
     RefreshSchema();
+    m_queryEditor->RunEnded();
     SetRunControlsEnabled(true);
     return reload;
 }

@@ -219,17 +219,33 @@ void QueryEditor::SetInsertionPoint(long pos) {
     GotoPos(pos < 0 ? GetLength() : static_cast<int>(pos));
 }
 
+void QueryEditor::UpdateSchemaWords() {
+    if (!m_schemaSource) return;
+    const ConnectionOwner::Loan galaxy = m_schemaSource();
+    if (!galaxy) return;
+    SchemaStamp now = ReadSchemaStamp(galaxy.get());
+    if (!m_schemaStale && !SchemaMayDiffer(m_wordsStamp, now)) return;
+    RefreshSchemaWords(galaxy.get());
+    m_wordsStamp = std::move(now);
+    m_schemaStale = false;
+}
+
+void QueryEditor::RunEnded() {
+    // Not before completion was first asked for: until then nothing is read.
+    if (m_schemaStale || m_wordsUpdatePending) return;
+    m_wordsUpdatePending = true;
+    Bind(wxEVT_IDLE, &QueryEditor::OnIdleUpdateSchemaWords, this);
+}
+
+void QueryEditor::OnIdleUpdateSchemaWords(wxIdleEvent& event) {
+    event.Skip();
+    Unbind(wxEVT_IDLE, &QueryEditor::OnIdleUpdateSchemaWords, this);
+    m_wordsUpdatePending = false;
+    UpdateSchemaWords();
+}
+
 void QueryEditor::ShowCompletion() {
-    if (m_schemaSource) {
-        if (const ConnectionOwner::Loan galaxy = m_schemaSource()) {
-            SchemaStamp now = ReadSchemaStamp(galaxy.get());
-            if (m_schemaStale || SchemaMayDiffer(m_wordsStamp, now)) {
-                RefreshSchemaWords(galaxy.get());
-                m_wordsStamp = std::move(now);
-                m_schemaStale = false;
-            }
-        }
-    }
+    UpdateSchemaWords();
     const int caret = GetCurrentPos();
     const int from = std::max(0, caret - kCompletionReach);
     const int to = std::min(GetLength(), caret + kCompletionReach);

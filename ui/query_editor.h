@@ -37,6 +37,9 @@ class QueryEditor : public wxStyledTextCtrl {
     // stamp has moved since they were read (a run that made or dropped a
     // table, another galaxy), and only when completion needs them.
     void SchemaChanged() { m_schemaStale = true; }
+    // A run has ended: at the next idle moment the names are read again if
+    // the stamp has moved, so that completion finds them ready.
+    void RunEnded();
 
     // What a run takes: the selected text when there is a selection (a
     // selection of the whole text counts as none), else all of it; whether it
@@ -81,6 +84,10 @@ class QueryEditor : public wxStyledTextCtrl {
   private:
     void ApplyColours();
     void ShowCompletion();
+    // Reads the names again when they may be out of date and a loan is had.
+    void UpdateSchemaWords();
+    void OnIdleUpdateSchemaWords(wxIdleEvent& event);
+    bool m_wordsUpdatePending = false;
     void ReplaceAllAsOneStep(const std::string& text);
     void OnKeyDown(wxKeyEvent& event);
     void OnCharAdded(wxStyledTextEvent& event);

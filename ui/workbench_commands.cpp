@@ -95,9 +95,11 @@ void Orbitra::RefreshSchema() {
         m_schemaPanel->KeepShown();
         return;
     }
-    m_schemaPanel->ShowSchema(ReadSchema(galaxy.get()));
+    const Schema schema = ReadSchema(galaxy.get());
+    m_schemaPanel->ShowSchema(schema);
     m_schemaStamp = now;
-    m_schemaRead = true;
+    // A schema that could not be read is tried again the next time.
+    m_schemaRead = schema.error.empty();
 }
 
 void Orbitra::InsertIntoEditor(const wxString& name) {
@@ -191,7 +193,8 @@ void Orbitra::OnIdleRestoreText(wxIdleEvent& event) {
     Unbind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
     ReadKeptText();
     // No text event: restoring is not an edit the learner would undo.
-    if (m_queryEditor->IsEmpty()) m_queryEditor->ChangeValue(m_textToRestore);
+    if (m_queryEditor->IsEmpty() && !m_textToRestore.empty())
+        m_queryEditor->ChangeValue(m_textToRestore);
     m_textToRestore.clear();
 }
 

@@ -48,13 +48,25 @@ def one_start(program, folder):
     sys.exit(f"{program} reported no first galaxy frame (status {child.returncode}):\n{text}")
 
 
-def fresh_folder(work, template, with_assets):
+def kept_place(kept_bytes):
+    """An orbitra.ini as the program keeps it, with an editor text of about
+    `kept_bytes` bytes: statements a line, as wxFileConfig writes them."""
+    line = "SELECT starid, name FROM stars WHERE class = 3;"
+    count = max(1, kept_bytes // (len(line) + 2))
+    text = "\\n".join([line] * count)
+    return f"[place]\nchapter=1\neditor_text={text}\npassed=\ntask_folded=0\n"
+
+
+def fresh_folder(work, template, with_assets, kept_bytes=0):
     folder = tempfile.mkdtemp(dir=work)
     shutil.copy(os.path.join(template, "orbitra.db"), folder)
     if with_assets:
         for name in os.listdir(template):
             if name != "orbitra.db":
                 shutil.copy(os.path.join(template, name), folder)
+    if kept_bytes:
+        with open(os.path.join(folder, "orbitra.ini"), "w") as ini:
+            ini.write(kept_place(kept_bytes))
     return folder
 
 
@@ -70,12 +82,12 @@ def summary(name, walls, cpus):
             f" CPU {cmid * 1000:.0f} ms ({clo * 1000:.0f} .. {chi * 1000:.0f})")
 
 
-def ratio_line(name, times, anchor):
+def ratio_line(name, times, anchor, anchor_name="the anchor"):
     walls = [x / y for x, y in zip(times["wall"], anchor["wall"])]
     cpus = [x / y for x, y in zip(times["cpu"], anchor["cpu"])]
     lo, mid, hi = quartiles(walls)
     clo, cmid, chi = quartiles(cpus)
-    return (f"  {name:10s} {mid:.2f} x the anchor (quartiles {lo:.2f} .. {hi:.2f},"
+    return (f"  {name:10s} {mid:.2f} x {anchor_name} (quartiles {lo:.2f} .. {hi:.2f},"
             f" range {min(walls):.2f} .. {max(walls):.2f}); CPU {cmid:.2f} x ({clo:.2f} .. {chi:.2f})")
 
 
@@ -88,12 +100,16 @@ def main():
     parser.add_argument("work")
     parser.add_argument("rounds", nargs="?", type=int, default=41)
     parser.add_argument("--also", action="append", default=[], metavar="NAME=PROGRAM")
+    # The program again with an editor text of BYTES kept in its orbitra.ini.
+    parser.add_argument("--kept", action="append", default=[], type=int, metavar="BYTES")
     args = parser.parse_args()
-    programs = [("orbitra", os.path.abspath(args.orbitra), True),
-                ("anchor", os.path.abspath(args.anchor), False)]
+    programs = [("orbitra", os.path.abspath(args.orbitra), True, 0),
+                ("anchor", os.path.abspath(args.anchor), False, 0)]
     for extra in args.also:
         name, _, path = extra.partition("=")
-        programs.append((name, os.path.abspath(path), True))
+        programs.append((name, os.path.abspath(path), True, 0))
+    for kept in args.kept:
+        programs.append((f"kept {kept // 1000} kB", os.path.abspath(args.orbitra), True, kept))
     work = os.path.abspath(args.work)
     os.makedirs(work, exist_ok=True)
     template = tempfile.mkdtemp(dir=work)
@@ -102,12 +118,12 @@ def main():
             shutil.copy(os.path.join(args.run_dir, name), template)
         subprocess.run([args.gen, "1", os.path.join(template, "orbitra.db")], check=True,
                        stdout=subprocess.DEVNULL)
-        times = {name: {"wall": [], "cpu": []} for name, _, _ in programs}
+        times = {name: {"wall": [], "cpu": []} for name, _, _, _ in programs}
         # One untimed round first: the file cache is warm for all.
         for round_number in range(-1, args.rounds):
             order = programs if round_number % 2 == 0 else programs[::-1]
-            for name, program, with_assets in order:
-                folder = fresh_folder(work, template, with_assets)
+            for name, program, with_assets, kept in order:
+                folder = fresh_folder(work, template, with_assets, kept)
                 try:
                     wall, cpu = one_start(program, folder)
                 finally:
@@ -116,12 +132,15 @@ def main():
                     times[name]["wall"].append(wall)
                     times[name]["cpu"].append(cpu)
         print(f"start to first galaxy frame, {args.rounds} rounds, order reversed each round:")
-        for name, _, _ in programs:
+        for name, _, _, _ in programs:
             print(summary(name, times[name]["wall"], times[name]["cpu"]))
         print("per-round ratios, median:")
-        for name, _, _ in programs:
+        for name, _, _, _ in programs:
             if name != "anchor":
                 print(ratio_line(name, times[name], times["anchor"]))
+        for name, _, _, kept in programs:
+            if kept:
+                print(ratio_line(name, times[name], times["orbitra"], "the start with none"))
     finally:
         shutil.rmtree(template)
 

@@ -57,6 +57,8 @@ class UnexpectedDialogGuard : public wxModalDialogHook {
 };
 
 // The real application, with the test run started from its first idle event.
+void RemoveWorkDir();
+
 class TestApp : public OrbitraApp {
   public:
     bool OnInit() override {
@@ -80,6 +82,15 @@ class TestApp : public OrbitraApp {
     }
 
     int m_result = 1;
+
+  protected:
+    // A test that closed the window on a run no stop ends: the program ends
+    // as the application ends it then, at once, with the tests' verdict.
+    void EndLeavingRun() override {
+        RemoveWorkDir();
+        std::fflush(nullptr);
+        std::_Exit(::testing::UnitTest::GetInstance()->Failed() ? 1 : 0);
+    }
 
   private:
     void OnFirstIdle(wxIdleEvent&) {
@@ -314,6 +325,11 @@ int ModalRecorder::Enter(wxDialog* dialog) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    // GLib's pool thread (fontconfig's start-up read, among others) ends by
+    // itself 15 s after its last task, which may fall on the leak check at
+    // exit under the sanitizer: idle pool threads are kept instead, so that
+    // no thread is ending while the check suspends them all.
+    g_thread_pool_set_max_idle_time(0);
     PrepareWorkDir();
     wxApp::SetInitializerFunction([]() -> wxAppConsole* { return new TestApp; });
     wxEntry(argc, argv);

@@ -91,3 +91,41 @@ TEST(ReplacedGalaxy, NoFileAtItsNameKeepsTheOpenGalaxy) {
     EXPECT_EQ(wxGetApp().Connection(), before);
     EXPECT_FALSE(fs::exists(GalaxyPath())) << "an empty galaxy was made at the name";
 }
+
+// The learner's open transaction is kept: its runs go on in the galaxy the
+// window has open, the page says why, and the new file is taken at the first
+// run after the transaction has ended.
+TEST(ReplacedGalaxy, AnOpenTransactionGoesOnInTheOldFile) {
+    Orbitra* frame = gui::MainWindow();
+    const std::string generate = std::string(ORBITRA_BIN_DIR) + "/orbitra-gen 3 " + GalaxyPath();
+    // A galaxy at the name to begin with, whatever the tests before left.
+    const support::CommandResult first = support::RunCommand(generate);
+    ASSERT_EQ(first.status, 0) << first.out;
+    RunQueryText("select 1");
+    support::Exec(wxGetApp().Connection(),
+                  "create table note (t); insert into note values ('old galaxy')");
+    EXPECT_FALSE(RunQueryText("begin; insert into note values ('my work')").Contains("replaced"));
+    sqlite3* before = wxGetApp().Connection();
+    // orbitra-gen waits for no lock to be held; a plain rename does not.
+    const std::string side = gui::WorkDir() + "/side.db";
+    const support::CommandResult generated =
+        support::RunCommand(std::string(ORBITRA_BIN_DIR) + "/orbitra-gen 3 " + side);
+    ASSERT_EQ(generated.status, 0) << generated.out;
+    fs::rename(side, GalaxyPath());
+
+    const wxString during = RunQueryText("select group_concat(t) from note");
+    EXPECT_TRUE(during.StartsWith(
+        "orbitra.db was replaced by another program. Your open transaction goes on in the "
+        "galaxy you had open; the new file is used once the transaction ends"))
+        << during;
+    EXPECT_EQ(frame->QueryResult().Cell(1, 0), "old galaxy,my work");
+    EXPECT_EQ(wxGetApp().Connection(), before);
+
+    EXPECT_TRUE(RunQueryText("commit").Contains("Your open transaction goes on"));
+    const wxString after = RunQueryText("select count(*) from stars; select * from note");
+    EXPECT_TRUE(after.StartsWith(
+        "orbitra.db was replaced by another program; the galaxy now in it was opened."))
+        << after;
+    EXPECT_TRUE(after.Contains("no such table: note")) << after;
+    EXPECT_NE(wxGetApp().Connection(), before);
+}
