@@ -13,11 +13,11 @@ RUN_PACKAGES := build-essential cmake pkg-config \
 	libwxgtk3.2-dev libgtk-3-dev libsqlite3-dev \
 	libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri \
 	imagemagick librsvg2-bin librsvg2-common fonts-dejavu-core
-# What only the tests, the benchmarks and the developer's tools add.
+# What only the tests, the benchmarks and the developer's tools add, also
+# without recommends: none is needed.
 DEV_PACKAGES := clang-format libgtest-dev libbenchmark-dev sqlite3 time \
 	xvfb xauth x11-utils xdotool desktop-file-utils python3
 
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_DIR := $(BUILD_DIR)/run
 XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
@@ -46,23 +46,13 @@ test: build
 bench: build
 	cd $(BUILD_DIR) && $(XVFB) cmake --build . --target run_benchmarks
 
-# Installs those of the packages $(1) that are missing, with apt-get options $(2).
-define install_missing
-	@missing=$$(for p in $(1); do \
-		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
-	done); \
-	if [ -n "$$missing" ]; then \
-		echo "Installing:" $$missing; \
-		$(SUDO) apt-get update -qq && \
-		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $(2) $$missing; \
-	fi
-endef
-
+# Both install what is missing through dist/install_packages.sh: as root,
+# through sudo, or with a message naming the line to run as root.
 deps-program:
-	$(call install_missing,$(RUN_PACKAGES),--no-install-recommends)
+	@bash dist/install_packages.sh "that Orbitra needs" $(RUN_PACKAGES)
 
 deps:
-	$(call install_missing,$(RUN_PACKAGES) $(DEV_PACKAGES))
+	@bash dist/install_packages.sh "that Orbitra and its tests need" $(RUN_PACKAGES) $(DEV_PACKAGES)
 
 program: deps-program
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(PROGRAM_CONFIG) $(CMAKE_ARGS)
