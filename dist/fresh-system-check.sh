@@ -98,6 +98,48 @@ as() {
 # The lines of the log that install_packages.sh prints about what it installs.
 installed_since() { tail -n +"$1" "$log" | grep -E '^Installing .*: [0-9]+ packages' | sed 's/^/    /'; }
 
+# The File menu's popup: a small window just under the menu bar.
+file_menu_popup() {
+    local main=$1 top=$2 w
+    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        [ "$w" = "$main" ] && continue
+        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
+        if [ "$WIDTH" -gt 50 ] && [ "$WIDTH" -lt 600 ] && [ "$HEIGHT" -gt 40 ] &&
+            [ "$HEIGHT" -lt 400 ] && [ "$Y" -gt "$top" ] && [ "$Y" -lt $((top + 40)) ]; then
+            echo "$w"
+            return
+        fi
+    done
+}
+
+# File > Quit with the mouse, as a learner would: Quit is the menu's last
+# item. Without a window manager, keys reach GTK's menus unreliably.
+quit_through_menu() {
+    local window=$1 pid=$2 popup left top
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    left=$X top=$Y
+    for _ in $(seq 10); do
+        xdotool mousemove $((left + 18)) $((top + 12)) click 1
+        popup=""
+        for _ in $(seq 50); do
+            popup=$(file_menu_popup "$window" "$top")
+            [ -n "$popup" ] && break
+            sleep 0.1
+        done
+        if [ -n "$popup" ]; then
+            eval "$(xdotool getwindowgeometry --shell "$popup")"
+            # GTK picks the item under the pointer on motion, then takes the click.
+            xdotool mousemove $((X + 40)) $((Y + HEIGHT - 14)) mousemove $((X + 42)) $((Y + HEIGHT - 12))
+            xdotool click 1
+        fi
+        for _ in $(seq 50); do
+            kill -0 "$pid" 2>/dev/null || return 0
+            sleep 0.1
+        done
+        xdotool key Escape
+    done
+}
+
 # Starts `make run` as USER, waits until the galaxy pane shows stars, then
 # quits through File > Quit and checks the status.
 run_window() {
@@ -129,17 +171,7 @@ run_window() {
     [ "${lit:-0}" -gt 100 ] || fail "the galaxy pane showed no stars"
     installed_since "$line" | tee -a "$report"
     say "  make run as $user: window after $shown s, galaxy after $galaxy s ($lit lit pixels)"
-    # File > Quit by the keyboard, as a learner without a mouse would.
-    for _ in $(seq 20); do
-        xdotool windowactivate --sync "$window" key --clearmodifiers alt+f 2>/dev/null
-        sleep 0.5
-        xdotool key q 2>/dev/null
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || break 2
-            sleep 0.1
-        done
-        xdotool key Escape 2>/dev/null
-    done
+    quit_through_menu "$window" "$pid"
     wait "$pid"
     status=$?
     if [ "$status" -eq 0 ]; then

@@ -60,10 +60,12 @@ if [ -z "$count" ]; then
 fi
 echo "Installing ${what} (${missing[*]}): $count packages, $fetch, ${disk:-0 B} on disk"
 
+# debconf's note on every fresh system, harmless, would break the progress line.
+no_apt_utils='^debconf: delaying package configuration, since apt-utils is not installed$'
 # apt reports its progress on a status descriptor; it is shown in tens of
 # percent on one line, while apt's own output goes to the log.
 "${as_root[@]}" apt-get install "${apt_options[@]}" -o APT::Status-Fd=3 "${missing[@]}" \
-    3>&1 >>"$log" 2> >(tee -a "$log" >&2) |
+    3>&1 >>"$log" 2> >(tee -a "$log" | grep -v "$no_apt_utils" >&2) |
     awk -F: '
         $1 == "dlstatus" { phase = "downloading" }
         $1 == "pmstatus" { phase = "installing" }
