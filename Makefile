@@ -31,7 +31,7 @@ PROGRAM_CONFIG := $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,\
 DEV_CONFIG := -DORBITRA_BUILD_TESTS=ON -DORBITRA_BUILD_BENCHMARKS=ON
 
 .PHONY: run test bench deps deps-program configure build program install screenshot clean \
-	format-check
+	format-check deb deb-check
 
 run: program
 	@if [ ! -e $(RUN_DIR)/orbitra.db ] && [ -x $(BUILD_DIR)/bin/orbitra-gen ]; then \
@@ -70,6 +70,27 @@ format-check: configure
 
 install: program
 	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# `make deb` builds orbitra_VERSION_ARCH.deb in $(DEB_DIR) from the install
+# rules, with Debian's build flags and every date from the last commit, so a
+# second build of one commit gives the same files. `make deb-check` adds the
+# checkers and runs them on it (lintian, appstreamcli, desktop-file-validate),
+# then starts the packaged program from a scratch root on a virtual screen.
+DEB_DIR ?= build-deb
+DEB_CHECK_PACKAGES := lintian appstream desktop-file-utils xvfb xauth xdotool
+deb: deps-program
+	SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || date +%s) && export SOURCE_DATE_EPOCH && \
+	cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+		-DORBITRA_BUILD_TESTS=OFF -DORBITRA_BUILD_BENCHMARKS=OFF \
+		-DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS) && \
+	cmake --build $(DEB_DIR) -j $(JOBS) && \
+	cd $(DEB_DIR) && cpack -G DEB
+
+deb-check: deb
+	@bash dist/install_packages.sh "that checking the package needs" $(DEB_CHECK_PACKAGES)
+	bash dist/check_deb.sh $(DEB_DIR)/orbitra_*.deb
 
 screenshot: build
 	bash dist/screenshot.sh $(BUILD_DIR) docs/screenshot.png

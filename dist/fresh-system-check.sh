@@ -238,7 +238,11 @@ for who in "${whos[@]}"; do
     esac
     home=/home/$user
     [ "$user" = root ] && home=/root
+    # The bare copy stands for a server's repository, which git trusts.
+    chroot "$root" chown -R "$user:" /srv/orbitra.git
     clone_as $user
+    # From here on only the Makefile installs, and it must ask nothing.
+    made_from=$(($(wc -l <"$log") + 1))
 
     if [ "$who" = nosudo ]; then
         # Both commands stop with the line to run as root; it is run so, and
@@ -271,9 +275,8 @@ for who in "${whos[@]}"; do
         run_window $user
         run_tests $user
     fi
-    if grep -q "debconf: unable to initialize frontend" "$log"; then
-        fail "an install would have asked: $(grep -c 'unable to initialize frontend' "$log") debconf questions"
-    fi
+    asked=$(tail -n +"$made_from" "$log" | grep -c "debconf: unable to initialize frontend")
+    [ "$asked" -eq 0 ] || fail "an install of the Makefile's would have asked: $asked debconf frontends tried"
     say "  root's disk use: $(du -sh --one-file-system "$root" | cut -f1)"
     # This root is done: its processes and mounts go now.
     for pid in $(ls /proc | grep -E '^[0-9]+$'); do
