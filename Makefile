@@ -80,6 +80,7 @@ DEB_DIR ?= build-deb
 DEB_CHECK_PACKAGES := lintian appstream desktop-file-utils xvfb xauth xdotool
 deb: deps-program
 	SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || date +%s) && export SOURCE_DATE_EPOCH && \
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
 	cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
 		-DORBITRA_BUILD_TESTS=OFF -DORBITRA_BUILD_BENCHMARKS=OFF \
 		-DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \

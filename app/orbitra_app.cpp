@@ -38,7 +38,8 @@ void ReportFirstGalaxyFrame() {
 
 }  // namespace
 
-OrbitraApp::OrbitraApp() : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_EXIT") != nullptr) {
+OrbitraApp::OrbitraApp(const wxString& queryFile)
+    : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_EXIT") != nullptr), m_queryFile(queryFile) {
     SetUpEngineForOneThread();
     // What a regeneration killed midway (by this program or orbitra-gen) left.
     RemoveGalaxyLeftovers(kGalaxyFile);
@@ -68,7 +69,7 @@ void OrbitraApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor
 }
 
 bool OrbitraApp::OnInit() {
-    // The base OnInit is not called: command-line arguments are ignored.
+    // The base OnInit is not called: main() has read the command line.
     // The toolkit took the desktop's locale; numbers that the engine prints
     // are read back with atof, so the decimal separator stays a point.
     std::setlocale(LC_NUMERIC, "C");
@@ -80,6 +81,7 @@ bool OrbitraApp::OnInit() {
         new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra " ORBITRA_VERSION), wxDefaultPosition,
                     wxSize(800, 600), kMainWindowStyle, WindowAccess());
     frame->Show(true);
+    if (!m_queryFile.empty()) frame->StartWithQueryFile(m_queryFile);
     return true;
 }
 

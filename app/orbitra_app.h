@@ -10,7 +10,8 @@ struct sqlite3;
 
 class OrbitraApp : public wxApp {
   public:
-    OrbitraApp();
+    // `queryFile`, when not empty, goes into the editor as Load would put it.
+    explicit OrbitraApp(const wxString& queryFile = wxString());
     bool OnInit() override;
     int OnExit() override;
 
@@ -31,6 +32,7 @@ class OrbitraApp : public wxApp {
     DatabaseConnection m_db;
     // ORBITRA_FIRST_FRAME_EXIT: the start benchmark's report (see the .cpp).
     const bool m_reportFirstFrame;
+    const wxString m_queryFile;
 
     wxDECLARE_CLASS(OrbitraApp);
     wxDECLARE_EVENT_TABLE();

@@ -223,8 +223,9 @@ for who in "${whos[@]}"; do
         ;;
     sudo)
         user=learner
-        # What the system's installer does for its first user.
-        chroot "$root" sh -c "apt-get install -y -q sudo && useradd -m -s /bin/bash -G sudo $user &&
+        # What the system's installer does for its first user, but without a
+        # password: nothing here has a terminal to type it on.
+        chroot "$root" sh -c "apt-get install -y -q sudo && useradd -m -s /bin/bash $user &&
             echo '$user ALL=(ALL) NOPASSWD: ALL' >/etc/sudoers.d/learner" >>"$log" 2>&1
         t=$(now)
         as $user "sudo apt-get install -y -q make git" || fail "sudo apt-get install make git failed"
@@ -258,7 +259,7 @@ for who in "${whos[@]}"; do
                 fail "make $target without sudo gave no line to run as root: $(tail -n +"$line" "$log")"
                 continue
             fi
-            if tail -n +"$line" "$log" | grep -q 'Installing\|cmake'; then
+            if tail -n +"$line" "$log" | grep -q '^Installing\|^-- \|^\[ *[0-9]*%\]'; then
                 fail "make $target without sudo did more than give the line"
             fi
             say "  make $target without sudo: stopped, naming: su -c '$command'"

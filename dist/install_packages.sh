@@ -26,7 +26,7 @@ elif command -v sudo >/dev/null 2>&1 && sudo -v 2>/dev/null; then
 else
     {
         echo "Orbitra needs the Debian packages ${what}, and installing them takes root rights,"
-        echo "which this account has not (no sudo). Have them installed as root, for instance with:"
+        echo "which sudo did not give here. Have them installed as root, for instance with:"
         echo
         echo "    su -c 'apt-get update && apt-get install ${apt_options[*]} ${missing[*]}'"
         echo

@@ -48,6 +48,9 @@ class Orbitra : public wxFrame {
     // The "Schema" page, while it is the one shown, read again from the
     // connection (workbench_commands.cpp).
     void RefreshSchema();
+    // The query file named on the command line, read as Load reads it; it
+    // takes the place of the kept editor text (query_file_commands.cpp).
+    void StartWithQueryFile(const wxString& path);
 
     // The result tables of the last run and of the last verdict, and the
     // guide's three faces, as the pages and the picture show them.

@@ -43,6 +43,22 @@ void Orbitra::OnLoadQuery(wxCommandEvent& event) {
     event.Skip();
 }
 
+void Orbitra::StartWithQueryFile(const wxString& path) {
+    std::string text;
+    std::string error;
+    if (!ReadQueryFile(path.fn_str(), text, error)) {
+        // Once the window is up, as Load's box comes over it.
+        CallAfter([this, path, error] {
+            ReportFileError(this, "Can't read the query file", path, error);
+        });
+        return;
+    }
+    // The editor takes the text once it has room, as it takes the kept one.
+    const bool waiting = !m_textToRestore.empty();
+    m_textToRestore = DecodeQueryText(text);
+    if (!waiting) Bind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
+}
+
 void Orbitra::OnSaveQuery(wxCommandEvent& event) {
     wxFileDialog dialog(this, wxGetTranslation("Save query"), "", "query.txt", kWildcard,
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
