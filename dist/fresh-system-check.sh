@@ -51,6 +51,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+. "$source_dir/tests/harness/menu_quit.sh"
+
 say() { printf '%s\n' "$*" | tee -a "$report"; }
 now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
@@ -97,48 +99,6 @@ as() {
 
 # The lines of the log that install_packages.sh prints about what it installs.
 installed_since() { tail -n +"$1" "$log" | grep -E '^Installing .*: [0-9]+ packages' | sed 's/^/    /'; }
-
-# The File menu's popup: a small window just under the menu bar.
-file_menu_popup() {
-    local main=$1 top=$2 w
-    for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        [ "$w" = "$main" ] && continue
-        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
-        if [ "$WIDTH" -gt 50 ] && [ "$WIDTH" -lt 600 ] && [ "$HEIGHT" -gt 40 ] &&
-            [ "$HEIGHT" -lt 400 ] && [ "$Y" -gt "$top" ] && [ "$Y" -lt $((top + 40)) ]; then
-            echo "$w"
-            return
-        fi
-    done
-}
-
-# File > Quit with the mouse, as a learner would: Quit is the menu's last
-# item. Without a window manager, keys reach GTK's menus unreliably.
-quit_through_menu() {
-    local window=$1 pid=$2 popup left top
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    left=$X top=$Y
-    for _ in $(seq 10); do
-        xdotool mousemove $((left + 18)) $((top + 12)) click 1
-        popup=""
-        for _ in $(seq 50); do
-            popup=$(file_menu_popup "$window" "$top")
-            [ -n "$popup" ] && break
-            sleep 0.1
-        done
-        if [ -n "$popup" ]; then
-            eval "$(xdotool getwindowgeometry --shell "$popup")"
-            # GTK picks the item under the pointer on motion, then takes the click.
-            xdotool mousemove $((X + 40)) $((Y + HEIGHT - 14)) mousemove $((X + 42)) $((Y + HEIGHT - 12))
-            xdotool click 1
-        fi
-        for _ in $(seq 50); do
-            kill -0 "$pid" 2>/dev/null || return 0
-            sleep 0.1
-        done
-        xdotool key Escape
-    done
-}
 
 # Starts `make run` as USER, waits until the galaxy pane shows stars, then
 # quits through File > Quit and checks the status.
