@@ -1,11 +1,11 @@
 // The main window's static command table and its small commands.
-#include <sqlite3.h>
 #include <wx/msgdlg.h>
 
 #include "orbitra_version.h"
 #include "ui/canned_statements.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
+#include "workbench/transaction_end.h"
 
 wxBEGIN_EVENT_TABLE(Orbitra, wxFrame)
     EVT_MENU(ID_REGENERATE_25K, Orbitra::OnRegenerate25k)
@@ -63,29 +63,19 @@ OpenTransaction AskAboutTransaction(wxWindow* parent) {
     }
 }
 
-// Runs COMMIT or ROLLBACK; the engine's message when it failed.
-std::string EndTransaction(sqlite3* db, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return std::string();
-    std::string message = error ? error : sqlite3_errmsg(db);
-    sqlite3_free(error);
-    return message;
-}
-
 }  // namespace
 
 // Closing the window, by "&Quit" or the close box: an open transaction would
 // be rolled back by closing the connection, so the learner decides first.
 void Orbitra::OnClose(wxCloseEvent& event) {
     sqlite3* db = m_database.current();
-    if (event.CanVeto() && db && !sqlite3_get_autocommit(db)) {
+    if (event.CanVeto() && TransactionOpen(db)) {
         const OpenTransaction choice = AskAboutTransaction(this);
         if (choice == OpenTransaction::Stay) {
             event.Veto();
             return;
         }
-        const std::string failed =
-            EndTransaction(db, choice == OpenTransaction::Commit ? "COMMIT" : "ROLLBACK");
+        const std::string failed = EndTransaction(db, choice == OpenTransaction::Commit);
         if (!failed.empty()) {
             // The changes are still there, uncommitted: stay, so nothing the
             // learner chose to keep is lost without a word.

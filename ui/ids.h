@@ -40,7 +40,7 @@ enum OrbitraId {
     ID_SAVE_QUERY_MENU = 10035,
     ID_LOAD_QUERY_MENU = 10036,
     ID_QUERY_HISTORY_MENU = 10037,
-    // 10037 to 10039 belong to the query editor.
+    // 10038 and 10039 are not used.
     // The task strip on the "SQL Query" page.
     ID_TASK_STRIP = 10040,
     ID_TASK_FOLD = 10041,

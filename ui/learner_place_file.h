@@ -6,7 +6,7 @@
 
 #include <wx/string.h>
 
-#include "ui/learner_place.h"
+#include "workbench/learner_place.h"
 
 inline constexpr const char* kPlaceFile = "orbitra.ini";
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/editor_palette.h"
+#include "workbench/editor_palette.h"
 
 wxIMPLEMENT_CLASS(QueryEditor, wxStyledTextCtrl);
 

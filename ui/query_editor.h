@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "ui/query_history.h"
-#include "ui/sql_words.h"
+#include "workbench/query_history.h"
+#include "workbench/sql_words.h"
 
 struct sqlite3;
 

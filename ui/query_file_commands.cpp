@@ -3,7 +3,7 @@
 #include <wx/msgdlg.h>
 
 #include "ui/main_window.h"
-#include "ui/query_file.h"
+#include "workbench/query_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "ui/schema_reader.h"
+#include "workbench/schema_reader.h"
 
 class wxStaticText;
 

@@ -21,9 +21,9 @@
 #include "ui/learner_place_file.h"
 #include "ui/main_window.h"
 #include "ui/schema_panel.h"
-#include "ui/schema_reader.h"
+#include "workbench/schema_reader.h"
 #include "ui/task_strip.h"
-#include "ui/task_text.h"
+#include "workbench/task_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/task_text.h"
+#include "workbench/task_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/query_file.h"
+#include "workbench/query_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

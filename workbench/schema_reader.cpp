@@ -1,4 +1,4 @@
-#include "ui/schema_reader.h"
+#include "workbench/schema_reader.h"
 
 #include <sqlite3.h>
 

@@ -1,5 +1,5 @@
 // The words the query editor completes, read from a real schema.
-#include "ui/sql_words.h"
+#include "workbench/sql_words.h"
 
 #include <gtest/gtest.h>
 

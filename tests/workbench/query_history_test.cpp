@@ -1,6 +1,6 @@
 // The query history: what it keeps, what it makes of a bad file, and the walk
 // through it, on real files.
-#include "ui/query_history.h"
+#include "workbench/query_history.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

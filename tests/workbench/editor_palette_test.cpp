@@ -1,5 +1,5 @@
 // The editor's colours read on both kinds of theme.
-#include "ui/editor_palette.h"
+#include "workbench/editor_palette.h"
 
 #include <gtest/gtest.h>
 

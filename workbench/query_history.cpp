@@ -1,4 +1,4 @@
-#include "ui/query_history.h"
+#include "workbench/query_history.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "ui/query_file.h"
+#include "workbench/query_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/editor_palette.h"
+#include "workbench/editor_palette.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,9 @@
 # Fails when a folder of the program uses another that the table of layers
-# does not allow: an #include "<folder>/..." in a source or header of it, or a
-# link one of its targets declares; and when a folder includes from another
-# without a declared link to it. Prints the edges the build declares.
+# does not allow: an #include "<folder>/..." or #include <<folder>/...> in a
+# source or header of it, or a link one of its targets declares; and when a
+# folder includes from another without a declared link to it. Prints the
+# edges the build declares. STAMP, when given, is touched once all is well,
+# so that the build runs the check again only when a source changed.
 # TREE: the source tree's root. FOLDERS: the program's folders. ALLOWED: the
 # allowed edges "from>to". DECLARED: the declared links "from>to:target>dependency".
 # Lists are joined with "|".
@@ -37,9 +39,9 @@ foreach(folder ${FOLDERS})
   foreach(file ${files})
     math(EXPR scanned "${scanned} + 1")
     file(RELATIVE_PATH shown ${TREE} ${file})
-    file(STRINGS ${file} directives REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(STRINGS ${file} directives REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line ${directives})
-      if(NOT line MATCHES "include[ \t]*\"([^/\"]+)/")
+      if(NOT line MATCHES "include[ \t]*[\"<]([^/\"<>]+)/")
         continue()
       endif()
       set(to ${CMAKE_MATCH_1})
@@ -64,3 +66,6 @@ list(SORT linked)
 string(REPLACE ">" " -> " edges "${linked}")
 string(REPLACE ";" ", " edges "${edges}")
 message(STATUS "${scanned} files scanned; the build's folder edges: ${edges}")
+if(DEFINED STAMP)
+  file(TOUCH ${STAMP})
+endif()

@@ -1,4 +1,4 @@
-#include "ui/learner_place.h"
+#include "workbench/learner_place.h"
 
 #include <cstdlib>
 #include <vector>

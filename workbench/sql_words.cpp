@@ -1,4 +1,4 @@
-#include "ui/sql_words.h"
+#include "workbench/sql_words.h"
 
 #include <sqlite3.h>
 

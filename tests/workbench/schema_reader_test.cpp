@@ -1,7 +1,7 @@
 // Reading the schema for the schema page: what each kind of object shows,
 // names that need quoting, a big schema, dropped objects, and the bounds on
 // counting rows.
-#include "ui/schema_reader.h"
+#include "workbench/schema_reader.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 // Query files: the editor's bytes, exactly, and the failures that a learner
 // must be told about.
-#include "ui/query_file.h"
+#include "workbench/query_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The learner's place as kept values, and the chapter page's short task.
-#include "ui/learner_place.h"
+#include "workbench/learner_place.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "ui/task_text.h"
+#include "workbench/task_text.h"
 
 TEST(LearnerPlace, ComesBackAsItWasKept) {
     LearnerPlace place;
