@@ -4,6 +4,8 @@
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
 #include <wx/image.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 
 #include <clocale>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "galaxy/galaxy_file.h"
 #include "orbitra_version.h"
 #include "ui/main_window.h"
+#include "workbench/learner_files.h"
 
 wxIMPLEMENT_CLASS(OrbitraApp, wxApp);
 
@@ -34,6 +37,20 @@ void ReportFirstGalaxyFrame() {
                  now.tv_nsec);
     std::fflush(stderr);
     std::_Exit(0);
+}
+
+// An installed program reads its guide and icon where they are installed and
+// keeps the learner's place and history in the XDG folders; a build's keeps
+// everything in its working directory.
+LearnerFiles FindLearnerFiles() {
+    const std::string share =
+        InstalledShareDir(wxStandardPaths::Get().GetExecutablePath().utf8_string());
+    if (!share.empty()) {
+        // The guide's pages are named "file:orbitra.dat#zip:..." wherever it is.
+        wxLocalFSHandler::Chroot(wxString::FromUTF8(share + "/"));
+    }
+    return PlaceLearnerFiles([](const char* name) { return std::getenv(name); },
+                             wxGetCwd().utf8_string(), share);
 }
 
 }  // namespace
@@ -77,10 +94,18 @@ bool OrbitraApp::OnInit() {
     // are read from a zip archive, and its pictures in every format.
     wxFileSystem::AddHandler(new wxZipFSHandler);
     wxInitAllImageHandlers();
+    LearnerFiles files = FindLearnerFiles();
+    const wxString problem = wxString::FromUTF8(files.problem);
     Orbitra* frame =
         new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra " ORBITRA_VERSION), wxDefaultPosition,
-                    wxSize(800, 600), kMainWindowStyle, WindowAccess());
+                    wxSize(800, 600), kMainWindowStyle, WindowAccess(), std::move(files));
     frame->Show(true);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "Orbitra: %s\n", problem.utf8_str().data());
+        frame->CallAfter([frame, problem] {
+            wxMessageBox(problem, "Orbitra", wxOK | wxICON_WARNING, frame);
+        });
+    }
     if (!m_queryFile.empty()) frame->StartWithQueryFile(m_queryFile);
     return true;
 }

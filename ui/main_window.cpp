@@ -37,9 +37,6 @@ constexpr int kMinGalaxyWidth = 150;
 constexpr int kMinNotebookWidth = 280;
 constexpr int kFirstSashPosition = 500;
 
-// The texts the learner ran, beside the galaxy in the working directory.
-constexpr const char* kQueryHistoryFile = "orbitra-history.txt";
-
 wxMenu* BuildFileMenu() {
     auto* radical = new wxMenu;
     radical->Append(ID_REGENERATE_25K, wxGetTranslation("Regenerate database (25k)"), "");
@@ -89,8 +86,8 @@ wxMenu* BuildHelpMenu() {
 }  // namespace
 
 Orbitra::Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                 const wxSize& size, long style, DatabaseAccess database)
-    : m_database(std::move(database)) {
+                 const wxSize& size, long style, DatabaseAccess database, LearnerFiles files)
+    : m_database(std::move(database)), m_files(std::move(files)) {
     Create(parent, id, caption, pos, size, style);
 }
 
@@ -115,7 +112,7 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
     {
         // A missing icon file only leaves the toolkit's default icon.
         wxLogNull quiet;
-        wxIcon icon("orbitra.ico", wxBITMAP_TYPE_ICO);
+        wxIcon icon(wxString::FromUTF8(m_files.icon), wxBITMAP_TYPE_ICO);
         if (icon.IsOk()) SetIcon(icon);
     }
     StartGuide();
@@ -220,7 +217,7 @@ void Orbitra::BuildQueryPageControls() {
     auto* editorCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Editor"),
                                            wxDefaultPosition, wxDefaultSize, 0);
     queryColumn->Add(editorCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_queryEditor = new QueryEditor(queryPage, ID_QUERY_EDITOR, kQueryHistoryFile);
+    m_queryEditor = new QueryEditor(queryPage, ID_QUERY_EDITOR, m_files.history);
     // Read when completion is first asked for, not at start; never while a
     // run has the connection on its own thread.
     m_queryEditor->SetSchemaSource(

@@ -15,6 +15,7 @@
 #include "query/result_table.h"
 #include "ui/database_access.h"
 #include "ui/query_editor.h"
+#include "workbench/learner_files.h"
 
 class GfxPanel;
 class wxStaticBitmap;
@@ -32,9 +33,11 @@ inline constexpr long kMainWindowStyle =
 
 class Orbitra : public wxFrame {
   public:
-    // `database` is how every command reaches the galaxy connection.
+    // `database` is how every command reaches the galaxy connection; `files`
+    // where the place, the history, the icon are (by default, in the
+    // working directory).
     Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-            const wxSize& size, long style, DatabaseAccess database);
+            const wxSize& size, long style, DatabaseAccess database, LearnerFiles files = {});
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
@@ -193,6 +196,7 @@ class Orbitra : public wxFrame {
     wxString m_lastHeadline;
 
     DatabaseAccess m_database;
+    const LearnerFiles m_files;
     // Where the learner last put the sash (or where it starts), kept while a
     // narrow window holds it further left.
     int m_sashWanted = 0;

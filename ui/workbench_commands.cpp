@@ -43,7 +43,12 @@ std::string ArchiveText(const char* entry) {
     return text;
 }
 
-wxString PlacePath() { return wxFileName(wxGetCwd(), kPlaceFile).GetFullPath(); }
+// A name without a folder is in the working directory.
+wxString PlacePath(const std::string& place) {
+    wxFileName name(wxString::FromUTF8(place));
+    name.MakeAbsolute();
+    return name.GetFullPath();
+}
 
 wxNotebook* NotebookOf(wxWindow* page) { return wxDynamicCast(page->GetParent(), wxNotebook); }
 
@@ -148,7 +153,7 @@ void Orbitra::ShowPassed() {
 }
 
 void Orbitra::RestorePlace() {
-    const PlaceReading reading = ReadPlaceFile(PlacePath());
+    const PlaceReading reading = ReadPlaceFile(PlacePath(m_files.place));
     m_placeProblem = reading.problem;
     const LearnerPlace& place = reading.place;
     m_passed = place.passed;
@@ -190,5 +195,5 @@ void Orbitra::KeepPlace() {
     place.chapter = selection >= 0 ? selection : kChapterCount - 1;
     place.passed = m_passed;
     place.taskFolded = m_taskStrip ? m_taskStrip->IsFolded() : m_taskFolded;
-    WritePlaceFile(PlacePath(), place);
+    WritePlaceFile(PlacePath(m_files.place), place);
 }

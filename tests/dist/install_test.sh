@@ -108,18 +108,14 @@ check "the program runs in the learner's data directory" \
     equals "$(readlink "/proc/$pid/cwd")" "$data"
 stop
 check "first start seeds a 25k galaxy" equals "$(stars)" 25000
-check "first start copies the guide" cmp -s "$prefix/share/orbitra/orbitra.dat" "$data/orbitra.dat"
+check "the guide and the icon stay where they are installed" test ! -e "$data/orbitra.dat" -a ! -e "$data/orbitra.ico"
 
-# The learner changes the galaxy; an older guide stands in for one left from a
-# previous install.
+# The learner changes the galaxy.
 sqlite3 "$db" "DELETE FROM stars WHERE starid>100"
-echo "left from an old install" >"$data/orbitra.dat"
-touch -d 2001-01-01 "$data/orbitra.dat"
 start
 check "second start shows the main window" see_main_window
 stop
 check "second start keeps the changed galaxy" equals "$(stars)" 100
-check "second start refreshes an older guide" cmp -s "$prefix/share/orbitra/orbitra.dat" "$data/orbitra.dat"
 
 rm -f "$db"
 start
