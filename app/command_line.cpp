@@ -32,7 +32,8 @@ StartRequest ReadCommandLine(int argc, char** argv) {
     wxMessageOutputStderr toStderr;
     wxMessageOutput* const previous = wxMessageOutput::Set(&toStderr);
     wxCmdLineParser parser(kEntries, argc, argv);
-    parser.SetLogo("Orbitra " ORBITRA_VERSION ": learn SQL on a galaxy of stars, planets and moons.\n"
+    parser.SetLogo("Orbitra " ORBITRA_VERSION
+                   ": learn SQL on a galaxy of stars, planets and moons.\n"
                    "Starts with FILE.sql in the editor when one is named.\n");
     const int parsed = parser.Parse(false);
     wxMessageOutput::Set(previous);

@@ -56,7 +56,8 @@ LearnerFiles FindLearnerFiles() {
 }  // namespace
 
 OrbitraApp::OrbitraApp(const wxString& queryFile)
-    : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_EXIT") != nullptr), m_queryFile(queryFile) {
+    : m_reportFirstFrame(std::getenv("ORBITRA_FIRST_FRAME_EXIT") != nullptr),
+      m_queryFile(queryFile) {
     SetUpEngineForOneThread();
     // What a regeneration killed midway (by this program or orbitra-gen) left.
     RemoveGalaxyLeftovers(kGalaxyFile);
@@ -102,9 +103,8 @@ bool OrbitraApp::OnInit() {
     frame->Show(true);
     if (!problem.empty()) {
         std::fprintf(stderr, "Orbitra: %s\n", problem.utf8_str().data());
-        frame->CallAfter([frame, problem] {
-            wxMessageBox(problem, "Orbitra", wxOK | wxICON_WARNING, frame);
-        });
+        frame->CallAfter(
+            [frame, problem] { wxMessageBox(problem, "Orbitra", wxOK | wxICON_WARNING, frame); });
     }
     if (!m_queryFile.empty()) frame->StartWithQueryFile(m_queryFile);
     return true;

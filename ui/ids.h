@@ -55,4 +55,8 @@ enum OrbitraId {
     ID_PASSED_LINE = 10048,
     // The task strip's way to the "Schema" page.
     ID_TASK_SCHEMA = 10049,
+    // File > "Recent queries", and its entries, the newest first.
+    ID_RECENT_QUERIES_MENU = 10060,
+    ID_RECENT_QUERY_FIRST = 10061,
+    ID_RECENT_QUERY_LAST = 10070,
 };

@@ -42,9 +42,10 @@ PlaceReading ReadPlaceFile(const wxString& path) {
     // A query may well hold a '$'.
     config.SetExpandEnvVars(false);
     PlaceValues values;
-    for (const char* key : {kPlaceText, kPlaceChapter, kPlacePassed, kPlaceFolded}) {
+    for (const std::string& key : PlaceNames()) {
         wxString value;
-        if (config.Read(kGroup + wxString(key), &value)) values[key] = value.utf8_string();
+        if (config.Read(kGroup + wxString::FromUTF8(key), &value))
+            values[key] = value.utf8_string();
     }
     reading.place = PlaceFromValues(values);
     return reading;

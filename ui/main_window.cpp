@@ -19,6 +19,7 @@
 #include "guide/archive_entries.h"
 #include "guide/archive_pages.h"
 #include "ui/ids.h"
+#include "ui/query_drop_target.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
@@ -37,7 +38,7 @@ constexpr int kMinGalaxyWidth = 150;
 constexpr int kMinNotebookWidth = 280;
 constexpr int kFirstSashPosition = 500;
 
-wxMenu* BuildFileMenu() {
+wxMenu* BuildFileMenu(wxMenu* recentQueries) {
     auto* radical = new wxMenu;
     radical->Append(ID_REGENERATE_25K, wxGetTranslation("Regenerate database (25k)"), "");
     radical->Append(ID_REGENERATE_10K, wxGetTranslation("Regenerate database (10k)"), "");
@@ -45,8 +46,9 @@ wxMenu* BuildFileMenu() {
     auto* file = new wxMenu;
     file->Append(ID_RADICAL_MENU, wxGetTranslation("Radical operations"), radical);
     file->AppendSeparator();
-    file->Append(ID_SAVE_QUERY_MENU, wxGetTranslation("&Save query.."), "");
-    file->Append(ID_LOAD_QUERY_MENU, wxGetTranslation("&Load query.."), "");
+    file->Append(ID_SAVE_QUERY_MENU, wxGetTranslation("&Save query..") + "\tCtrl+S", "");
+    file->Append(ID_LOAD_QUERY_MENU, wxGetTranslation("&Load query..") + "\tCtrl+O", "");
+    file->Append(ID_RECENT_QUERIES_MENU, wxGetTranslation("Recent queries"), recentQueries);
     file->AppendSeparator();
     file->Append(ID_QUIT, wxGetTranslation("&Quit"), "");
     return file;
@@ -139,7 +141,9 @@ void Orbitra::BuildControls() {
 
 void Orbitra::BuildMenus() {
     auto* menuBar = new wxMenuBar;
-    menuBar->Append(BuildFileMenu(), wxGetTranslation("&File"));
+    auto* recentQueries = new wxMenu;
+    m_recentQueries.UseMenu(recentQueries);
+    menuBar->Append(BuildFileMenu(recentQueries), wxGetTranslation("&File"));
     menuBar->Append(BuildSqlMenu(), wxGetTranslation("SQL"));
     menuBar->Append(BuildHelpMenu(), wxGetTranslation("&Help"));
     SetMenuBar(menuBar);
@@ -218,6 +222,8 @@ void Orbitra::BuildQueryPageControls() {
                                            wxDefaultPosition, wxDefaultSize, 0);
     queryColumn->Add(editorCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_queryEditor = new QueryEditor(queryPage, ID_QUERY_EDITOR, m_files.history);
+    m_queryEditor->SetDropTarget(
+        new QueryDropTarget(m_queryEditor, [this](const wxString& path) { LoadQueryFrom(path); }));
     // Read when completion is first asked for, not at start; never while a
     // run has the connection on its own thread.
     m_queryEditor->SetSchemaSource(

@@ -1,6 +1,7 @@
 // The main window: every pane, and the state that the commands share.
 #pragma once
 
+#include <wx/filehistory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/timer.h>
@@ -14,8 +15,10 @@
 #include "query/background_run.h"
 #include "query/result_table.h"
 #include "ui/database_access.h"
+#include "ui/ids.h"
 #include "ui/query_editor.h"
 #include "workbench/learner_files.h"
+#include "workbench/learner_place.h"
 
 class GfxPanel;
 class wxStaticBitmap;
@@ -72,6 +75,18 @@ class Orbitra : public wxFrame {
     void OnCannedStatement(wxCommandEvent& event);
     void OnLoadQuery(wxCommandEvent& event);
     void OnSaveQuery(wxCommandEvent& event);
+    void OnRecentQuery(wxCommandEvent& event);
+    // Load's part after its dialog, for a recent or a dropped file too: the
+    // file in the editor (an undoable edit) or Load's error box; whether it
+    // was read.
+    bool LoadQueryFrom(const wxString& path);
+    // The file's folder is the dialogs' next, the file the newest recent one.
+    void RememberQueryFile(const wxString& path);
+    wxString QueryDialogFolder() const;
+    // The query files last loaded or saved, kept in the place file; the
+    // folder last used, empty when none was.
+    wxFileHistory m_recentQueries{kRecentQueries, ID_RECENT_QUERY_FIRST};
+    wxString m_queryFolder;
     // The query editor's history list (editor_commands.cpp).
     void OnQueryHistory(wxCommandEvent& event);
 

@@ -21,8 +21,8 @@
 #include "ui/learner_place_file.h"
 #include "ui/main_window.h"
 #include "ui/schema_panel.h"
-#include "workbench/schema_reader.h"
 #include "ui/task_strip.h"
+#include "workbench/schema_reader.h"
 #include "workbench/task_text.h"
 
 namespace {
@@ -164,6 +164,10 @@ void Orbitra::RestorePlace() {
     OnChapterChosen(chosen);
     m_taskFolded = place.taskFolded;
     if (m_taskStrip) m_taskStrip->SetFolded(m_taskFolded);
+    m_queryFolder = wxString::FromUTF8(place.queryFolder);
+    // Each one added goes on top: the oldest first.
+    for (auto path = place.recentQueries.rbegin(); path != place.recentQueries.rend(); ++path)
+        m_recentQueries.AddFileToHistory(wxString::FromUTF8(*path));
     ShowPassed();
 }
 
@@ -195,5 +199,8 @@ void Orbitra::KeepPlace() {
     place.chapter = selection >= 0 ? selection : kChapterCount - 1;
     place.passed = m_passed;
     place.taskFolded = m_taskStrip ? m_taskStrip->IsFolded() : m_taskFolded;
+    place.queryFolder = m_queryFolder.utf8_string();
+    for (size_t i = 0; i < m_recentQueries.GetCount(); ++i)
+        place.recentQueries.push_back(m_recentQueries.GetHistoryFile(i).utf8_string());
     WritePlaceFile(PlacePath(m_files.place), place);
 }

@@ -20,7 +20,8 @@ std::vector<fs::path> Candidates(const Environment& environment, const char* var
     const char* value = environment(variable);
     if (value && fs::path(value).is_absolute()) found.push_back(fs::path(value) / "orbitra");
     const char* home = environment("HOME");
-    if (home && fs::path(home).is_absolute()) found.push_back(fs::path(home) / underHome / "orbitra");
+    if (home && fs::path(home).is_absolute())
+        found.push_back(fs::path(home) / underHome / "orbitra");
     return found;
 }
 
@@ -92,6 +93,7 @@ LearnerFiles PlaceLearnerFiles(const Environment& environment, const std::string
     if (shareDir.empty()) return files;
     const fs::path work(workDir);
     const fs::path share(shareDir);
+    files.installed = true;
     files.archive = (share / kArchiveName).string();
     files.icon = (share / "orbitra.ico").string();
 

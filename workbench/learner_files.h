@@ -23,6 +23,8 @@ struct LearnerFiles {
     std::string history = "orbitra-history.txt";
     std::string archive = "orbitra.dat";
     std::string icon = "orbitra.ico";
+    // Read from an installation (else from a build's working directory).
+    bool installed = false;
     // One message for the learner when a folder could not be used; empty when all went well.
     std::string problem;
 };

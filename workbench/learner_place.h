@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 struct LearnerPlace {
     std::string editorText;
@@ -17,6 +18,11 @@ struct LearnerPlace {
     std::set<int> passed;
     // The task strip on the query page is folded.
     bool taskFolded = false;
+    // The folder of the query file last loaded or saved; empty when none was.
+    std::string queryFolder;
+    // The query files last loaded or saved, newest first: absolute paths, at
+    // most kRecentQueries, none twice.
+    std::vector<std::string> recentQueries;
 
     bool operator==(const LearnerPlace& other) const;
 };
@@ -28,6 +34,13 @@ inline constexpr const char* kPlaceText = "editor_text";
 inline constexpr const char* kPlaceChapter = "chapter";
 inline constexpr const char* kPlacePassed = "passed";
 inline constexpr const char* kPlaceFolded = "task_folded";
+inline constexpr const char* kPlaceFolder = "query_folder";
+// recent_query_1 (the newest) to recent_query_10.
+inline constexpr const char* kPlaceRecent = "recent_query_";
+inline constexpr int kRecentQueries = 10;
+
+// Every name a place may be kept under.
+std::vector<std::string> PlaceNames();
 
 // Chapters are kept by their number in the list (1 for the first entry), so
 // the file reads as the list does; `passed` as numbers separated by commas.
