@@ -78,13 +78,16 @@ install: program
 # then starts the packaged program from a scratch root on a virtual screen.
 DEB_DIR ?= build-deb
 DEB_CHECK_PACKAGES := lintian appstream desktop-file-utils xvfb xauth xdotool
+# Debian's flags map the source folder away; the build folder goes too, so
+# that the folder a package is built in leaves no trace in it.
+DEB_MAP = -ffile-prefix-map=$(abspath $(DEB_DIR))=.
 deb: deps-program
 	SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || date +%s) && export SOURCE_DATE_EPOCH && \
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
 	cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
 		-DORBITRA_BUILD_TESTS=OFF -DORBITRA_BUILD_BENCHMARKS=OFF \
-		-DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
-		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+		-DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS) $(DEB_MAP)" \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS) $(DEB_MAP)" \
 		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS) && \
 	cmake --build $(DEB_DIR) -j $(JOBS) && \
 	cd $(DEB_DIR) && cpack -G DEB
