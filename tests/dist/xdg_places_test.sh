@@ -63,7 +63,9 @@ data() { echo "$work/$1/.local/share/orbitra"; }
 
 # --- A new learner, and a second one at the same time ----------------------
 printf 'SELECT 1 AS kept_place_marker;\n' >"$work/marker.sql"
-check "a new learner's window" start new -- "$work/marker.sql"
+# Named as from a terminal in its folder: the program runs in the data folder.
+cd "$work" || exit 1
+check "a new learner's window, with a file" start new -- marker.sql
 new_pid=$pid new_window=$window
 check "a second learner's window beside it" start second
 second_pid=$pid second_window=$window
@@ -73,7 +75,7 @@ pid=$new_pid window=$new_window
 check "File > Quit ends the first" quit
 pid=$second_pid window=$second_window
 check "File > Quit ends the second" quit
-check "the place is in ~/.config/orbitra" has "$work/new/.config/orbitra/orbitra.ini" kept_place_marker
+check "the place, with the file's text, is in ~/.config/orbitra" has "$work/new/.config/orbitra/orbitra.ini" kept_place_marker
 check "the second learner's place is their own" test -s "$work/second/.config/orbitra/orbitra.ini"
 check "nor is in the other's" bash -c "! grep -q kept_place_marker '$work/second/.config/orbitra/orbitra.ini'"
 check "the state folder is made, for the learner alone" \
