@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "query/error_hints.h"
+#include "query/query_plan.h"
 #include "query/result_page.h"
 #include "query/run_watch.h"
 #include "query/sql_text.h"
@@ -116,13 +117,21 @@ int PlaceOfError(const std::string& statement, const std::string& error) {
     return -1;
 }
 
+// The line of a result that the row limit ended: the rows after the ones
+// shown were never read, so nothing says how many there are.
+std::string CapLine(int rows, bool labelled) {
+    const std::string first =
+        rows == 1 ? std::string("first row was") : "first " + std::to_string(rows) + " rows were";
+    return std::string(labelled ? "only" : "Only") + " the " + first +
+           " read; the rest, if any, were not";
+}
+
 std::string StatementLabel(int number, int line) {
     return "Statement " + std::to_string(number) + " (line " + std::to_string(line) + ")";
 }
 
-// Statements listed one a line, before a failed one and in a text that ran,
-// up to these many; a text of thousands gets a count for the rest.
-constexpr std::size_t kListedStatements = 20;
+// Statements without rows listed one a line in a text, up to these many; a
+// text of thousands gets a count for the rest.
 constexpr int kListedLinesOfAText = 300;
 
 // Puts what the statement that ended did on the page: its result's table
@@ -132,6 +141,8 @@ void AppendDone(TextRun& run, const Done& done, const Collector& collector, bool
     std::string& page = run.page;
     if (collector.rows > 0) {
         run.anyRows = true;
+        // A plan reads as a tree; its rows stay below it.
+        if (IsQueryPlan(collector.table)) page += QueryPlanTree(collector.table);
         AppendTable(page, collector.table, shownBytes);
         // Under the notice of the limit that left them.
         if (run.statementsLeft) {
@@ -213,9 +224,11 @@ TextRun RunText(sqlite3* db, const std::string& sql, Collector& collector, bool 
                 return run;
             }
             if (ended) {
-                run.done.push_back(Done{
-                    number, line,
-                    StatementDid(piece.c_str(), returnsRows, collector.rows, sqlite3_changes(db))});
+                run.done.push_back(Done{number, line,
+                                        collector.limitReached && returnsRows
+                                            ? CapLine(collector.rows, labelled)
+                                            : StatementDid(piece.c_str(), returnsRows,
+                                                           collector.rows, sqlite3_changes(db))});
                 if (collector.limitReached) run.statementsLeft = *SkipToStatement(end) != '\0';
                 AppendDone(run, run.done.back(), collector, labelled, shownBytes);
                 collector.rowsBefore += collector.rows;
@@ -242,22 +255,46 @@ TextRun RunText(sqlite3* db, const std::string& sql, Collector& collector, bool 
     return run;
 }
 
+std::string TimeText(double milliseconds) {
+    return milliseconds < 1 ? "under 1 ms"
+                            : std::to_string(static_cast<long long>(milliseconds + 0.5)) + " ms";
+}
+
 std::string TimeLine(double milliseconds, int statements) {
-    const std::string time =
-        milliseconds < 1 ? "under 1 ms"
-                         : std::to_string(static_cast<long long>(milliseconds + 0.5)) + " ms";
+    const std::string time = TimeText(milliseconds);
     if (statements == 1) return "Ran in " + time + ".";
     return std::to_string(statements) + " statements ran in " + time + ".";
+}
+
+// "the third", "statement 12": the statement of that number, after "the".
+std::string Ordinal(int number) {
+    static constexpr const char* kWords[] = {"first", "second",  "third",  "fourth", "fifth",
+                                             "sixth", "seventh", "eighth", "ninth",  "tenth"};
+    if (number >= 1 && number <= 10) return std::string("the ") + kWords[number - 1];
+    return "statement " + std::to_string(number);
+}
+
+// The last line of a run that failed at statement `failed`: what ran before
+// it, and that it did not.
+std::string FailedTimeLine(double milliseconds, int failed, bool stopped) {
+    if (failed == 1) return "Ran in " + TimeText(milliseconds) + ".";
+    return CountOf(failed - 1, "statement", "statements") + " ran, " + Ordinal(failed) +
+           (stopped ? " was stopped" : " failed") + ", in " + TimeText(milliseconds) + ".";
+}
+
+// The line for the statements without rows that were left off the page.
+void ListUnlisted(TextRun& run) {
+    if (run.unlisted > 0)
+        run.page.insert(run.unlistedAt,
+                        "and " + CountOf(run.unlisted, "more statement", "more statements") +
+                            " that returned no rows.<br>");
 }
 
 std::string SuccessPage(TextRun& run, double milliseconds) {
     const int count = static_cast<int>(run.done.size());
     if (count == 0) return kNoRowsPage;
     std::string& page = run.page;
-    if (run.unlisted > 0)
-        page.insert(run.unlistedAt, "and " +
-                                        CountOf(run.unlisted, "more statement", "more statements") +
-                                        " that returned no rows.<br>");
+    ListUnlisted(run);
     if (!run.anyRows) page.insert(std::strlen(kPageStart), "Query ok - no rows returned<br>");
     page += TimeLine(milliseconds, count);
     page += kPageEnd;
@@ -265,12 +302,16 @@ std::string SuccessPage(TextRun& run, double milliseconds) {
     return std::move(page);
 }
 
-std::string FailurePage(sqlite3* db, const std::string& sql, const TextRun& run, bool stopped,
+// The page of a failed run: the tables and lines of the statements that ran
+// before the failure, as a run that ends well shows them, then the failure,
+// its mark and hint, then the statements that were not run.
+std::string FailurePage(sqlite3* db, const std::string& sql, TextRun& run, bool stopped,
                         double milliseconds) {
     const Failure& failure = run.failure;
     const int after = CountStatements(run.rest);
     const int total = failure.number + after;
-    std::string page = kPageStart;
+    ListUnlisted(run);
+    std::string page = std::move(run.page);
     if (total > 1) {
         page += "Statement " + std::to_string(failure.number) + " of " + std::to_string(total) +
                 " failed:<br>";
@@ -287,16 +328,6 @@ std::string FailurePage(sqlite3* db, const std::string& sql, const TextRun& run,
     // The learner's own Esc needs no hint beyond the notice above.
     const std::string hint = stopped ? "" : ErrorHint(db, statement, failure.error.c_str());
     if (!hint.empty()) page += hint + "<br><br>";
-    if (!run.done.empty()) {
-        page += run.done.size() == 1 ? "The statement before it ran:<br>"
-                                     : "The statements before it ran:<br>";
-        for (std::size_t i = 0; i < run.done.size() && i < kListedStatements; ++i) {
-            const Done& done = run.done[i];
-            page += StatementLabel(done.number, done.line) + ": " + done.did + "<br>";
-        }
-        if (run.done.size() > kListedStatements)
-            page += "and " + std::to_string(run.done.size() - kListedStatements) + " more.<br>";
-    }
     if (after > 0) {
         const int first = failure.number + 1;
         const int line = run.restLine + LinesIn(run.rest, SkipToStatement(run.rest));
@@ -307,7 +338,7 @@ std::string FailurePage(sqlite3* db, const std::string& sql, const TextRun& run,
                     ", from line " + std::to_string(line) + " on, were not run.<br>";
         }
     }
-    page += TimeLine(milliseconds, failure.number);
+    page += FailedTimeLine(milliseconds, failure.number, stopped);
     page += kPageEnd;
     MakeValidUtf8(page);
     return page;

@@ -104,6 +104,11 @@ std::string BuildErrorPage(const char* error) {
     return page;
 }
 
+std::string RegeneratedPage(int stars) {
+    return std::string(kPageStart) + "The galaxy was made anew: it holds " + std::to_string(stars) +
+           (stars == 1 ? " star." : " stars.") + kPageEnd;
+}
+
 std::string RowsLeftOutNotice(int rowsShown) {
     return "Only the first " + std::to_string(rowsShown) +
            " rows are shown: the others hold too much text for one page.";
@@ -125,7 +130,7 @@ std::string CutValuesNotice(int count) {
 namespace {
 
 void AppendHeaderRow(std::string& page, const ResultTable& table) {
-    page += "<tr bgcolor=#f0f0f0>";
+    page += kHeaderRowStart;
     for (int c = 0; c < table.m_columnCount; ++c) {
         // Header cells are stored raw, so they are escaped here.
         page += "<td align=center><b>";
@@ -148,8 +153,10 @@ void AppendTable(std::string& page, const ResultTable& table, std::size_t& shown
             rows = r;
             break;
         }
-        if (r == 0 || (r > 1 && (r - 1) % kHeaderRepeatRows == 0)) AppendHeaderRow(page, table);
-        if (r == 0) continue;
+        if (r == 0) {
+            AppendHeaderRow(page, table);
+            continue;
+        }
         // Data rows come in bands of two, starting dark.
         page += ((r + 1) & 2) ? "<tr bgcolor=#b0b0b0>" : "<tr bgcolor=#d0d0d0>";
         for (int c = 0; c < table.m_columnCount; ++c) {

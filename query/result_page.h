@@ -26,12 +26,16 @@ inline constexpr const char* kValueCutNote = "<font color=red>... [value cut]</f
 inline constexpr std::size_t kMaxShownPageBytes = 1000000;
 // "Only the first 250 rows are shown: the others hold too much text for one page."
 std::string RowsLeftOutNotice(int rowsShown);
-// A long result repeats its header row every this many data rows, so that
-// the columns stay named wherever the page is scrolled to.
-inline constexpr int kHeaderRepeatRows = 50;
+// Each table has one header row, in the header colour: the result pane
+// keeps it in sight while the table scrolls (ui/pinned_header).
+inline constexpr const char* kHeaderRowStart = "<tr bgcolor=#f0f0f0>";
 // "2 values were kept only in part: a result keeps at most 65536 bytes of a
 // value." (`count` > 0)
 std::string CutValuesNotice(int count);
+
+// The pane after File > Radical operations made a new galaxy of `stars`
+// stars: the page of the last run spoke of the galaxy before it.
+std::string RegeneratedPage(int stars);
 
 // The engine's error text in red; `error` may be null.
 std::string BuildErrorPage(const char* error);

@@ -59,4 +59,9 @@ enum OrbitraId {
     ID_RECENT_QUERIES_MENU = 10060,
     ID_RECENT_QUERY_FIRST = 10061,
     ID_RECENT_QUERY_LAST = 10070,
+    // The divider between the result pane and the editor.
+    ID_RESULT_SPLITTER = 10082,
+    // The history dialog's search field and list.
+    ID_HISTORY_SEARCH = 10080,
+    ID_HISTORY_LIST = 10081,
 };

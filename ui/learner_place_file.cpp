@@ -41,11 +41,15 @@ PlaceReading ReadPlaceFile(const wxString& path) {
     wxFileConfig config(in);
     // A query may well hold a '$'.
     config.SetExpandEnvVars(false);
+    // Every value of the group: the place takes those it knows.
     PlaceValues values;
-    for (const std::string& key : PlaceNames()) {
+    config.SetPath(kGroup);
+    wxString key;
+    long cookie = 0;
+    for (bool more = config.GetFirstEntry(key, cookie); more;
+         more = config.GetNextEntry(key, cookie)) {
         wxString value;
-        if (config.Read(kGroup + wxString::FromUTF8(key), &value))
-            values[key] = value.utf8_string();
+        if (config.Read(key, &value)) values[key.utf8_string()] = value.utf8_string();
     }
     reading.place = PlaceFromValues(values);
     return reading;

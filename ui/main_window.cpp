@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/display.h>
 #include <wx/html/htmlwin.h>
 #include <wx/icon.h>
 #include <wx/intl.h>
@@ -20,6 +21,7 @@
 #include "guide/archive_pages.h"
 #include "ui/ids.h"
 #include "ui/query_drop_target.h"
+#include "ui/pinned_header.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
@@ -209,19 +211,30 @@ void Orbitra::BuildQueryPageControls() {
     auto* resultCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Result"),
                                            wxDefaultPosition, wxDefaultSize, 0);
     queryColumn->Add(resultCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_resultPane = new wxHtmlWindow(queryPage, ID_RESULT_PANE, wxDefaultPosition, wxSize(200, 150),
-                                    kHtmlPaneStyle | wxSTATIC_BORDER);
+    // The result pane and the editor share the room between the captions
+    // and the buttons; the learner moves the divider between them.
+    m_resultSplitter =
+        new wxSplitterWindow(queryPage, ID_RESULT_SPLITTER, wxDefaultPosition, wxDefaultSize,
+                             wxSP_3DSASH | wxSP_LIVE_UPDATE | wxNO_BORDER);
+    m_resultSplitter->SetSashGravity(0.5);
+    m_resultPane = new wxHtmlWindow(m_resultSplitter, ID_RESULT_PANE, wxDefaultPosition,
+                                    wxSize(200, 150), kHtmlPaneStyle | wxSTATIC_BORDER);
     m_resultPane->SetBackgroundColour(wxColour(192, 192, 192));
     KeepScrollbarsVisible(m_resultPane);
     // Held at its creation height, with the editor matched to it and the task
     // strip above, the page would not fit a small screen (640 x 512 at a scale
     // of 2); lower, its scrollbars would not fit the pane.
     m_resultPane->SetMinSize(wxSize(200, 100));
-    queryColumn->Add(m_resultPane, 1, wxEXPAND | wxALL, 1);
-    auto* editorCaption = new wxStaticText(queryPage, wxID_STATIC, wxGetTranslation("Query Editor"),
-                                           wxDefaultPosition, wxDefaultSize, 0);
-    queryColumn->Add(editorCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_queryEditor = new QueryEditor(queryPage, ID_QUERY_EDITOR, m_files.history);
+    // The column names stay in sight while a table scrolls.
+    new PinnedHeader(m_resultPane);
+    auto* editorPanel = new wxPanel(m_resultSplitter, wxID_ANY);
+    auto* editorColumn = new wxBoxSizer(wxVERTICAL);
+    editorPanel->SetSizer(editorColumn);
+    auto* editorCaption =
+        new wxStaticText(editorPanel, wxID_STATIC, wxGetTranslation("Query Editor"),
+                         wxDefaultPosition, wxDefaultSize, 0);
+    editorColumn->Add(editorCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    m_queryEditor = new QueryEditor(editorPanel, ID_QUERY_EDITOR, m_files.history);
     m_queryEditor->SetDropTarget(
         new QueryDropTarget(m_queryEditor, [this](const wxString& path) { LoadQueryFrom(path); }));
     // Read when completion is first asked for, not at start; never while a
@@ -229,7 +242,15 @@ void Orbitra::BuildQueryPageControls() {
     m_queryEditor->SetSchemaSource(
         [this]() -> sqlite3* { return RunInProgress() ? nullptr : m_database.current(); });
     m_queryEditor->SchemaChanged();
-    queryColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
+    editorColumn->Add(m_queryEditor, 1, wxEXPAND | wxALL, 1);
+    // The editor keeps room for three lines, the result pane its minimum.
+    m_queryEditor->SetMinSize(wxSize(-1, 3 * m_queryEditor->TextHeight(0) + 4));
+    editorPanel->SetMinSize(editorColumn->GetMinSize());
+    m_resultSplitter->SetMinimumPaneSize(FromDIP(20));
+    // Half and half at first (a position of 0); a kept divider is put back
+    // once the window is laid out (OnIdleRestoreDividers).
+    m_resultSplitter->SplitHorizontally(m_resultPane, editorPanel, 0);
+    queryColumn->Add(m_resultSplitter, 2, wxEXPAND | wxALL, 1);
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
     queryColumn->Add(buttonRow, 0, wxALIGN_RIGHT | wxALL, 5);
     m_loadButton = new wxButton(queryPage, ID_LOAD_BUTTON, wxGetTranslation("Load.."),
@@ -296,6 +317,53 @@ wxWindow* Orbitra::BuildReferencePage(wxWindow* notebook) {
     return m_referencePane;
 }
 
+void Orbitra::RestoreLayout(const WindowLayout& layout) {
+    if (layout.width > 0 && layout.height > 0) {
+        // Within the screen the window opens on, and no smaller than it may be.
+        const int display = wxDisplay::GetFromWindow(this);
+        const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
+        SetSize(std::max(GetMinSize().x, std::min(layout.width, area.width)),
+                std::max(GetMinSize().y, std::min(layout.height, area.height)));
+    }
+    // The dividers go where they were once the window has its size on the
+    // screen: splitters laid out at their first, smaller sizes would move them.
+    m_galaxyDividerKept = layout.galaxyDivider;
+    m_resultDividerKept = layout.resultDivider;
+    if (m_galaxyDividerKept > 0 || m_resultDividerKept > 0)
+        Bind(wxEVT_IDLE, &Orbitra::OnIdleRestoreDividers, this);
+}
+
+void Orbitra::OnIdleRestoreDividers(wxIdleEvent& event) {
+    event.Skip();
+    if (!IsShownOnScreen() || !m_resultSplitter || m_resultSplitter->GetClientSize().y <= 0) return;
+    Unbind(wxEVT_IDLE, &Orbitra::OnIdleRestoreDividers, this);
+    if (m_galaxyDividerKept > 0) {
+        auto* splitter = static_cast<wxSplitterWindow*>(m_gfxPanel->GetParent());
+        const int room =
+            splitter->GetClientSize().x - splitter->GetSashSize() - FromDIP(kMinNotebookWidth);
+        m_sashWanted = m_galaxyDividerKept;
+        splitter->SetSashPosition(std::max(FromDIP(kMinGalaxyWidth), std::min(m_sashWanted, room)));
+    }
+    if (m_resultDividerKept > 0) m_resultSplitter->SetSashPosition(m_resultDividerKept);
+    m_galaxyDividerKept = 0;
+    m_resultDividerKept = 0;
+}
+
+WindowLayout Orbitra::CurrentLayout() const {
+    WindowLayout layout;
+    // A maximised or full-screen window's size is the screen's, not the learner's.
+    if (!IsMaximized() && !IsFullScreen()) {
+        layout.width = GetSize().x;
+        layout.height = GetSize().y;
+    }
+    // A divider not yet put back is kept as it was.
+    layout.galaxyDivider = m_galaxyDividerKept > 0 ? m_galaxyDividerKept : m_sashWanted;
+    layout.resultDivider = m_resultDividerKept > 0 || !m_resultSplitter
+                               ? m_resultDividerKept
+                               : m_resultSplitter->GetSashPosition();
+    return layout;
+}
+
 void Orbitra::KeepSash(wxSplitterWindow* splitter, wxWindow* notebook) {
     const int minGalaxy = FromDIP(kMinGalaxyWidth);
     const int minNotebook = FromDIP(kMinNotebookWidth);
@@ -307,8 +375,10 @@ void Orbitra::KeepSash(wxSplitterWindow* splitter, wxWindow* notebook) {
     // that moves it left only as far as the notebook needs, and it goes back
     // when the window grows again. Only a drag of the sash moves it for good.
     m_sashWanted = kFirstSashPosition;
-    splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this](wxSplitterEvent& event) {
-        m_sashWanted = event.GetSashPosition();
+    // The divider between the result pane and the editor, inside the
+    // notebook, sends its own moves up through this splitter.
+    splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGED, [this, splitter](wxSplitterEvent& event) {
+        if (event.GetEventObject() == splitter) m_sashWanted = event.GetSashPosition();
         event.Skip();
     });
     // Before the splitter's own handler, which would otherwise move the sash

@@ -146,6 +146,8 @@ class Orbitra : public wxFrame {
     wxButton* m_runButton;
     wxHtmlWindow* m_referencePane;
     wxWindow* m_queryPage = nullptr;
+    // Between the result pane and the editor.
+    wxSplitterWindow* m_resultSplitter = nullptr;
 
     wxImage m_faceNormal;
     wxImage m_faceSad;
@@ -215,6 +217,14 @@ class Orbitra : public wxFrame {
     // Where the learner last put the sash (or where it starts), kept while a
     // narrow window holds it further left.
     int m_sashWanted = 0;
+    // The result pane's divider as kept, until its splitter is made; 0 for
+    // the first position.
+    int m_resultDividerKept = 0;
+    // The galaxy's divider as kept, until the window is laid out; 0 for none.
+    int m_galaxyDividerKept = 0;
+    void RestoreLayout(const WindowLayout& layout);
+    void OnIdleRestoreDividers(wxIdleEvent& event);
+    WindowLayout CurrentLayout() const;
     void ShowFace(const wxImage& face);
 
     wxDECLARE_CLASS(Orbitra);

@@ -1,12 +1,12 @@
 #include "ui/query_editor.h"
 
-#include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "ui/history_dialog.h"
 #include "workbench/editor_palette.h"
 
 wxIMPLEMENT_CLASS(QueryEditor, wxStyledTextCtrl);
@@ -16,6 +16,7 @@ wxBEGIN_EVENT_TABLE(QueryEditor, wxStyledTextCtrl)
     EVT_STC_CHARADDED(wxID_ANY, QueryEditor::OnCharAdded)
     EVT_STC_UPDATEUI(wxID_ANY, QueryEditor::OnUpdateUi)
     EVT_SYS_COLOUR_CHANGED(QueryEditor::OnThemeChanged)
+    EVT_SIZE(QueryEditor::OnSize)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -25,8 +26,6 @@ constexpr char kListSeparator = '\x1e';
 constexpr char kTypeSeparator = '\x1f';
 // The text either side of the caret that completion reads.
 constexpr int kCompletionReach = 64 * 1024;
-// The history list shows each text's first line, cut at this many characters.
-constexpr size_t kListLineLength = 100;
 
 constexpr int kLineNumberMargin = 0;
 
@@ -71,7 +70,8 @@ QueryEditor::QueryEditor(wxWindow* parent, wxWindowID id, const std::string& his
     AutoCompSetTypeSeparator(kTypeSeparator);
     AutoCompSetIgnoreCase(true);
     AutoCompSetCaseInsensitiveBehaviour(wxSTC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE);
-    AutoCompSetOrder(wxSTC_ORDER_PERFORMSORT);
+    // The words come ranked by what the place in the statement takes.
+    AutoCompSetOrder(wxSTC_ORDER_CUSTOM);
     AutoCompSetMaxHeight(10);
 
     IndicatorSetStyle(kErrorIndicator, wxSTC_INDIC_SQUIGGLE);
@@ -118,7 +118,29 @@ void QueryEditor::ApplyColours() {
 
 void QueryEditor::RefreshSchemaWords(sqlite3* db) { m_schema = ReadSchemaWords(db); }
 
+void QueryEditor::ShowFromLeft() {
+    // The caret's place with the text unscrolled, against the width shown.
+    const int caretX = PointFromPosition(GetCurrentPos()).x + GetXOffset();
+    if (caretX < GetClientSize().x - 2 * GetCharWidth()) {
+        SetXOffset(0);
+    } else {
+        EnsureCaretVisible();
+    }
+}
+
+void QueryEditor::DoSetValue(const wxString& value, int flags) {
+    wxStyledTextCtrl::DoSetValue(value, flags);
+    ShowFromLeft();
+}
+
+void QueryEditor::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    // Once the control has taken its new width.
+    CallAfter(&QueryEditor::ShowFromLeft);
+}
+
 wxString QueryEditor::TextToRun(bool* onlySelection) {
+    ShowFromLeft();
     MarkError(-1);
     const int start = GetSelectionStart();
     const int end = GetSelectionEnd();
@@ -150,6 +172,7 @@ void QueryEditor::ReplaceAllAsOneStep(const std::string& text) {
     // The control makes its replacing of the whole text one step of its undo.
     SetText(FromUtf8(text));
     GotoPos(GetLength());
+    ShowFromLeft();
 }
 
 bool QueryEditor::BringBackOlder() {
@@ -164,7 +187,7 @@ bool QueryEditor::BringBackOlder() {
 }
 
 bool QueryEditor::BringBackNewer() {
-    if (const std::string* text = m_history.Newer()) {
+    if (const std::string* text = m_history.Newer(GetText().utf8_string())) {
         ReplaceAllAsOneStep(*text);
         return true;
     }
@@ -180,21 +203,13 @@ void QueryEditor::ChooseFromHistory() {
                      wxGetTranslation("Query history"), wxOK | wxICON_INFORMATION, this);
         return;
     }
-    wxArrayString lines;
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        wxString line = FromUtf8(*entry).Trim(false);
-        const size_t lineEnd = line.find_first_of("\r\n");
-        const bool cut = lineEnd != wxString::npos || line.length() > kListLineLength;
-        line = line.Left(std::min(lineEnd, kListLineLength));
-        lines.Add(cut ? line + wxString::FromUTF8(" \xE2\x80\xA6") : line);
-    }
-    wxSingleChoiceDialog dialog(
-        this, note.empty() ? wxString("Bring a query back into the editor (newest first):") : note,
-        wxGetTranslation("Query history"), lines);
+    HistoryDialog dialog(
+        this, m_history,
+        note.empty() ? wxString("Bring a query back into the editor (newest first):") : note);
     if (dialog.ShowModal() != wxID_OK) return;
-    const int chosen = dialog.GetSelection();
+    const int chosen = dialog.Chosen();
     if (chosen < 0 || chosen >= static_cast<int>(entries.size())) return;
-    ReplaceAllAsOneStep(entries[entries.size() - 1 - static_cast<size_t>(chosen)]);
+    ReplaceAllAsOneStep(entries[static_cast<size_t>(chosen)]);
 }
 
 void QueryEditor::Clear() { ClearAll(); }
@@ -234,6 +249,12 @@ void QueryEditor::OnKeyDown(wxKeyEvent& event) {
     const int modifiers = event.GetModifiers();
     if (modifiers == wxMOD_CONTROL && key == WXK_SPACE) {
         ShowCompletion();
+        return;
+    }
+    // Ctrl+R searches the history, as the shells do.
+    if (modifiers == wxMOD_CONTROL && key == 'R') {
+        if (AutoCompActive()) AutoCompCancel();
+        ChooseFromHistory();
         return;
     }
     if (modifiers == wxMOD_CONTROL && (key == WXK_UP || key == WXK_NUMPAD_UP)) {

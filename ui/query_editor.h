@@ -51,7 +51,8 @@ class QueryEditor : public wxStyledTextCtrl {
     // there is none.
     bool BringBackOlder();
     bool BringBackNewer();
-    // The history as a list to choose from (the menu's "Query history..").
+    // The history as a list to choose from and search (the menu's "Query
+    // history..", Ctrl+R).
     void ChooseFromHistory();
     const QueryHistory& History() const { return m_history; }
 
@@ -61,8 +62,15 @@ class QueryEditor : public wxStyledTextCtrl {
     void Clear() override;
     void SetInsertionPoint(long pos) override;
 
+    // Scrolls back to the text's left edge unless the caret is further right
+    // than the editor is wide: after its text was replaced, a run, a resize.
+    void ShowFromLeft();
+
     // The indicator that marks an engine error.
     static constexpr int kErrorIndicator = 8;
+
+  protected:
+    void DoSetValue(const wxString& value, int flags) override;
 
   private:
     void ApplyColours();
@@ -72,6 +80,7 @@ class QueryEditor : public wxStyledTextCtrl {
     void OnCharAdded(wxStyledTextEvent& event);
     void OnUpdateUi(wxStyledTextEvent& event);
     void OnThemeChanged(wxSysColourChangedEvent& event);
+    void OnSize(wxSizeEvent& event);
 
     SchemaWords m_schema;
     std::function<sqlite3*()> m_schemaSource;

@@ -1,13 +1,16 @@
 // The three regenerate commands and the operation they share: a thin wiring of
 // the progress dialog and the application's connection around the generator.
 #include <wx/gauge.h>
+#include <wx/html/htmlwin.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include "galaxy/galaxy_build.h"
 #include "galaxy/galaxy_file.h"
+#include "galaxy/galaxy_generator.h"
 #include "galaxy/regeneration_dialog.h"
+#include "query/result_page.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
 #include "view/gfx_panel.h"
@@ -89,7 +92,9 @@ void Orbitra::RegenerateDatabase(int mode) {
     }
     dialog->Destroy();
     Refresh();
-    if (!outcome.succeeded) {
+    if (outcome.succeeded) {
+        m_resultPane->SetPage(wxString::FromUTF8(RegeneratedPage(GalaxyStarCount(mode))));
+    } else {
         wxString message =
             "The galaxy could not be regenerated.\n\n" + wxString::FromUTF8(outcome.message);
         if (m_database.current()) message += "\n\nThe old galaxy is still in orbitra.db.";

@@ -95,7 +95,7 @@ void Orbitra::RefreshSchema() {
 void Orbitra::InsertIntoEditor(const wxString& name) {
     BuildQueryPageControls();
     m_queryEditor->WriteText(name);
-    if (wxNotebook* book = NotebookOf(m_queryEditor->GetParent())) {
+    if (wxNotebook* book = NotebookOf(m_queryPage)) {
         book->SetSelection(kQueryPageIndex);
     }
     m_queryEditor->SetFocus();
@@ -168,6 +168,7 @@ void Orbitra::RestorePlace() {
     // Each one added goes on top: the oldest first.
     for (auto path = place.recentQueries.rbegin(); path != place.recentQueries.rend(); ++path)
         m_recentQueries.AddFileToHistory(wxString::FromUTF8(*path));
+    RestoreLayout(place.layout);
     ShowPassed();
 }
 
@@ -202,5 +203,6 @@ void Orbitra::KeepPlace() {
     place.queryFolder = m_queryFolder.utf8_string();
     for (size_t i = 0; i < m_recentQueries.GetCount(); ++i)
         place.recentQueries.push_back(m_recentQueries.GetHistoryFile(i).utf8_string());
+    place.layout = CurrentLayout();
     WritePlaceFile(PlacePath(m_files.place), place);
 }

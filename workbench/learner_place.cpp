@@ -19,6 +19,17 @@ int ChapterNumber(const std::string& text) {
     return number >= 1 && number <= kChapterCount ? number : 0;
 }
 
+// A kept number of pixels, 1 to kLargestKeptPixels; 0 for anything else.
+int Pixels(const std::string& text) {
+    if (text.empty() || text.size() > 6) return 0;
+    int number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number <= kLargestKeptPixels ? number : 0;
+}
+
 const std::string* Find(const PlaceValues& values, const char* name) {
     const auto found = values.find(name);
     return found == values.end() ? nullptr : &found->second;
@@ -41,17 +52,15 @@ bool UsablePath(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> PlaceNames() {
-    std::vector<std::string> names = {kPlaceText, kPlaceChapter, kPlacePassed, kPlaceFolded,
-                                      kPlaceFolder};
-    for (int i = 1; i <= kRecentQueries; ++i) names.push_back(kPlaceRecent + std::to_string(i));
-    return names;
+bool WindowLayout::operator==(const WindowLayout& other) const {
+    return width == other.width && height == other.height && galaxyDivider == other.galaxyDivider &&
+           resultDivider == other.resultDivider;
 }
 
 bool LearnerPlace::operator==(const LearnerPlace& other) const {
     return editorText == other.editorText && chapter == other.chapter && passed == other.passed &&
            taskFolded == other.taskFolded && queryFolder == other.queryFolder &&
-           recentQueries == other.recentQueries;
+           recentQueries == other.recentQueries && layout == other.layout;
 }
 
 PlaceValues PlaceToValues(const LearnerPlace& place) {
@@ -65,6 +74,14 @@ PlaceValues PlaceToValues(const LearnerPlace& place) {
     }
     values[kPlacePassed] = passed;
     values[kPlaceFolded] = place.taskFolded ? "1" : "0";
+    const WindowLayout& layout = place.layout;
+    if (layout.width > 0 && layout.height > 0)
+        values[kPlaceWindowSize] =
+            std::to_string(layout.width) + "x" + std::to_string(layout.height);
+    if (layout.galaxyDivider > 0)
+        values[kPlaceGalaxyDivider] = std::to_string(layout.galaxyDivider);
+    if (layout.resultDivider > 0)
+        values[kPlaceResultDivider] = std::to_string(layout.resultDivider);
     if (UsablePath(place.queryFolder)) values[kPlaceFolder] = place.queryFolder;
     int kept = 0;
     for (const std::string& path : place.recentQueries) {
@@ -92,6 +109,20 @@ LearnerPlace PlaceFromValues(const PlaceValues& values) {
         }
     }
     if (const std::string* folded = Find(values, kPlaceFolded)) place.taskFolded = *folded == "1";
+    if (const std::string* size = Find(values, kPlaceWindowSize)) {
+        const std::string text = Trimmed(*size);
+        const std::size_t x = text.find('x');
+        const int width = x == std::string::npos ? 0 : Pixels(text.substr(0, x));
+        const int height = x == std::string::npos ? 0 : Pixels(text.substr(x + 1));
+        if (width > 0 && height > 0) {
+            place.layout.width = width;
+            place.layout.height = height;
+        }
+    }
+    if (const std::string* divider = Find(values, kPlaceGalaxyDivider))
+        place.layout.galaxyDivider = Pixels(Trimmed(*divider));
+    if (const std::string* divider = Find(values, kPlaceResultDivider))
+        place.layout.resultDivider = Pixels(Trimmed(*divider));
     if (const std::string* folder = Find(values, kPlaceFolder); folder && UsablePath(*folder))
         place.queryFolder = *folder;
     for (int i = 1; i <= kRecentQueries; ++i) {

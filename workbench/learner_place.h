@@ -10,6 +10,18 @@
 #include <string>
 #include <vector>
 
+// The window as the learner left it, in pixels; 0 where nothing is kept.
+struct WindowLayout {
+    int width = 0;
+    int height = 0;
+    // The galaxy's divider, from the window's left; the result pane's, from
+    // the top of the two panes it divides.
+    int galaxyDivider = 0;
+    int resultDivider = 0;
+
+    bool operator==(const WindowLayout& other) const;
+};
+
 struct LearnerPlace {
     std::string editorText;
     // Index in the chapter list; the first entry when nothing is kept.
@@ -18,6 +30,7 @@ struct LearnerPlace {
     std::set<int> passed;
     // The task strip on the query page is folded.
     bool taskFolded = false;
+    WindowLayout layout;
     // The folder of the query file last loaded or saved; empty when none was.
     std::string queryFolder;
     // The query files last loaded or saved, newest first: absolute paths, at
@@ -34,16 +47,22 @@ inline constexpr const char* kPlaceText = "editor_text";
 inline constexpr const char* kPlaceChapter = "chapter";
 inline constexpr const char* kPlacePassed = "passed";
 inline constexpr const char* kPlaceFolded = "task_folded";
+// "800x600".
+inline constexpr const char* kPlaceWindowSize = "window_size";
+inline constexpr const char* kPlaceGalaxyDivider = "galaxy_divider";
+inline constexpr const char* kPlaceResultDivider = "result_divider";
+// A kept size or divider is a number of pixels from 1 to this; anything
+// else (signs, text, a number beyond it) is read as missing. The window fits
+// what it is given to the screen.
+inline constexpr int kLargestKeptPixels = 100000;
 inline constexpr const char* kPlaceFolder = "query_folder";
 // recent_query_1 (the newest) to recent_query_10.
 inline constexpr const char* kPlaceRecent = "recent_query_";
 inline constexpr int kRecentQueries = 10;
 
-// Every name a place may be kept under.
-std::vector<std::string> PlaceNames();
-
 // Chapters are kept by their number in the list (1 for the first entry), so
-// the file reads as the list does; `passed` as numbers separated by commas.
+// the file reads as the list does; `passed` as numbers separated by commas;
+// the layout's values only where they are kept (not 0).
 PlaceValues PlaceToValues(const LearnerPlace& place);
 LearnerPlace PlaceFromValues(const PlaceValues& values);
 

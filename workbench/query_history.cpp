@@ -173,13 +173,35 @@ bool QueryHistory::Record(const std::string& text) {
 }
 
 const std::string* QueryHistory::Older(const std::string& shown) {
-    if (m_walk == 0) return nullptr;
+    std::size_t walk = m_walk;
+    while (walk > 0 && m_entries[walk - 1] == shown) --walk;
+    if (walk == 0) return nullptr;
     if (m_walk == m_entries.size()) m_draft = shown;
-    return &m_entries[--m_walk];
+    m_walk = walk - 1;
+    return &m_entries[m_walk];
 }
 
-const std::string* QueryHistory::Newer() {
+std::vector<std::size_t> QueryHistory::Search(const std::string& needle) const {
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    const auto same = [&](char a, char b) { return lower(a) == lower(b); };
+    std::vector<std::size_t> found;
+    for (std::size_t i = m_entries.size(); i-- > 0;) {
+        const std::string& entry = m_entries[i];
+        if (std::search(entry.begin(), entry.end(), needle.begin(), needle.end(), same) !=
+            entry.end())
+            found.push_back(i);
+    }
+    return found;
+}
+
+const std::string* QueryHistory::Newer(const std::string& shown) {
     if (m_walk >= m_entries.size()) return nullptr;
-    ++m_walk;
-    return m_walk == m_entries.size() ? &m_draft : &m_entries[m_walk];
+    std::size_t walk = m_walk + 1;
+    while (walk < m_entries.size() && m_entries[walk] == shown) ++walk;
+    m_walk = walk;
+    if (m_walk < m_entries.size()) return &m_entries[m_walk];
+    // Back at the draft, which may be what is shown already.
+    return m_draft == shown ? nullptr : &m_draft;
 }

@@ -35,9 +35,15 @@ class QueryHistory {
 
     // A walk through the entries, like a shell's: the first Older() gives the
     // newest entry and keeps `shown` (the editor's text then) as the draft that
-    // Newer() gives back past the newest. Null where the walk cannot go on.
+    // Newer() gives back past the newest. An entry the same as `shown` (the
+    // editor's text) is passed over either way, so that each step changes
+    // the text. Null where the walk cannot go on.
     const std::string* Older(const std::string& shown);
-    const std::string* Newer();
+    const std::string* Newer(const std::string& shown = std::string());
+
+    // The entries holding `needle` (ASCII letters in either case), as indexes
+    // into Entries(), newest first; every entry for an empty needle.
+    std::vector<std::size_t> Search(const std::string& needle) const;
 
   private:
     void Load();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -137,22 +138,31 @@ const SchemaTable* FindTable(const SchemaWords& schema, const std::string& name)
 // megabytes is not read whole for every typed dot.
 constexpr std::size_t kStatementReach = 64 * 1024;
 
-// The table an alias of the statement around `caret` stands for.
-const SchemaTable* FindAlias(const SchemaWords& schema, const std::string& text, std::size_t caret,
-                             const std::string& alias) {
+// The tokens of the statement around `caret`: from the semicolon before it
+// to the one after it, within kStatementReach either side. `beforeCount`
+// is how many of them come before the caret.
+std::vector<Token> StatementAround(const std::string& text, std::size_t caret,
+                                   std::size_t& beforeCount) {
     const std::size_t from = caret > kStatementReach ? caret - kStatementReach : 0;
     const std::size_t to = std::min(text.size(), caret + kStatementReach);
-    // The statement is cut at semicolons; the tokens before the caret's are
-    // dropped once a semicolon closes them.
     std::vector<Token> before = Tokens(text, from, caret);
     const auto lastEnd = std::find_if(before.rbegin(), before.rend(), [](const Token& t) {
         return t.kind == Token::Other && t.text == ";";
     });
     std::vector<Token> statement(lastEnd.base(), before.end());
+    beforeCount = statement.size();
     for (const Token& token : Tokens(text, caret, to)) {
         if (token.kind == Token::Other && token.text == ";") break;
         statement.push_back(token);
     }
+    return statement;
+}
+
+// The table an alias of the statement around `caret` stands for.
+const SchemaTable* FindAlias(const SchemaWords& schema, const std::string& text, std::size_t caret,
+                             const std::string& alias) {
+    std::size_t beforeCount = 0;
+    const std::vector<Token> statement = StatementAround(text, caret, beforeCount);
     const auto isName = [](const Token& t) {
         return t.kind == Token::Name || t.kind == Token::QuotedName;
     };
@@ -195,6 +205,24 @@ std::string QualifierBefore(const std::string& text, std::size_t dot) {
     std::size_t start = end;
     while (start > 0 && IsNameByte(static_cast<unsigned char>(text[start - 1]))) --start;
     return text.substr(start, end - start);
+}
+
+// What a name at the caret most likely is, from the clause it is in.
+enum class Place { Anything, Table, Column };
+
+Place PlaceOf(const std::vector<Token>& statement, std::size_t beforeCount) {
+    // The word being typed is not its own clause.
+    std::size_t i = beforeCount;
+    while (i > 0) {
+        const Token& token = statement[--i];
+        if (token.kind != Token::Name) continue;
+        const std::string word = UpperBytes(token.text);
+        for (const char* keyword : {"FROM", "JOIN", "INTO", "UPDATE", "TABLE"})
+            if (word == keyword) return Place::Table;
+        for (const char* keyword : {"SELECT", "WHERE", "ON", "SET", "BY", "HAVING"})
+            if (word == keyword) return Place::Column;
+    }
+    return Place::Anything;
 }
 
 bool StartsWithNoCase(const std::string& word, const std::string& prefix) {
@@ -270,30 +298,60 @@ Completion CompleteAt(const SchemaWords& schema, const std::string& text, std::s
     std::size_t start = caret;
     while (start > 0 && IsNameByte(static_cast<unsigned char>(text[start - 1]))) --start;
 
-    std::vector<std::string> candidates;
+    // Candidates in groups: those the place most likely takes first, each
+    // group in the order of the editor's list.
+    std::vector<std::vector<std::string>> groups(3);
     if (start > 0 && text[start - 1] == '.') {
         const std::string qualifier = QualifierBefore(text, start - 1);
         if (qualifier.empty()) return completion;
         const SchemaTable* table = FindAlias(schema, text, caret, qualifier);
         if (!table) table = FindTable(schema, qualifier);
         if (!table) return completion;
-        for (const std::string& column : table->columns) candidates.push_back(QuotedName(column));
+        for (const std::string& column : table->columns) groups[0].push_back(QuotedName(column));
     } else {
         // A name begun with its opening quote.
-        if (start > 0 && text[start - 1] == '"') --start;
-        candidates = SqlKeywords();
-        for (const SchemaTable& table : schema.tables) candidates.push_back(QuotedName(table.name));
+        const std::size_t wordStart = start > 0 && text[start - 1] == '"' ? start - 1 : start;
+        std::size_t beforeCount = 0;
+        const std::vector<Token> statement = StatementAround(text, wordStart, beforeCount);
+        const Place place = PlaceOf(statement, beforeCount);
+        start = wordStart;
+        // The statement's tables, looked up by name once each: a statement
+        // may be long and the schema large.
+        std::map<std::string, const SchemaTable*> byName;
         for (const SchemaTable& table : schema.tables)
-            for (const std::string& column : table.columns)
-                candidates.push_back(QuotedName(column));
+            byName.emplace(UpperBytes(table.name), &table);
+        std::set<const SchemaTable*> seen;
+        std::vector<const SchemaTable*> named;
+        for (const Token& token : statement) {
+            if (token.kind == Token::Other) continue;
+            const auto found = byName.find(UpperBytes(token.text));
+            if (found != byName.end() && seen.insert(found->second).second)
+                named.push_back(found->second);
+        }
+        std::vector<std::string>& tables = groups[place == Place::Table ? 0 : 2];
+        std::vector<std::string>& columns = groups[place == Place::Column ? 1 : 2];
+        for (const SchemaTable* table : named)
+            for (const std::string& column : table->columns)
+                groups[place == Place::Column ? 0 : 2].push_back(QuotedName(column));
+        for (const SchemaTable& table : schema.tables) tables.push_back(QuotedName(table.name));
+        for (const SchemaTable& table : schema.tables)
+            for (const std::string& column : table.columns) columns.push_back(QuotedName(column));
+        for (const std::string& keyword : SqlKeywords()) groups[2].push_back(keyword);
     }
     const std::string prefix = text.substr(start, caret - start);
     completion.prefixLength = prefix.size();
-    std::map<std::string, std::string> byUpper;
-    for (const std::string& word : candidates) {
-        if (Listable(word) && StartsWithNoCase(word, prefix))
-            byUpper.emplace(UpperBytes(word), word);
+    std::set<std::string> offered;
+    for (const std::vector<std::string>& group : groups) {
+        std::map<std::string, std::string> byUpper;
+        for (const std::string& word : group) {
+            if (Listable(word) && StartsWithNoCase(word, prefix) &&
+                !offered.count(UpperBytes(word)))
+                byUpper.emplace(UpperBytes(word), word);
+        }
+        for (const auto& entry : byUpper) {
+            offered.insert(entry.first);
+            completion.words.push_back(entry.second);
+        }
     }
-    for (const auto& entry : byUpper) completion.words.push_back(entry.second);
     return completion;
 }

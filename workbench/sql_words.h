@@ -38,7 +38,8 @@ std::string QuotedName(const std::string& name);
 struct Completion {
     // The bytes before the caret that the chosen word replaces.
     std::size_t prefixLength = 0;
-    // Sorted as the editor's list wants them: by their upper-case bytes.
+    // Those the place most likely takes first, then the others, each part
+    // sorted by its upper-case bytes; a word is offered once.
     std::vector<std::string> words;
 };
 
@@ -46,5 +47,7 @@ struct Completion {
 // of that table, view or alias (an alias given in the statement around the
 // caret, with or without AS); a name that is none of those gives nothing.
 // Elsewhere it is the keywords, tables, views and columns that begin with the
-// word being typed, without regard to case.
+// word being typed, without regard to case: after FROM, JOIN, INTO, UPDATE
+// and TABLE the tables and views first; after SELECT, WHERE, ON, SET, BY and
+// HAVING the columns of the statement's tables first, then the other columns.
 Completion CompleteAt(const SchemaWords& schema, const std::string& text, std::size_t caret);

@@ -304,12 +304,19 @@ TEST(Regenerate, EachMenuItemBuildsItsGalaxy) {
         {"Regenerate database (10k)", "10000 0 0 1"},
         {"Regenerate database (25k)", "25000 1 0 1"},
     };
+    auto* pane = gui::Find<wxHtmlWindow>(ID_RESULT_PANE);
     for (const Case& c : cases) {
         const int id = MenuItemId(c.label);
         ASSERT_NE(id, wxNOT_FOUND) << c.label;
+        // The page of a run on the galaxy before gives way to one line on the new one.
+        pane->SetPage("<html><body>9999 rows deleted</body></html>");
         gui::ModalRecorder recorder(Regenerate(wxID_YES));
         gui::SendMenu(id);
         EXPECT_EQ(recorder.m_seen.size(), 1u) << c.label;
+        EXPECT_EQ(pane->ToText(),
+                  wxString("The galaxy was made anew: it holds ") +
+                      std::string(c.shape).substr(0, std::string(c.shape).find(' ')) + " stars.")
+            << c.label;
         EXPECT_EQ(Value("select count(*) || ' ' || ((select count(*) from planets) > 0) || ' ' || "
                         "(max(abs(x * x + y * y + z * z - 0.25)) < 1e-6) || ' ' || (max(abs(z)) "
                         "<= 0.15) from stars"),

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
 #include "query/query_runner.h"
 #include "query/result_page.h"
@@ -179,26 +180,32 @@ TEST(ResultPageLayout, ResultsShareThePagesTextBudget) {
     EXPECT_EQ(table.m_rowCount, 201);
 }
 
-TEST(ResultPageLayout, TheHeaderRepeatsInLongResults) {
+// Each table names its columns once, in its first row: the pane keeps that
+// row in sight as the table scrolls, so no row repeats it.
+TEST(ResultPageLayout, EachTableHasOneHeaderRow) {
     const struct {
-        int rows;
+        const char* sql;
         std::size_t headers;
-    } cases[] = {{50, 1}, {51, 2}, {120, 3}, {1000, 20}};
+    } cases[] = {
+        {"SELECT n AS number FROM t LIMIT 50", 1},
+        {"SELECT n AS number FROM t LIMIT 51", 1},
+        {"SELECT n AS number FROM t", 1},
+        {"SELECT n AS number FROM t LIMIT 600; SELECT n AS number FROM t LIMIT 300", 2},
+    };
     Db db = OpenMemory();
     MakeCountingTable(db.get(), 1000);
     for (const auto& c : cases) {
         ResultTable table;
-        const QueryOutcome outcome =
-            RunQuery(db.get(), "SELECT n AS number FROM t LIMIT " + std::to_string(c.rows), table);
+        const QueryOutcome outcome = RunQuery(db.get(), c.sql, table);
         EXPECT_EQ(Occurrences(outcome.page, "<tr bgcolor=#f0f0f0><td align=center><b>number"),
                   c.headers)
-            << c.rows;
-        // The 51st data row comes right after the second header.
-        if (c.rows > 50) {
-            EXPECT_NE(outcome.page.find("<b>number</b></td></tr><tr bgcolor=#d0d0d0><td "
-                                        "align=right>51</td>"),
-                      std::string::npos);
-        }
+            << c.sql;
+        EXPECT_EQ(Occurrences(outcome.page, kHeaderRowStart), c.headers) << c.sql;
+        // The first data row comes right after the header.
+        EXPECT_NE(outcome.page.find("<b>number</b></td></tr><tr bgcolor=#b0b0b0><td "
+                                    "align=right>1</td>"),
+                  std::string::npos)
+            << c.sql;
     }
 }
 
@@ -218,12 +225,11 @@ TEST(FailedStatement, IsNamedMarkedAndPlaced) {
          10,
          10,
          18,
-         {"<body bgcolor=#c0c0c0>Statement 2 of 3 failed:<br><font color=red>near "
-          "\"SELEC\": syntax error</font>",
+         {"Statement 2 of 3 failed:<br><font color=red>near \"SELEC\": syntax error</font>",
           "<pre><font color=red><b><u>SELEC</u></b></font> 2;</pre>",
-          "The statement before it ran:<br>Statement 1 (line 1): 1 row<br>Statement 3 (line 3) "
-          "was not run.<br>",
-          "2 statements ran in "}},
+          // The statement before it ran, with its table, then the failure.
+          "</table><br clear=all>Statement 1 (line 1): 1 row<br>Statement 2 of 3 failed:",
+          "Statement 3 (line 3) was not run.<br>1 statement ran, the second failed, in "}},
         {"at_offset_0",
          "SELEKT 1",
          0,
@@ -306,6 +312,83 @@ TEST(FailedStatement, ATextOfShortStatementsStopsBetweenThem) {
     EXPECT_EQ(count.Cell(1, 0), std::to_string(outcome.statementsRun - 1));
 }
 
+// A text that fails after results shows them first, each with its line, as a
+// text that ran would; the stored table is the last result with rows, which
+// is what the chapter checks judge.
+TEST(FailedStatement, ResultsBeforeItStayOnThePage) {
+    constexpr std::size_t kFailurePartBytes = 4000;
+    std::string wide = "SELECT n";
+    for (int c = 1; c < 32; ++c) wide += ", printf('%040d', n)";
+    wide +=
+        " FROM (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<999) "
+        "SELECT n FROM c)";
+    const struct {
+        const char* name;
+        std::string sql;
+        std::string before;                // the statements before the failure
+        std::vector<std::string> inOrder;  // parts the page holds, in this order
+        int tables;                        // tables on the page
+        const char* lastCell;              // the stored table's first data cell
+    } cases[] = {
+        {"two_results_then_a_missing_table",
+         "SELECT 1 AS a; SELECT 2 AS b; SELECT * FROM nosuch",
+         "SELECT 1 AS a; SELECT 2 AS b",
+         {"<b>a</b>", "Statement 1 (line 1): 1 row<br>", "<b>b</b>",
+          "Statement 2 (line 1): 1 row<br>", "Statement 3 of 3 failed:", "no such table: nosuch",
+          "<u>nosuch</u>", "2 statements ran, the third failed, in "},
+         2,
+         "2"},
+        {"the_first_fails",
+         "SELECT * FROM nosuch; SELECT 1 AS a",
+         "",
+         {"<body bgcolor=#c0c0c0>Statement 1 of 2 failed:", "Statement 2 (line 1) was not run.",
+          "Ran in "},
+         0,
+         ""},
+        {"a_change_then_a_result_then_a_failure",
+         "CREATE TABLE t(x);\nINSERT INTO t VALUES (7);\nSELECT x FROM t;\nSELEC 1;\nSELECT 9",
+         "CREATE TABLE t(x);\nINSERT INTO t VALUES (7);\nSELECT x FROM t;",
+         {"Statement 1 (line 1): table t created<br>", "Statement 2 (line 2): 1 row inserted<br>",
+          "<b>x</b>", "Statement 3 (line 3): 1 row<br>", "Statement 4 of 5 failed:",
+          "Statement 5 (line 5) was not run.", "3 statements ran, the fourth failed, in "},
+         1,
+         "7"},
+        // 999 rows of 32 columns: the page's own bounds hold for the tables
+        // before a failure.
+        {"a_wide_result_then_a_failure",
+         wide + "; SELECT * FROM nosuch",
+         wide,
+         {"Only the first ", " rows are shown: the others hold too much text for one page.",
+          "Statement 1 (line 1): 999 rows<br>",
+          "Statement 2 of 2 failed:", "1 statement ran, the second failed, in "},
+         1,
+         "1"},
+    };
+    for (const auto& c : cases) {
+        Db db = OpenMemory();
+        ResultTable table;
+        const QueryOutcome outcome = RunQuery(db.get(), c.sql, table);
+        EXPECT_FALSE(outcome.succeeded) << c.name;
+        std::size_t at = 0;
+        for (const std::string& part : c.inOrder) {
+            const std::size_t found = outcome.page.find(part, at);
+            EXPECT_NE(found, std::string::npos) << c.name << ": " << part << "\n"
+                                                << outcome.page.substr(0, 4000);
+            if (found != std::string::npos) at = found + part.size();
+        }
+        EXPECT_EQ(Occurrences(outcome.page, "<table "), static_cast<std::size_t>(c.tables))
+            << c.name;
+        // What comes before the failure is the page of those statements
+        // alone, bounds and all; the failure adds a bounded part.
+        Db alone = OpenMemory();
+        ResultTable aloneTable;
+        EXPECT_LE(outcome.page.size(),
+                  RunQuery(alone.get(), c.before, aloneTable).page.size() + kFailurePartBytes)
+            << c.name;
+        EXPECT_EQ(table.m_rowCount > 1 ? table.Cell(1, 0) : "", c.lastCell) << c.name;
+    }
+}
+
 // Texts that are hard to show: every page is whole, valid UTF-8 and of a
 // bounded size.
 TEST(FailedStatement, HardTextsGetSoundPages) {
@@ -320,8 +403,11 @@ TEST(FailedStatement, HardTextsGetSoundPages) {
         std::string part;
         std::size_t maxPage;
     } cases[] = {
+        // Listed as a text that ran lists them: a few hundred lines, then a count.
         {"thousand_statements", thousand,
-         "Statement 20 (line 20): 1 row inserted<br>and 979 more.<br>", 10000},
+         "Statement 300 (line 300): 1 row inserted<br>and 699 more statements that returned no "
+         "rows.<br>Statement 1000 of 1000 failed:",
+         16000},
         {"one_megabyte_statement", big,
          "xxx' FROM <font color=red><b><u>nowhere</u></b></font></pre>", 10000},
         {"invalid_utf8", "SELECT '\xFF\xFE' FROM \"caf\xE9\"",

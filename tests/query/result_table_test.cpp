@@ -27,7 +27,11 @@ std::string WithoutTime(const std::string& page) {
     // the sanitizer build with warnings as errors.
     std::string out;
     std::size_t from = 0;
-    for (std::size_t at; (at = page.find("an in ", from)) != std::string::npos;) {
+    // "Ran in 5 ms.", "3 statements ran in 5 ms.", "..., the second failed, in 5 ms."
+    const auto next = [&](std::size_t at) {
+        return std::min(page.find("an in ", at), page.find("d, in ", at));
+    };
+    for (std::size_t at; (at = next(from)) != std::string::npos;) {
         const std::size_t number = at + 6;
         std::size_t end = number;
         if (page.compare(number, 7, "under 1") == 0) {
@@ -35,8 +39,8 @@ std::string WithoutTime(const std::string& page) {
         } else {
             while (end < page.size() && page[end] >= '0' && page[end] <= '9') ++end;
         }
-        const bool time = at > 0 && (page[at - 1] == 'R' || page[at - 1] == 'r') && end > number &&
-                          page.compare(end, 4, " ms.") == 0;
+        const bool time = at > 0 && std::string("Rrde").find(page[at - 1]) != std::string::npos &&
+                          end > number && page.compare(end, 4, " ms.") == 0;
         out.append(page, from, (time ? number : end) - from);
         if (time) out += "#";
         from = end;
@@ -385,17 +389,24 @@ TEST(ResultPage, RowsPastTheTextBudgetAreLeftOut) {
         int rows, columns, width;
         int shownRows;
         const char* notice;  // between the table and the end of the page
+        const char* line;    // the statement's line
     } cases[] = {
         {"wide_rows", 999, 32, 100, 313,
-         "Only the first 313 rows are shown: the others hold too much text for one page."},
+         "Only the first 313 rows are shown: the others hold too much text for one page.",
+         "999 rows"},
         {"cut_cells", 999, 1, 9000, 250,
-         "Only the first 250 rows are shown: the others hold too much text for one page."},
-        {"exactly_the_budget", 800, 1, 1250, 800, ""},
+         "Only the first 250 rows are shown: the others hold too much text for one page.",
+         "999 rows"},
+        {"exactly_the_budget", 800, 1, 1250, 800, "", "800 rows"},
         {"a_row_past_the_budget", 801, 1, 1250, 800,
-         "Only the first 800 rows are shown: the others hold too much text for one page."},
+         "Only the first 800 rows are shown: the others hold too much text for one page.",
+         "801 rows"},
+        // The limit's line says that the rows after it were never read, not
+        // that the result has 1000 rows.
         {"with_the_row_limit", 1200, 32, 100, 313,
          "Dataset too large. Results truncated.<br>Only the first 313 rows are shown: the "
-         "others hold too much text for one page."},
+         "others hold too much text for one page.",
+         "Only the first 1000 rows were read; the rest, if any, were not"},
     };
     for (const auto& c : cases) {
         std::string sql = "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<" +
@@ -413,9 +424,9 @@ TEST(ResultPage, RowsPastTheTextBudgetAreLeftOut) {
              at = outcome.page.find("<tr", at + 1))
             rows += outcome.page.compare(at, 20, "<tr bgcolor=#f0f0f0>") != 0;
         EXPECT_EQ(rows, static_cast<std::size_t>(c.shownRows)) << c.name;
-        const std::string tail =
-            std::string("</table><br clear=all>") + c.notice + (*c.notice ? "<br>" : "") +
-            std::to_string(std::min(c.rows, 1000)) + " rows<br>Ran in # ms.</body></html>";
+        const std::string tail = std::string("</table><br clear=all>") + c.notice +
+                                 (*c.notice ? "<br>" : "") + c.line +
+                                 "<br>Ran in # ms.</body></html>";
         EXPECT_TRUE(EndsWith(WithoutTime(outcome.page), tail))
             << c.name << "\n"
             << outcome.page.substr(outcome.page.size() -
@@ -478,12 +489,11 @@ TEST(ResultPage, StoppedQueryShowsTheEngineTextAndHowItWasStopped) {
     EXPECT_TRUE(outcome.stopped);
     EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ(WithoutTime(outcome.page),
-              "<html><body bgcolor=#c0c0c0>Statement 2 of 3 failed:<br><font "
-              "color=red>interrupted</font><br>The query was stopped with Esc.<pre>WITH RECURSIVE "
-              "c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x&lt;20000000) SELECT count(*) "
-              "FROM c;</pre>The statement before it ran:<br>Statement 1 (line 1): 1 row "
-              "inserted<br>Statement 3 (line 1) was not run.<br>2 statements ran in # "
-              "ms.</body></html>");
+              "<html><body bgcolor=#c0c0c0>Statement 1 (line 1): 1 row inserted<br>Statement 2 "
+              "of 3 failed:<br><font color=red>interrupted</font><br>The query was stopped with "
+              "Esc.<pre>WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE "
+              "x&lt;20000000) SELECT count(*) FROM c;</pre>Statement 3 (line 1) was not "
+              "run.<br>1 statement ran, the second was stopped, in # ms.</body></html>");
     // The statement before it ran; the one after it did not.
     ResultTable count;
     RunQuery(db.get(), "SELECT count(*) FROM a", count);

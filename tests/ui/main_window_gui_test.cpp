@@ -108,10 +108,13 @@ void ShowPage(int page) {
 }
 
 // The page's static text showing `label`.
+// The caption `label` anywhere on `page` (the editor's sits with it in the
+// lower pane of the page's divider).
 wxStaticText* Caption(wxWindow* page, const wxString& label) {
     for (wxWindow* child : page->GetChildren()) {
         auto* text = dynamic_cast<wxStaticText*>(child);
         if (text && text->GetLabel() == label) return text;
+        if (wxStaticText* inside = Caption(child, label)) return inside;
     }
     return nullptr;
 }
@@ -346,7 +349,9 @@ TEST(MainWindow, QueryPageShowsGreyResultPaneCentredCaptionsAndButtonsInOrder) {
             SCOPED_TRACE(std::string(label) + " grown by " + std::to_string(grow));
             wxStaticText* caption = Caption(page, label);
             ASSERT_NE(caption, nullptr);
-            const wxRect rect = caption->GetRect();
+            // In the page's own coordinates.
+            const wxRect rect(page->ScreenToClient(caption->GetScreenPosition()),
+                              caption->GetSize());
             EXPECT_NEAR(2 * rect.GetLeft() + rect.GetWidth(), columnCentre2, 2);
         }
     }

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -129,6 +132,82 @@ TEST(Place, QuitAndStartAgainKeepTextChapterAndPasses) {
     }));
     EXPECT_EQ(gui::Find<wxChoice>(*frame, ID_CHAPTER_LIST)->GetSelection(), 5);
     EXPECT_EQ(PassedLine(*frame), "Passed: 1, 2");
+}
+
+wxSplitterWindow* Splitter(Orbitra& frame, int id) {
+    return gui::Find<wxSplitterWindow>(frame, id);
+}
+
+// Moves a divider as a drag of it does, with the event a drag ends with.
+void MoveDivider(wxSplitterWindow* splitter, int position) {
+    splitter->SetSashPosition(position);
+    wxSplitterEvent moved(wxEVT_SPLITTER_SASH_POS_CHANGED, splitter);
+    moved.SetSashPosition(position);
+    splitter->ProcessWindowEvent(moved);
+}
+
+// The window's size and both dividers come back at the next start, fitted to
+// the screen; values that make no sense are the first positions.
+TEST(Place, TheWindowAndItsDividersComeBackAsTheyWereLeft) {
+    Orbitra* frame = gui::MainWindow();
+    // The first positions: the galaxy's divider at 500, the result pane and
+    // the editor halves of their room.
+    wxSplitterWindow* results = Splitter(*frame, ID_RESULT_SPLITTER);
+    EXPECT_EQ(Splitter(*frame, ID_SPLITTER)->GetSashPosition(), 500);
+    const int half = (results->GetClientSize().y - results->GetSashSize()) / 2;
+    EXPECT_NEAR(results->GetSashPosition(), half, 2);
+    frame->SetSize(960, 700);
+    ASSERT_TRUE(gui::PumpUntil([&] { return frame->GetSize() == wxSize(960, 700); }));
+    MoveDivider(Splitter(*frame, ID_SPLITTER), 420);
+    gui::Pump(100);
+    MoveDivider(results, results->GetClientSize().y - 120);
+    const int resultDivider = results->GetSashPosition();
+    ASSERT_TRUE(Quit());
+
+    frame = Start();
+    EXPECT_EQ(frame->GetSize(), wxSize(960, 700));
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        return Splitter(*frame, ID_SPLITTER)->GetSashPosition() == 420;
+    })) << Splitter(*frame, ID_SPLITTER)->GetSashPosition();
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        return Splitter(*frame, ID_RESULT_SPLITTER)->GetSashPosition() == resultDivider;
+    })) << Splitter(*frame, ID_RESULT_SPLITTER)->GetSashPosition()
+        << " for " << resultDivider;
+
+    // A size beyond the screen is fitted to it; a divider beyond the window
+    // keeps the notebook in sight.
+    const std::string ini = gui::WorkDir() + "/orbitra.ini";
+    ASSERT_TRUE(Quit());
+    std::ofstream(ini, std::ios::binary | std::ios::trunc)
+        << "[place]\nwindow_size=90000x90000\ngalaxy_divider=90000\nresult_divider=90000\n";
+    frame = Start();
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_LE(frame->GetSize().x, screen.width);
+    EXPECT_LE(frame->GetSize().y, screen.height);
+    wxWindow* notebook = gui::Find<wxWindow>(*frame, ID_NOTEBOOK);
+    EXPECT_TRUE(gui::PumpUntil([&] { return notebook->GetSize().x >= 280; }))
+        << notebook->GetSize().x;
+    EXPECT_GE(gui::Find<wxWindow>(*frame, ID_QUERY_EDITOR)->GetMinSize().y, 3 * 10);
+
+    // Text, signs and nothing: the first positions, quietly.
+    ASSERT_TRUE(Quit());
+    std::ofstream(ini, std::ios::binary | std::ios::trunc)
+        << "[place]\nwindow_size=-5x-5\ngalaxy_divider=left\nresult_divider=-300\n";
+    {
+        LogRecorder log;
+        frame = Start();
+        EXPECT_EQ(log.m_errors, "");
+    }
+    EXPECT_EQ(frame->GetSize(), wxSize(800, 600));
+    EXPECT_EQ(Splitter(*frame, ID_SPLITTER)->GetSashPosition(), 500);
+    results = Splitter(*frame, ID_RESULT_SPLITTER);
+    EXPECT_TRUE(gui::PumpUntil([&] {
+        return std::abs(results->GetSashPosition() -
+                        (results->GetClientSize().y - results->GetSashSize()) / 2) <= 2;
+    })) << results->GetSashPosition();
+    ASSERT_TRUE(Quit());
+    std::filesystem::remove(ini);
+    Start();
 }
 
 // Whatever orbitra.ini holds, the start is quiet: a file it cannot read is

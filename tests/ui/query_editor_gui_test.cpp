@@ -4,10 +4,12 @@
 // selection and the history, across a restart too.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <wx/choicdlg.h>
+#include <wx/dialog.h>
 #include <wx/html/htmlwin.h>
+#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -161,6 +163,29 @@ TEST_F(QueryEditorPage, LineNumbersShowAndMatchingBracketsLightUp) {
     const wxColour before = InkOf(ShotOf(plain, last, last + 1), background);
     const wxColour after = InkOf(ShotOf(lit, last, last + 1), background);
     EXPECT_GT(Distance(before, after), 90) << Describe(before) << " and " << Describe(after);
+}
+
+// After FROM the list opens on the table, after WHERE on the column, where
+// both begin alike ("moorid" sorts before "moorings").
+TEST_F(QueryEditorPage, CompletionOpensOnWhatThePlaceTakes) {
+    m_editor->SetValue("CREATE TABLE IF NOT EXISTS moorings(moorid INTEGER, dock TEXT)");
+    Run();
+    m_editor->Clear();
+    Focus();
+    wxUIActionSimulator sim;
+    ASSERT_NO_FATAL_FAILURE(Type("SELECT * FROM moo"));
+    sim.Char(WXK_SPACE, wxMOD_CONTROL);
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_editor->AutoCompActive(); }));
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_editor->AutoCompGetCurrentText() == "moorings"; }))
+        << m_editor->AutoCompGetCurrentText();
+    EXPECT_TRUE(KeyGives(WXK_RETURN, wxMOD_NONE, "SELECT * FROM moorings"));
+    ASSERT_NO_FATAL_FAILURE(Type(" WHERE moo"));
+    sim.Char(WXK_SPACE, wxMOD_CONTROL);
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_editor->AutoCompGetCurrentText() == "moorid"; }))
+        << m_editor->AutoCompGetCurrentText();
+    EXPECT_TRUE(KeyGives(WXK_RETURN, wxMOD_NONE, "SELECT * FROM moorings WHERE moorid"));
+    m_editor->SetValue("DROP TABLE moorings");
+    Run();
 }
 
 TEST_F(QueryEditorPage, CompletionOffersTheColumnsOfATableJustCreated) {
@@ -319,7 +344,7 @@ TEST_F(QueryEditorPage, TheHistoryListBringsATextBackAsOneStep) {
     m_editor->SetValue("my draft");
     {
         gui::ModalRecorder recorder([&](wxDialog* dialog) {
-            auto* list = dynamic_cast<wxSingleChoiceDialog*>(dialog);
+            auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(ID_HISTORY_LIST));
             if (!list) return static_cast<int>(wxID_CANCEL);
             list->SetSelection(1);
             return static_cast<int>(wxID_OK);
@@ -332,6 +357,86 @@ TEST_F(QueryEditorPage, TheHistoryListBringsATextBackAsOneStep) {
     EXPECT_EQ(m_editor->GetValue(), "SELECT 'older'");
     Focus();
     EXPECT_TRUE(KeyGives('z', wxMOD_CONTROL, "my draft"));
+}
+
+// A long line scrolls the text sideways; a short one put in its place, a
+// run, a history step and a resize show the text from its left edge again,
+// unless the caret is further right than the editor is wide.
+TEST_F(QueryEditorPage, TheTextShowsFromTheLeftOnceItFits) {
+    const std::string longLine = "SELECT '" + std::string(600, 'w') + "' FROM stars";
+    const auto scrolledLong = [&] {
+        m_editor->SetValue(longLine);
+        m_editor->GotoPos(m_editor->GetLength());
+        m_editor->EnsureCaretVisible();
+        return gui::PumpUntil([&] { return m_editor->GetXOffset() > 0; });
+    };
+    Focus();
+    ASSERT_TRUE(scrolledLong());
+    // Replaced with real keys by a short text, then run.
+    wxUIActionSimulator sim;
+    sim.Char('a', wxMOD_CONTROL);
+    sim.Text("SELECT 1");
+    ASSERT_TRUE(gui::PumpUntil([&] { return m_editor->GetValue() == "SELECT 1"; }));
+    sim.Char(WXK_F5);
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_editor->GetXOffset() == 0; }))
+        << m_editor->GetXOffset();
+    // Set from elsewhere (a canned statement, a Load).
+    ASSERT_TRUE(scrolledLong());
+    m_editor->SetValue("SELECT 2");
+    EXPECT_EQ(m_editor->GetXOffset(), 0);
+    // A history step to a short text.
+    ASSERT_TRUE(scrolledLong());
+    m_editor->RecordRun(longLine);
+    m_editor->RecordRun("SELECT 3");
+    EXPECT_TRUE(KeyGives(WXK_UP, wxMOD_CONTROL, "SELECT 3"));
+    EXPECT_EQ(m_editor->GetXOffset(), 0);
+    // The long text again with its caret at the start, scrolled by hand:
+    // a resize brings its left edge back.
+    m_editor->SetValue(longLine);
+    m_editor->GotoPos(0);
+    m_editor->SetXOffset(400);
+    ASSERT_EQ(m_editor->GetXOffset(), 400);
+    const wxSize size = m_frame->GetSize();
+    m_frame->SetSize(size.x + 40, size.y);
+    EXPECT_TRUE(gui::PumpUntil([&] { return m_editor->GetXOffset() == 0; }))
+        << m_editor->GetXOffset();
+    m_frame->SetSize(size);
+    // A caret at the end of the long line stays in sight.
+    ASSERT_TRUE(scrolledLong());
+    m_editor->ShowFromLeft();
+    EXPECT_GT(m_editor->GetXOffset(), 0);
+}
+
+// Ctrl+R opens the history narrowed to the texts holding what is typed.
+TEST_F(QueryEditorPage, CtrlRSearchesTheHistory) {
+    for (const char* sql :
+         {"SELECT name FROM stars", "SELECT 'marker one'", "SELECT 2", "select 'MARKER two'"}) {
+        m_editor->SetValue(sql);
+        Run();
+    }
+    m_editor->SetValue("draft");
+    Focus();
+    std::vector<wxString> shown;
+    {
+        gui::ModalRecorder recorder([&](wxDialog* dialog) {
+            auto* search = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(ID_HISTORY_SEARCH));
+            auto* list = dynamic_cast<wxListBox*>(dialog->FindWindow(ID_HISTORY_LIST));
+            if (!search || !list) return static_cast<int>(wxID_CANCEL);
+            search->SetValue("marker");
+            for (unsigned i = 0; i < list->GetCount(); ++i) shown.push_back(list->GetString(i));
+            list->SetSelection(1);
+            return static_cast<int>(wxID_OK);
+        });
+        wxUIActionSimulator sim;
+        sim.Char('r', wxMOD_CONTROL);
+        ASSERT_TRUE(gui::PumpUntil([&] { return !recorder.m_seen.empty(); }));
+        EXPECT_EQ(recorder.m_seen[0].title, "Query history");
+    }
+    EXPECT_EQ(shown, (std::vector<wxString>{"select 'MARKER two'", "SELECT 'marker one'"}));
+    EXPECT_EQ(m_editor->GetValue(), "SELECT 'marker one'");
+    // The first Ctrl+Up passes over the text the editor shows.
+    m_editor->SetValue("select 'MARKER two'");
+    EXPECT_TRUE(KeyGives(WXK_UP, wxMOD_CONTROL, "SELECT 2"));
 }
 
 namespace {

@@ -246,9 +246,11 @@ TEST_F(QueryPage, ANewResultStartsAtTheTopLeft) {
         gui::SendMenu(ID_RUN_QUERY_MENU);
         ASSERT_EQ(m_frame->QueryResult().m_rowCount, 301);
         pane->Scroll(1000, 1000);
+        // Scrolled away, the table's header stays in sight in a strip of its
+        // own, scrolled sideways with the page.
         ASSERT_TRUE(gui::PumpUntil([&] {
             const wxPoint start = pane->GetViewStart();
-            return start.x > 0 && start.y > 0 && !HeaderShownAtTopLeft(pane);
+            return start.x > 0 && start.y > 0;
         }));
 
         gui::Find<QueryEditor>(*m_frame, ID_QUERY_EDITOR)->SetValue(c.next);

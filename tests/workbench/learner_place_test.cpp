@@ -15,7 +15,11 @@ TEST(LearnerPlace, ComesBackAsItWasKept) {
     place.chapter = 20;
     place.passed = {0, 1, 2, 4, 19};
     place.taskFolded = true;
+    place.layout = {1024, 700, 420, 230};
     const PlaceValues values = PlaceToValues(place);
+    EXPECT_EQ(values.at(kPlaceWindowSize), "1024x700");
+    EXPECT_EQ(values.at(kPlaceGalaxyDivider), "420");
+    EXPECT_EQ(values.at(kPlaceResultDivider), "230");
     EXPECT_EQ(values.at(kPlaceChapter), "21");
     EXPECT_EQ(values.at(kPlacePassed), "1,2,3,5,20");
     EXPECT_EQ(PlaceFromValues(values), place);
@@ -46,6 +50,44 @@ TEST(LearnerPlace, ValuesThatMakeNoSenseReadAsMissing) {
     }
     EXPECT_EQ(PlaceFromValues({}), LearnerPlace());
     EXPECT_FALSE(PlaceFromValues({{kPlaceFolded, "yes"}}).taskFolded);
+}
+
+// A kept size or divider that is no number of pixels is read as missing (0),
+// and the window then opens as it does the first time.
+TEST(LearnerPlace, LayoutValuesThatMakeNoSenseReadAsMissing) {
+    const struct {
+        const char* size;
+        const char* divider;
+        int width, height, dividers;
+    } cases[] = {
+        {"800x600", "500", 800, 600, 500},
+        {" 1280x1024 ", " 7 ", 1280, 1024, 7},
+        {"100000x1", "100000", 100000, 1, 100000},
+        {"100001x600", "100001", 0, 0, 0},
+        {"-800x600", "-5", 0, 0, 0},
+        {"800x-600", "0", 0, 0, 0},
+        {"800", "5x", 0, 0, 0},
+        {"x600", "abc", 0, 0, 0},
+        {"800x600x4", "", 0, 0, 0},
+        {"99999999999x1", "99999999999", 0, 0, 0},
+        {"wide", "\xff", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("size '") + c.size + "' divider '" + c.divider + "'");
+        const WindowLayout layout = PlaceFromValues({{kPlaceWindowSize, c.size},
+                                                     {kPlaceGalaxyDivider, c.divider},
+                                                     {kPlaceResultDivider, c.divider}})
+                                        .layout;
+        EXPECT_EQ(layout.width, c.width);
+        EXPECT_EQ(layout.height, c.height);
+        EXPECT_EQ(layout.galaxyDivider, c.dividers);
+        EXPECT_EQ(layout.resultDivider, c.dividers);
+    }
+    // Nothing kept writes nothing.
+    const PlaceValues values = PlaceToValues(LearnerPlace());
+    EXPECT_EQ(values.count(kPlaceWindowSize) + values.count(kPlaceGalaxyDivider) +
+                  values.count(kPlaceResultDivider),
+              0u);
 }
 
 TEST(LearnerPlace, PassedLineNamesTheChaptersByNumber) {

@@ -162,4 +162,55 @@ TEST(QueryHistory, WalksBackAndForthLikeAShell) {
     EXPECT_EQ(text(history.Older("y")), "d");
 }
 
+// The text just run is the newest entry: the first Ctrl+Up passes over it
+// rather than bringing back what the editor already shows.
+TEST(QueryHistory, AStepBackPassesOverTheTextShown) {
+    support::TempDir dir;
+    QueryHistory history(dir / "h.txt");
+    for (const char* text : {"a", "b", "a", "c"}) history.Record(text);
+    const auto text = [](const std::string* shown) { return shown ? *shown : "<none>"; };
+    // Each step is given the text the step before brought back.
+    EXPECT_EQ(text(history.Older("c")), "a");
+    EXPECT_EQ(text(history.Older("a")), "b");
+    EXPECT_EQ(text(history.Older("b")), "a");
+    EXPECT_EQ(text(history.Older("a")), "<none>");
+    EXPECT_EQ(text(history.Newer("a")), "b");
+    // Forward, "c" (the newest) is the draft too: it comes once.
+    EXPECT_EQ(text(history.Newer("b")), "a");
+    EXPECT_EQ(text(history.Newer("a")), "c");
+    EXPECT_EQ(text(history.Newer("c")), "<none>");
+    // Entries equal to the shown text are all that is left: the walk stays.
+    QueryHistory same(dir / "same.txt");
+    for (const char* text : {"a", "b", "a"}) same.Record(text);
+    EXPECT_EQ(text(same.Older("b")), "a");
+    EXPECT_EQ(text(same.Older("a")), "b");
+    EXPECT_EQ(text(same.Older("b")), "a");
+    EXPECT_EQ(text(same.Older("a")), "<none>");
+    QueryHistory single(dir / "one.txt");
+    single.Record("x");
+    EXPECT_EQ(text(single.Older("x")), "<none>");
+    EXPECT_EQ(text(single.Newer()), "<none>");
+}
+
+TEST(QueryHistory, IsSearchedNewestFirstInEitherCase) {
+    support::TempDir dir;
+    QueryHistory history(dir / "h.txt");
+    for (const char* text : {"SELECT name FROM stars", "select count(*) from planets",
+                             "UPDATE stars SET x = 0", "SELECT 'Größe'"})
+        history.Record(text);
+    const struct {
+        const char* needle;
+        std::vector<std::size_t> found;
+    } cases[] = {
+        {"stars", {2, 0}}, {"SELECT", {3, 1, 0}}, {"FROM", {1, 0}},
+        {"Größe", {3}},    {"nowhere", {}},       {"", {3, 2, 1, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(history.Search(c.needle), c.found) << c.needle;
+    // A history at its bound of bytes is searched whole.
+    QueryHistory big(dir / "big.txt");
+    const std::string filler(QueryHistory::kMaxBytes / 8 - 16, 'x');
+    for (int i = 0; i < 8; ++i) big.Record(filler + std::to_string(i) + "needle");
+    EXPECT_EQ(big.Search("7NEEDLE"), (std::vector<std::size_t>{big.Entries().size() - 1}));
+}
+
 }  // namespace

@@ -128,13 +128,39 @@ const CompletionCase kCompletions[] = {
     {"SELECT where.| FROM stars where", {}, 0},
     {"SELECT nosuch.|", {}, 0},
     {"SELECT orphan.|", {}, 0},
-    // Elsewhere, every kind of word that begins so.
+    // Elsewhere, every kind of word that begins so, what the place takes first.
     {"sel|", {"SELECT"}, 3},
     {"SELECT sta|", {"starid", "stars"}, 3},
     {"SELECT * FROM sc|", {"scratch"}, 2},
     {"SELECT \"my|", {"\"my table\""}, 3},
     {"SELECT ti|", {"TIES"}, 2},
-    {"SELECT gr|", {"GROUP", "GROUPS", "größe"}, 2},
+    {"SELECT gr|", {"größe", "GROUP", "GROUPS"}, 2},
+    // Tables first where a table is named.
+    {"SELECT * FROM st|", {"stars", "starid"}, 2},
+    {"SELECT * FROM scratch JOIN st|", {"stars", "starid"}, 2},
+    {"INSERT INTO st|", {"stars", "starid"}, 2},
+    {"UPDATE st|", {"stars", "starid"}, 2},
+    {"DELETE FROM \"my|", {"\"my table\""}, 3},
+    // Columns of the statement's own tables first, then other columns.
+    {"SELECT n| FROM stars",
+     {"name", "NATURAL", "NO", "NOT", "NOTHING", "NOTNULL", "NULL", "NULLS"},
+     1},
+    {"SELECT a| FROM scratch",
+     {"a", "ABORT", "ACTION", "ADD", "AFTER", "ALL", "ALTER", "ALWAYS", "ANALYZE", "AND", "AS",
+      "ASC", "ATTACH", "AUTOINCREMENT"},
+     1},
+    {"SELECT * FROM stars WHERE t|",
+     {"tbl_name", "type", "TABLE", "TEMP", "TEMPORARY", "THEN", "TIES", "TO", "TRANSACTION",
+      "TRIGGER"},
+     1},
+    {"SELECT * FROM \"my table\" WHERE st|", {"starid", "stars"}, 2},
+    {"SELECT * FROM \"my table\" WHERE gr|", {"größe", "GROUP", "GROUPS"}, 2},
+    {"UPDATE stars SET st|", {"starid", "stars"}, 2},
+    {"SELECT 1 FROM stars JOIN scratch ON b|",
+     {"b", "BEFORE", "BEGIN", "BETWEEN", "bright", "BY"},
+     1},
+    // The clause of this statement, not of the one before it.
+    {"SELECT * FROM stars; SELECT st|", {"starid", "stars"}, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Completing, testing::ValuesIn(kCompletions));
