@@ -20,8 +20,8 @@
 #include "guide/archive_entries.h"
 #include "guide/archive_pages.h"
 #include "ui/ids.h"
-#include "ui/query_drop_target.h"
 #include "ui/pinned_header.h"
+#include "ui/query_drop_target.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
