@@ -73,23 +73,27 @@ else
         fail "the file's text was not in the editor: $(cat "$work/orbitra.ini" 2>&1)"
 fi
 
-# A folder named as the file: Load's error box, over the window.
+# A folder or a FIFO named as the file: Load's error box, over the window
+# (a FIFO is refused before it is opened, so nothing waits for a writer).
 mkdir "$work/a folder.sql"
-start_program "$work" "$program" "$work/a folder.sql"
-if [ -z "$window" ]; then
-    fail "with a folder: no main window: $(cat "$work/err")"
-else
+mkfifo "$work/a pipe.sql"
+for odd in "a folder.sql" "a pipe.sql"; do
+    start_program "$work" "$program" "$work/$odd"
+    if [ -z "$window" ]; then
+        fail "with $odd: no main window: $(cat "$work/err")"
+        continue
+    fi
     box=""
     for _ in $(seq 100); do
         box=$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null | head -n 1)
         [ -n "$box" ] && break
         sleep 0.1
     done
-    [ -n "$box" ] || fail "with a folder: no error box"
+    [ -n "$box" ] || fail "with $odd: no error box"
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     pid=""
-fi
+done
 
 if [ "$failures" -eq 0 ]; then echo "command line: all checks passed"; fi
 exit $((failures > 0))
