@@ -13,11 +13,11 @@ RUN_PACKAGES := build-essential cmake pkg-config \
 	libwxgtk3.2-dev libgtk-3-dev libsqlite3-dev \
 	libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri \
 	imagemagick librsvg2-bin librsvg2-common fonts-dejavu-core
-# What only the tests, the benchmarks and the developer's tools add.
+# What only the tests, the benchmarks and the developer's tools add, also
+# without recommends: none is needed.
 DEV_PACKAGES := clang-format libgtest-dev libbenchmark-dev sqlite3 time \
 	xvfb xauth x11-utils xdotool desktop-file-utils python3
 
-SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 RUN_DIR := $(BUILD_DIR)/run
 XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
@@ -31,7 +31,7 @@ PROGRAM_CONFIG := $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,\
 DEV_CONFIG := -DORBITRA_BUILD_TESTS=ON -DORBITRA_BUILD_BENCHMARKS=ON
 
 .PHONY: run test bench deps deps-program configure build program install screenshot clean \
-	format-check
+	format-check deb deb-check
 
 run: program
 	@if [ ! -e $(RUN_DIR)/orbitra.db ] && [ -x $(BUILD_DIR)/bin/orbitra-gen ]; then \
@@ -46,23 +46,13 @@ test: build
 bench: build
 	cd $(BUILD_DIR) && $(XVFB) cmake --build . --target run_benchmarks
 
-# Installs those of the packages $(1) that are missing, with apt-get options $(2).
-define install_missing
-	@missing=$$(for p in $(1); do \
-		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
-	done); \
-	if [ -n "$$missing" ]; then \
-		echo "Installing:" $$missing; \
-		$(SUDO) apt-get update -qq && \
-		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $(2) $$missing; \
-	fi
-endef
-
+# Both install what is missing through dist/install_packages.sh: as root,
+# through sudo, or with a message naming the line to run as root.
 deps-program:
-	$(call install_missing,$(RUN_PACKAGES),--no-install-recommends)
+	@bash dist/install_packages.sh "that Orbitra needs" $(RUN_PACKAGES)
 
 deps:
-	$(call install_missing,$(RUN_PACKAGES) $(DEV_PACKAGES))
+	@bash dist/install_packages.sh "that Orbitra and its tests need" $(RUN_PACKAGES) $(DEV_PACKAGES)
 
 program: deps-program
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(PROGRAM_CONFIG) $(CMAKE_ARGS)
@@ -80,6 +70,31 @@ format-check: configure
 
 install: program
 	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix "$(PREFIX)")
+
+# `make deb` builds orbitra_VERSION_ARCH.deb in $(DEB_DIR) from the install
+# rules, with Debian's build flags and every date from the last commit, so a
+# second build of one commit gives the same files. `make deb-check` adds the
+# checkers and runs them on it (lintian, appstreamcli, desktop-file-validate),
+# then starts the packaged program from a scratch root on a virtual screen.
+DEB_DIR ?= build-deb
+DEB_CHECK_PACKAGES := lintian appstream desktop-file-utils xvfb xauth xdotool
+# Debian's flags map the source folder away; the build folder goes too, so
+# that the folder a package is built in leaves no trace in it.
+DEB_MAP = -ffile-prefix-map=$(abspath $(DEB_DIR))=.
+deb: deps-program
+	SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || date +%s) && export SOURCE_DATE_EPOCH && \
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+		-DORBITRA_BUILD_TESTS=OFF -DORBITRA_BUILD_BENCHMARKS=OFF \
+		-DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS) $(DEB_MAP)" \
+		-DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS) $(DEB_MAP)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_ARGS) && \
+	cmake --build $(DEB_DIR) -j $(JOBS) && \
+	cd $(DEB_DIR) && cpack -G DEB
+
+deb-check: deb
+	@bash dist/install_packages.sh "that checking the package needs" $(DEB_CHECK_PACKAGES)
+	bash dist/check_deb.sh $(DEB_DIR)/orbitra_*.deb
 
 screenshot: build
 	bash dist/screenshot.sh $(BUILD_DIR) docs/screenshot.png

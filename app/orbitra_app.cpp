@@ -4,6 +4,8 @@
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
 #include <wx/image.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
 
 #include <clocale>
 #include <cstdio>
@@ -18,13 +20,32 @@
 #include "galaxy/galaxy_file.h"
 #include "orbitra_version.h"
 #include "ui/main_window.h"
+#include "workbench/learner_files.h"
 
 wxIMPLEMENT_CLASS(OrbitraApp, wxApp);
 
 wxBEGIN_EVENT_TABLE(OrbitraApp, wxApp)
 wxEND_EVENT_TABLE()
 
-OrbitraApp::OrbitraApp() {
+namespace {
+
+// An installed program reads its guide and icon where they are installed and
+// keeps the learner's place and history in the XDG folders; a build's keeps
+// everything in its working directory.
+LearnerFiles FindLearnerFiles() {
+    const std::string share =
+        InstalledShareDir(wxStandardPaths::Get().GetExecutablePath().utf8_string());
+    if (!share.empty()) {
+        // The guide's pages are named "file:orbitra.dat#zip:..." wherever it is.
+        wxLocalFSHandler::Chroot(wxString::FromUTF8(share + "/"));
+    }
+    return PlaceLearnerFiles([](const char* name) { return std::getenv(name); },
+                             wxGetCwd().utf8_string(), share);
+}
+
+}  // namespace
+
+OrbitraApp::OrbitraApp(const wxString& queryFile) : m_queryFile(queryFile) {
     SetUpAllocator();
     SetUpEngine();
     // What a regeneration killed midway (by this program or orbitra-gen) left.
@@ -41,7 +62,7 @@ OrbitraApp::OrbitraApp() {
 }
 
 bool OrbitraApp::OnInit() {
-    // The base OnInit is not called: command-line arguments are ignored.
+    // The base OnInit is not called: main() has read the command line.
     // The toolkit took the desktop's locale; numbers that the engine prints
     // are read back with atof, so the decimal separator stays a point.
     std::setlocale(LC_NUMERIC, "C");
@@ -50,10 +71,18 @@ bool OrbitraApp::OnInit() {
     wxFileSystem::AddHandler(new wxZipFSHandler);
     wxInitAllImageHandlers();
     UseDesktopLanguage();
+    LearnerFiles files = FindLearnerFiles();
+    const wxString problem = wxString::FromUTF8(files.problem);
     Orbitra* frame =
         new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra " ORBITRA_VERSION), wxDefaultPosition,
-                    wxSize(800, 600), kMainWindowStyle, WindowAccess());
+                    wxSize(800, 600), kMainWindowStyle, WindowAccess(), std::move(files));
     frame->Show(true);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "Orbitra: %s\n", problem.utf8_str().data());
+        frame->CallAfter(
+            [frame, problem] { wxMessageBox(problem, "Orbitra", wxOK | wxICON_WARNING, frame); });
+    }
+    if (!m_queryFile.empty()) frame->StartWithQueryFile(m_queryFile);
     return true;
 }
 

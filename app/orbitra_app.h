@@ -9,7 +9,8 @@ struct sqlite3;
 
 class OrbitraApp : public wxApp {
   public:
-    OrbitraApp();
+    // `queryFile`, when not empty, goes into the editor as Load would put it.
+    explicit OrbitraApp(const wxString& queryFile = wxString());
     bool OnInit() override;
     int OnExit() override;
 
@@ -33,6 +34,7 @@ class OrbitraApp : public wxApp {
   private:
     // Regeneration replaces the connection; borrowed afresh at every use.
     ConnectionOwner m_galaxy;
+    const wxString m_queryFile;
 
     wxDECLARE_CLASS(OrbitraApp);
     wxDECLARE_EVENT_TABLE();

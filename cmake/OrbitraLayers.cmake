@@ -8,7 +8,7 @@
 # test folder_edges_allowed runs the same check.
 set(ORBITRA_LAYER_FOLDERS app ui workbench query galaxy view guide)
 set(allowed_edges
-  "app -> ui galaxy"
+  "app -> ui workbench galaxy"
   "ui -> workbench query galaxy view guide"
   "workbench -> query galaxy guide"
   "view -> query"

@@ -15,7 +15,7 @@ endforeach()
 string(REPLACE "%" "%%" quoted "${quoted}")
 set(ORBITRA_DESKTOP_EXEC "\"${quoted}\"")
 
-set(entry "${ORBITRA_DESKTOP_WORK_DIR}/orbitra.desktop")
+set(entry "${ORBITRA_DESKTOP_WORK_DIR}/${ORBITRA_APP_ID}.desktop")
 configure_file("${ORBITRA_DESKTOP_TEMPLATE}" "${entry}" @ONLY)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/${ORBITRA_INSTALL_DATADIR}/applications"
      TYPE FILE FILES "${entry}")

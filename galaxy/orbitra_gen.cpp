@@ -12,17 +12,34 @@
 #include "galaxy/engine_setup.h"
 #include "galaxy/galaxy_build.h"
 #include "galaxy/galaxy_generator.h"
+#include "orbitra_version.h"
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: orbitra-gen MODE FILE    write a fresh galaxy database to FILE\n"
+    "       orbitra-gen MODE --sql   print the statements of a run\n"
+    "MODE: 1 = 25k spiral with planets and moons, 2 = 10k spiral, 3 = 1k sphere\n"
+    "FILE must be new or an SQLite database; --force before MODE replaces any file\n";
+
 int Usage() {
-    std::fputs(
-        "usage: orbitra-gen MODE FILE    write a fresh galaxy database to FILE\n"
-        "       orbitra-gen MODE --sql   print the statements of a run\n"
-        "MODE: 1 = 25k spiral with planets and moons, 2 = 10k spiral, 3 = 1k sphere\n"
-        "FILE must be new or an SQLite database; --force before MODE replaces any file\n",
-        stderr);
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+// --help and --version alone answer on standard output.
+bool Answered(int argc, char** argv) {
+    if (argc != 2) return false;
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs(kUsage, stdout);
+        std::fputs("       orbitra-gen --help | --version\n", stdout);
+        return true;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("orbitra-gen " ORBITRA_VERSION "\n", stdout);
+        return true;
+    }
+    return false;
 }
 
 // Every statement on its own line, ended with ';' so that a shell can split them.
@@ -67,6 +84,7 @@ std::string RefusalFor(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (Answered(argc, argv)) return std::fflush(stdout) == 0 ? 0 : 1;
     const bool force = argc > 1 && std::strcmp(argv[1], "--force") == 0;
     if (argc != (force ? 4 : 3)) return Usage();
     const char* modeText = argv[force ? 2 : 1];

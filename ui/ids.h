@@ -55,6 +55,10 @@ enum OrbitraId {
     ID_PASSED_LINE = 10048,
     // The task strip's way to the "Schema" page.
     ID_TASK_SCHEMA = 10049,
+    // File > "Recent queries", and its entries, the newest first.
+    ID_RECENT_QUERIES_MENU = 10060,
+    ID_RECENT_QUERY_FIRST = 10061,
+    ID_RECENT_QUERY_LAST = 10070,
     // The divider between the result pane and the editor.
     ID_RESULT_SPLITTER = 10082,
     // The history dialog's search field and list.

@@ -28,6 +28,7 @@
 #include "ui/screen_reader.h"
 #include "ui/tab_room.h"
 #include "ui/theme_pages.h"
+#include "ui/query_drop_target.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 
@@ -46,10 +47,7 @@ constexpr int kMinGalaxyWidth = 150;
 constexpr int kMinNotebookWidth = 280;
 constexpr int kFirstSashPosition = 500;
 
-// The texts the learner ran, beside the galaxy in the working directory.
-constexpr const char* kQueryHistoryFile = "orbitra-history.txt";
-
-wxMenu* BuildFileMenu() {
+wxMenu* BuildFileMenu(wxMenu* recentQueries) {
     auto* radical = new wxMenu;
     radical->Append(ID_REGENERATE_25K, wxGetTranslation("Regenerate database (25k)"), "");
     radical->Append(ID_REGENERATE_10K, wxGetTranslation("Regenerate database (10k)"), "");
@@ -57,8 +55,9 @@ wxMenu* BuildFileMenu() {
     auto* file = new wxMenu;
     file->Append(ID_RADICAL_MENU, wxGetTranslation("Radical operations"), radical);
     file->AppendSeparator();
-    file->Append(ID_SAVE_QUERY_MENU, wxGetTranslation("&Save query.."), "");
-    file->Append(ID_LOAD_QUERY_MENU, wxGetTranslation("&Load query.."), "");
+    file->Append(ID_SAVE_QUERY_MENU, wxGetTranslation("&Save query..") + "\tCtrl+S", "");
+    file->Append(ID_LOAD_QUERY_MENU, wxGetTranslation("&Load query..") + "\tCtrl+O", "");
+    file->Append(ID_RECENT_QUERIES_MENU, wxGetTranslation("Recent queries"), recentQueries);
     file->AppendSeparator();
     file->Append(ID_QUIT, wxGetTranslation("&Quit"), "");
     return file;
@@ -98,8 +97,8 @@ wxMenu* BuildHelpMenu() {
 }  // namespace
 
 Orbitra::Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-                 const wxSize& size, long style, ConnectionOwner& galaxy)
-    : m_galaxy(galaxy) {
+                 const wxSize& size, long style, ConnectionOwner& galaxy, LearnerFiles files)
+    : m_galaxy(galaxy), m_files(std::move(files)) {
     Create(parent, id, caption, pos, size, style);
 }
 
@@ -125,7 +124,7 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
     {
         // A missing icon file only leaves the toolkit's default icon.
         wxLogNull quiet;
-        wxIcon icon("orbitra.ico", wxBITMAP_TYPE_ICO);
+        wxIcon icon(wxString::FromUTF8(m_files.icon), wxBITMAP_TYPE_ICO);
         if (icon.IsOk()) SetIcon(icon);
     }
     StartGuide();
@@ -152,7 +151,9 @@ void Orbitra::BuildControls() {
 
 void Orbitra::BuildMenus() {
     auto* menuBar = new wxMenuBar;
-    menuBar->Append(BuildFileMenu(), wxGetTranslation("&File"));
+    auto* recentQueries = new wxMenu;
+    m_recentQueries.UseMenu(recentQueries);
+    menuBar->Append(BuildFileMenu(recentQueries), wxGetTranslation("&File"));
     menuBar->Append(BuildSqlMenu(), wxGetTranslation("&SQL"));
     menuBar->Append(BuildHelpMenu(), wxGetTranslation("&Help"));
     AddDesktopMenus(menuBar);
@@ -259,7 +260,9 @@ void Orbitra::BuildQueryPageControls() {
         new wxStaticText(editorPanel, wxID_STATIC, wxGetTranslation("Query Editor"),
                          wxDefaultPosition, wxDefaultSize, 0);
     editorColumn->Add(editorCaption, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_queryEditor = new QueryEditor(editorPanel, ID_QUERY_EDITOR, kQueryHistoryFile);
+    m_queryEditor = new QueryEditor(editorPanel, ID_QUERY_EDITOR, m_files.history);
+    m_queryEditor->SetDropTarget(
+        new QueryDropTarget(m_queryEditor, [this](const wxString& path) { LoadQueryFrom(path); }));
     // Read when completion is first asked for, not at start; never while a
     // run has the connection on its own thread (the borrow is then null).
     m_queryEditor->SetSchemaSource([this] { return m_galaxy.Borrow(); });

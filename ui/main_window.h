@@ -1,6 +1,7 @@
 // The main window: every pane, and the state that the commands share.
 #pragma once
 
+#include <wx/filehistory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/timer.h>
@@ -15,7 +16,9 @@
 #include "guide/chapter_checks.h"
 #include "query/background_run.h"
 #include "query/result_table.h"
+#include "ui/ids.h"
 #include "ui/query_editor.h"
+#include "workbench/learner_files.h"
 #include "workbench/learner_place.h"
 #include "workbench/schema_stamp.h"
 
@@ -38,9 +41,10 @@ inline constexpr long kMainWindowStyle =
 class Orbitra : public wxFrame {
   public:
     // `galaxy` lends every command the galaxy connection; it outlives the
-    // window.
+    // window. `files`: where the place, the history, the icon are (by
+    // default, in the working directory).
     Orbitra(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
-            const wxSize& size, long style, ConnectionOwner& galaxy);
+            const wxSize& size, long style, ConnectionOwner& galaxy, LearnerFiles files = {});
 
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& pos,
                 const wxSize& size, long style);
@@ -54,6 +58,9 @@ class Orbitra : public wxFrame {
     // The "Schema" page, while it is the one shown, read again from the
     // connection (workbench_commands.cpp).
     void RefreshSchema();
+    // The query file named on the command line, read as Load reads it; it
+    // takes the place of the kept editor text (query_file_commands.cpp).
+    void StartWithQueryFile(const wxString& path);
 
     // The result tables of the last run and of the last verdict, and the
     // guide's three faces, as the pages and the picture show them.
@@ -71,6 +78,18 @@ class Orbitra : public wxFrame {
     void OnCannedStatement(wxCommandEvent& event);
     void OnLoadQuery(wxCommandEvent& event);
     void OnSaveQuery(wxCommandEvent& event);
+    void OnRecentQuery(wxCommandEvent& event);
+    // Load's part after its dialog, for a recent or a dropped file too: the
+    // file in the editor (an undoable edit) or Load's error box; whether it
+    // was read.
+    bool LoadQueryFrom(const wxString& path);
+    // The file's folder is the dialogs' next, the file the newest recent one.
+    void RememberQueryFile(const wxString& path);
+    wxString QueryDialogFolder() const;
+    // The query files last loaded or saved, kept in the place file; the
+    // folder last used, empty when none was.
+    wxFileHistory m_recentQueries{kRecentQueries, ID_RECENT_QUERY_FIRST};
+    wxString m_queryFolder;
     // The query editor's history list (editor_commands.cpp).
     void OnQueryHistory(wxCommandEvent& event);
 
@@ -230,6 +249,7 @@ class Orbitra : public wxFrame {
     wxString m_lastHeadline;
 
     ConnectionOwner& m_galaxy;
+    const LearnerFiles m_files;
     // Where the learner last put the sash (or where it starts), kept while a
     // narrow window holds it further left.
     int m_sashWanted = 0;

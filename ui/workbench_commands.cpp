@@ -43,7 +43,12 @@ std::string ArchiveText(const char* entry) {
     return text;
 }
 
-wxString PlacePath() { return wxFileName(wxGetCwd(), kPlaceFile).GetFullPath(); }
+// A name without a folder is in the working directory.
+wxString PlacePath(const std::string& place) {
+    wxFileName name(wxString::FromUTF8(place));
+    name.MakeAbsolute();
+    return name.GetFullPath();
+}
 
 wxNotebook* NotebookOf(wxWindow* page) { return wxDynamicCast(page->GetParent(), wxNotebook); }
 
@@ -165,7 +170,7 @@ void Orbitra::ShowPassed() {
 // The kept editor text, which may be megabytes, is read after the window's
 // first frame (OnIdleRestoreText); the rest of the place is needed for it.
 void Orbitra::RestorePlace() {
-    const PlaceReading reading = ReadPlaceFile(PlacePath(), false);
+    const PlaceReading reading = ReadPlaceFile(PlacePath(m_files.place), false);
     m_placeProblem = reading.problem;
     const LearnerPlace& place = reading.place;
     m_passed = place.passed;
@@ -177,6 +182,10 @@ void Orbitra::RestorePlace() {
     m_taskFolded = place.taskFolded;
     m_editorZoom = place.editorZoom;
     if (m_taskStrip) m_taskStrip->SetFolded(m_taskFolded);
+    m_queryFolder = wxString::FromUTF8(place.queryFolder);
+    // Each one added goes on top: the oldest first.
+    for (auto path = place.recentQueries.rbegin(); path != place.recentQueries.rend(); ++path)
+        m_recentQueries.AddFileToHistory(wxString::FromUTF8(*path));
     RestoreLayout(place.layout);
     ShowPassed();
 }
@@ -201,7 +210,7 @@ void Orbitra::OnIdleRestoreText(wxIdleEvent& event) {
 void Orbitra::ReadKeptText() {
     if (!m_textPending) return;
     m_textPending = false;
-    const std::string text = ReadPlaceFile(PlacePath()).place.editorText;
+    const std::string text = ReadPlaceFile(PlacePath(m_files.place)).place.editorText;
     m_textToRestore = wxString::FromUTF8(text.data(), text.size());
 }
 
@@ -220,7 +229,10 @@ void Orbitra::KeepPlace() {
     place.chapter = selection >= 0 ? selection : kChapterCount - 1;
     place.passed = m_passed;
     place.taskFolded = m_taskStrip ? m_taskStrip->IsFolded() : m_taskFolded;
+    place.queryFolder = m_queryFolder.utf8_string();
+    for (size_t i = 0; i < m_recentQueries.GetCount(); ++i)
+        place.recentQueries.push_back(m_recentQueries.GetHistoryFile(i).utf8_string());
     place.layout = CurrentLayout();
     place.editorZoom = m_queryEditor ? m_queryEditor->GetZoom() : m_editorZoom;
-    WritePlaceFile(PlacePath(), place);
+    WritePlaceFile(PlacePath(m_files.place), place);
 }

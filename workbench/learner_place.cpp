@@ -58,6 +58,15 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// A kept path as the file menu could list it: absolute, one line, of no
+// control character; a damaged entry is dropped.
+bool UsablePath(const std::string& path) {
+    if (path.empty() || path[0] != '/' || path.size() > 4096) return false;
+    for (unsigned char c : path)
+        if (c < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 }  // namespace
 
 bool WindowLayout::operator==(const WindowLayout& other) const {
@@ -68,7 +77,8 @@ bool WindowLayout::operator==(const WindowLayout& other) const {
 bool LearnerPlace::operator==(const LearnerPlace& other) const {
     return editorText == other.editorText && chapter == other.chapter && passed == other.passed &&
            taskFolded == other.taskFolded && layout == other.layout &&
-           editorZoom == other.editorZoom;
+           editorZoom == other.editorZoom && queryFolder == other.queryFolder &&
+           recentQueries == other.recentQueries;
 }
 
 PlaceValues PlaceToValues(const LearnerPlace& place) {
@@ -91,6 +101,12 @@ PlaceValues PlaceToValues(const LearnerPlace& place) {
     if (layout.resultDivider > 0)
         values[kPlaceResultDivider] = std::to_string(layout.resultDivider);
     values[kPlaceZoom] = std::to_string(place.editorZoom);
+    if (UsablePath(place.queryFolder)) values[kPlaceFolder] = place.queryFolder;
+    int kept = 0;
+    for (const std::string& path : place.recentQueries) {
+        if (kept == kRecentQueries) break;
+        if (UsablePath(path)) values[kPlaceRecent + std::to_string(++kept)] = path;
+    }
     return values;
 }
 
@@ -127,6 +143,15 @@ LearnerPlace PlaceFromValues(const PlaceValues& values) {
     if (const std::string* divider = Find(values, kPlaceResultDivider))
         place.layout.resultDivider = Pixels(Trimmed(*divider));
     if (const std::string* zoom = Find(values, kPlaceZoom)) place.editorZoom = Zoom(Trimmed(*zoom));
+    if (const std::string* folder = Find(values, kPlaceFolder); folder && UsablePath(*folder))
+        place.queryFolder = *folder;
+    for (int i = 1; i <= kRecentQueries; ++i) {
+        const std::string* path = Find(values, (kPlaceRecent + std::to_string(i)).c_str());
+        if (!path || !UsablePath(*path)) continue;
+        bool seen = false;
+        for (const std::string& kept : place.recentQueries) seen = seen || kept == *path;
+        if (!seen) place.recentQueries.push_back(*path);
+    }
     return place;
 }
 

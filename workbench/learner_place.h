@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 // The window as the learner left it, in pixels; 0 where nothing is kept.
 struct WindowLayout {
@@ -33,6 +34,11 @@ struct LearnerPlace {
     // The editor's zoom: points added to its font's size, kLeastEditorZoom
     // to kMostEditorZoom.
     int editorZoom = 0;
+    // The folder of the query file last loaded or saved; empty when none was.
+    std::string queryFolder;
+    // The query files last loaded or saved, newest first: absolute paths, at
+    // most kRecentQueries, none twice.
+    std::vector<std::string> recentQueries;
 
     bool operator==(const LearnerPlace& other) const;
 };
@@ -57,6 +63,10 @@ inline constexpr const char* kPlaceZoom = "editor_zoom";
 // The editor's (Scintilla's) own bounds of its zoom.
 inline constexpr int kLeastEditorZoom = -10;
 inline constexpr int kMostEditorZoom = 20;
+inline constexpr const char* kPlaceFolder = "query_folder";
+// recent_query_1 (the newest) to recent_query_10.
+inline constexpr const char* kPlaceRecent = "recent_query_";
+inline constexpr int kRecentQueries = 10;
 
 // Chapters are kept by their number in the list (1 for the first entry), so
 // the file reads as the list does; `passed` as numbers separated by commas;

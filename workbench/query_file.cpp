@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "galaxy/file_replace.h"
 
@@ -171,4 +173,20 @@ bool WriteQueryFile(const char* path, const std::string& bytes, std::string& err
         return false;
     }
     return true;
+}
+
+bool IsProgramFile(const std::string& name) {
+    for (const char* own : {"orbitra.db", "orbitra.db-journal", "orbitra.db-wal", "orbitra.db-shm",
+                            "orbitra.ini", "orbitra-history.txt", "orbitra.dat", "orbitra.ico"})
+        if (name == own) return true;
+    return false;
+}
+
+std::string DialogFolder(const std::string& lastUsed, const std::string& documents,
+                         bool installed) {
+    std::error_code error;
+    if (!lastUsed.empty() && std::filesystem::is_directory(lastUsed, error)) return lastUsed;
+    if (installed && !documents.empty() && std::filesystem::is_directory(documents, error))
+        return documents;
+    return "";
 }

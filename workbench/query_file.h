@@ -8,6 +8,17 @@
 // On failure returns false with the reason in `error` and leaves `text` alone.
 bool ReadQueryFile(const char* path, std::string& text, std::string& error);
 
+// The program's own files, which Load and Save never offer as queries: the
+// galaxy and its engine's side files, the place, the history, the guide, the
+// icon. `name` is a file name without its folder.
+bool IsProgramFile(const std::string& name);
+
+// The folder a Load or Save dialog opens in: the one last used while it is a
+// folder; else, for an installed program, the learner's documents folder
+// while it is one; else empty (the working directory, where `make run` keeps
+// everything).
+std::string DialogFolder(const std::string& lastUsed, const std::string& documents, bool installed);
+
 // A save's temporary file is `<name>.saving-` and a ReplacementFile's letters.
 inline constexpr const char* kQueryTemporaryTag = ".saving-";
 

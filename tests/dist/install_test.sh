@@ -54,16 +54,16 @@ for size in 16 32 48 64 128 256; do
     check "hicolor icon ${size}x${size}" \
         equals "$(identify -format '%m %wx%h' "$icon" 2>&1)" "PNG ${size}x${size}"
 done
-entry="$prefix/share/applications/orbitra.desktop"
+entry="$prefix/share/applications/org.orbitra.Orbitra.desktop"
 check "desktop entry is valid" desktop-file-validate --no-hints "$entry"
-for line in Type=Application Categories=Education\;Database\; Icon=orbitra Terminal=false; do
+for line in Type=Application Categories=Education\;Database\; MimeType=application/sql\;text/x-sql\; Icon=orbitra Terminal=false; do
     check "desktop entry has $line" grep -qxF "$line" "$entry"
 done
 # The Exec value unescaped as a string, then split as its quoting rules say,
 # which for double quotes are the shell's.
 exec_line=$(sed -n 's/^Exec=//p' "$entry" | sed 's/\\\\/\\/g; s/%%/%/g')
 eval "set -- $exec_line"
-check "desktop entry starts the installed launcher" equals "$*" "$prefix/bin/orbitra"
+check "desktop entry starts the installed launcher with the file" equals "$*" "$prefix/bin/orbitra %f"
 launcher=$1
 
 # --- Starting it as a learner ---------------------------------------------
@@ -108,18 +108,14 @@ check "the program runs in the learner's data directory" \
     equals "$(readlink "/proc/$pid/cwd")" "$data"
 stop
 check "first start seeds a 25k galaxy" equals "$(stars)" 25000
-check "first start copies the guide" cmp -s "$prefix/share/orbitra/orbitra.dat" "$data/orbitra.dat"
+check "the guide and the icon stay where they are installed" test ! -e "$data/orbitra.dat" -a ! -e "$data/orbitra.ico"
 
-# The learner changes the galaxy; an older guide stands in for one left from a
-# previous install.
+# The learner changes the galaxy.
 sqlite3 "$db" "DELETE FROM stars WHERE starid>100"
-echo "left from an old install" >"$data/orbitra.dat"
-touch -d 2001-01-01 "$data/orbitra.dat"
 start
 check "second start shows the main window" see_main_window
 stop
 check "second start keeps the changed galaxy" equals "$(stars)" 100
-check "second start refreshes an older guide" cmp -s "$prefix/share/orbitra/orbitra.dat" "$data/orbitra.dat"
 
 rm -f "$db"
 start

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "orbitra_version.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -174,4 +175,39 @@ TEST_F(OrbitraGen, KeepsADamagedGalaxyBesideTheNewOneUnlessForced) {
     std::ofstream(Path("notes.txt")) << "my notes";
     EXPECT_EQ(Shell(m_tool + " --force 3 " + Path("notes.txt")).status, 0);
     EXPECT_FALSE(fs::exists(Path("notes.txt.damaged")));
+}
+
+// --help and --version alone answer on standard output, touching nothing; any
+// other use of them is a wrong command line, answered on standard error.
+TEST_F(OrbitraGen, AnswersHelpAndVersionOnStandardOutput) {
+    const std::string help =
+        "usage: orbitra-gen MODE FILE    write a fresh galaxy database to FILE\n"
+        "       orbitra-gen MODE --sql   print the statements of a run\n"
+        "MODE: 1 = 25k spiral with planets and moons, 2 = 10k spiral, 3 = 1k sphere\n"
+        "FILE must be new or an SQLite database; --force before MODE replaces any file\n"
+        "       orbitra-gen --help | --version\n";
+    const std::string usage = help.substr(0, help.rfind("       orbitra-gen --help"));
+    const struct {
+        std::string arguments;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"--help", 0, help, ""},
+        {"-h", 0, help, ""},
+        {"--version", 0, std::string("orbitra-gen ") + ORBITRA_VERSION + "\n", ""},
+        {"--help 3 " + Path("x.db"), 2, "", usage},
+        {"--version --help", 2, "", usage},
+        {"--bogus", 2, "", usage},
+    };
+    for (const auto& c : cases) {
+        // The subshells keep the one stream apart from the one that Shell folds in.
+        const std::string command = "cd " + m_dir.string() + " && " + m_tool + " " + c.arguments;
+        const Result out = Shell("(" + command + " 2>/dev/null)");
+        const Result err = Shell("(" + command + " >/dev/null)");
+        EXPECT_EQ(out.status, c.status) << c.arguments;
+        EXPECT_EQ(out.out, c.out) << c.arguments;
+        EXPECT_EQ(err.out, c.err) << c.arguments;
+    }
+    EXPECT_TRUE(fs::is_empty(m_dir));
 }

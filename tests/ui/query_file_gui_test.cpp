@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/filedlg.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -162,8 +163,8 @@ TEST(QueryFiles, TypedFullPathIsTheFileUsedAndTheDialogsAreAsShown) {
     }
     EXPECT_EQ(Bytes(elsewhere / "victim.txt"), "SELECT 'saved ★'");
     EXPECT_EQ(Bytes(work / "victim.txt"), "SELECT 'working directory copy'");
-    EXPECT_EQ(save.offered, "query.txt");
-    EXPECT_EQ(save.wildcard, "txt files (*.txt)|*.txt");
+    EXPECT_EQ(save.offered, "query.sql");
+    EXPECT_EQ(save.wildcard, "SQL files (*.sql)|*.sql|txt files (*.txt)|*.txt|All files|*");
     EXPECT_TRUE(save.overwritePrompt);
 
     Shown load;
@@ -176,9 +177,24 @@ TEST(QueryFiles, TypedFullPathIsTheFileUsedAndTheDialogsAreAsShown) {
     }
     EXPECT_EQ(gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR)->GetValue().utf8_string(),
               "SELECT 'Ångström ★'\nFROM stars");
-    EXPECT_EQ(load.offered, "query.txt");
-    EXPECT_EQ(load.wildcard, "txt files (*.txt)|*.txt");
+    EXPECT_EQ(load.offered, "query.sql");
+    EXPECT_EQ(load.wildcard, "SQL files (*.sql)|*.sql|txt files (*.txt)|*.txt|All files|*");
     EXPECT_FALSE(load.overwritePrompt);
+    // The next dialog opens where these two were, and both are recent queries.
+    Shown next;
+    {
+        gui::ModalRecorder recorder([&](wxDialog* dialog) {
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+                next.offered = files->GetDirectory();
+            return static_cast<int>(wxID_CANCEL);
+        });
+        gui::PressButton(ID_LOAD_BUTTON);
+    }
+    EXPECT_EQ(next.offered.utf8_string(), elsewhere.string());
+    wxMenu* recent = frame->GetMenuBar()->FindItem(ID_RECENT_QUERIES_MENU)->GetSubMenu();
+    ASSERT_GE(recent->GetMenuItemCount(), 2u);
+    EXPECT_NE(recent->FindItemByPosition(0)->GetItemLabelText().Find("typed.txt"), wxNOT_FOUND);
+    EXPECT_NE(recent->FindItemByPosition(1)->GetItemLabelText().Find("victim.txt"), wxNOT_FOUND);
     // The working directory is never changed by a dialog.
     EXPECT_EQ(fs::current_path(), work);
 }
