@@ -80,10 +80,10 @@ void Orbitra::StartWithQueryFile(const wxString& path) {
         });
         return;
     }
-    // The editor takes the text once it has room, as it takes the kept one.
-    const bool waiting = !m_textToRestore.empty();
+    // The editor takes the text once it has room, in place of the kept one,
+    // which is then not read (the start bound the handler for it).
+    m_textPending = false;
     m_textToRestore = DecodeQueryText(text);
-    if (!waiting) Bind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
     RememberQueryFile(path);
 }
 
