@@ -216,7 +216,14 @@ bool DrawGalaxyFrameWhileLoading(const GalaxyScene& scene, StarPoints& stars,
                                  const std::function<bool(const StarRowsDrawer&)>& load) {
     SetUpFrame(target);
     bool whole = false;
-    DrawStarField(scene, target.pointScale, [&] { whole = load(DrawStarArrays); });
+    DrawStarField(scene, target.pointScale, [&] {
+        // Each piece handed over is flushed: the renderer's threads fill its
+        // pixels while the read goes on, and the swap waits only for the last.
+        whole = load([](const float* vertices, const float* colours, int rows) {
+            DrawStarArrays(vertices, colours, rows);
+            glFlush();
+        });
+    });
     if (!whole) return false;
     stars.ArraysDrawn(scene);
     if (scene.m_selectedStar != 0) DrawSystem(scene, target);
