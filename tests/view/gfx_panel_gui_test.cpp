@@ -629,16 +629,19 @@ TEST_F(ViewProjection, AReadOutOfBudgetKeepsTheStarsAndTheirCount) {
 }
 
 // The arrays are drawn a few hundred points at a time: a star in a later
-// piece lands at its own place, not at that of a star of the first piece.
-// 1,300 white stars, all at the place of "-x" of kFiveStars but star 700 at
-// that of "y" and star 1300 at that of "x" (clock 0).
+// piece lands at its own place, in its own colour, not at the place or in the
+// colour of another star. 1,300 white stars, all at the place of "-x" of
+// kFiveStars but star 700 at that of "y" and star 1300 at that of "x" (clock
+// 0), and star 1300 of class -3 (255, 209, 209): its pixels show more red
+// than green, where a white star's show the clear colour's 6 levels less.
 TEST_F(ViewProjection, StarsPastTheFirstDrawCallLandAtTheirOwnPlaces) {
     FrozenTicks() = 0;
     OpenFixtureGalaxy(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1300) "
         "INSERT INTO stars(starid,name,x,y,z,class,intensity) SELECT i, 'S', "
         "CASE i WHEN 1300 THEN 0.3 WHEN 700 THEN 0 ELSE -0.2 END, "
-        "CASE i WHEN 700 THEN 0.15 ELSE 0 END, 0, 0, 1 FROM n;");
+        "CASE i WHEN 700 THEN 0.15 ELSE 0 END, 0, CASE i WHEN 1300 THEN -3 ELSE 0 END, 1 "
+        "FROM n;");
     ASSERT_EQ(Panel()->GetStarCount(), 1300);
     WaitForPaints();
     const wxImage shot = PanelShot("view_later_pieces");
@@ -655,6 +658,15 @@ TEST_F(ViewProjection, StarsPastTheFirstDrawCallLandAtTheirOwnPlaces) {
         EXPECT_NEAR(spot->x, x, 1.0) << place.what;
         EXPECT_NEAR(spot->y, y, 1.0) << place.what;
     }
+    const int x = static_cast<int>(w / 2), y = static_cast<int>(h / 2 - 0.1217 * h / 2);
+    int redOverGreen = 0;
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const Rgb c = At(shot, x + dx, y + dy);
+            if (Glow(c) > 30) redOverGreen += c.r - c.g;
+        }
+    }
+    EXPECT_GT(redOverGreen, 0) << "star 1300 is not drawn in its own colour";
 }
 
 namespace {
