@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 #include "view/tick_count.h"
 #include "view/view_geometry.h"
 
@@ -45,12 +47,20 @@ constexpr GLfloat kSystemStarPointSize = 7;
 constexpr GLfloat kPlanetPointSize = 5;
 constexpr GLfloat kMoonPointSize = 2;
 
+// Points per draw call from the arrays. Mesa's software renderer draws the
+// 25k stars as pieces of a few hundred in the time it calls the display list
+// in, and as one draw in 1.2 x that; the points keep their order, so the
+// blended pixels are the same.
+constexpr int kPointsPerDraw = 512;
+
 void DrawStarArrays(const float* vertices, const float* colours, int count) {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices);
-    glColorPointer(4, GL_FLOAT, 0, colours);
-    glDrawArrays(GL_POINTS, 0, count);
+    for (int first = 0; first < count; first += kPointsPerDraw) {
+        glVertexPointer(3, GL_FLOAT, 0, vertices + first * 3);
+        glColorPointer(4, GL_FLOAT, 0, colours + first * 4);
+        glDrawArrays(GL_POINTS, 0, std::min(kPointsPerDraw, count - first));
+    }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
 }
@@ -206,7 +216,14 @@ bool DrawGalaxyFrameWhileLoading(const GalaxyScene& scene, StarPoints& stars,
                                  const std::function<bool(const StarRowsDrawer&)>& load) {
     SetUpFrame(target);
     bool whole = false;
-    DrawStarField(scene, target.pointScale, [&] { whole = load(DrawStarArrays); });
+    DrawStarField(scene, target.pointScale, [&] {
+        // Each piece handed over is flushed: the renderer's threads fill its
+        // pixels while the read goes on, and the swap waits only for the last.
+        whole = load([](const float* vertices, const float* colours, int rows) {
+            DrawStarArrays(vertices, colours, rows);
+            glFlush();
+        });
+    });
     if (!whole) return false;
     stars.ArraysDrawn(scene);
     if (scene.m_selectedStar != 0) DrawSystem(scene, target);

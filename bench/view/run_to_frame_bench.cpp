@@ -154,6 +154,10 @@ void RunToFrame(benchmark::State& state, sqlite3* db) {
     state.counters["floor_ratio"] = Median(alone) > 0 ? Median(updateAndFrame) / Median(alone) : 0;
     state.counters["over_floor"] =
         Median(updateAndFrame) > 0 ? Median(whole) / Median(updateAndFrame) : 0;
+    // The paint that reads the scene beside its frame, over the floor's frame
+    // of the scene already held: what the read adds to the frame.
+    const double floorFrame = Median(updateAndFrame) - Median(alone);
+    state.counters["paint_over_floor_frame"] = floorFrame > 0 ? Median(paint) / floorFrame : 0;
     state.counters["stars"] = panel->Scene().m_loadedStars;
     frame->Destroy();
     RunEventLoop(100);

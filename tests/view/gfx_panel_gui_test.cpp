@@ -628,6 +628,47 @@ TEST_F(ViewProjection, AReadOutOfBudgetKeepsTheStarsAndTheirCount) {
     EXPECT_EQ(Panel()->GetStarCount(), 5);
 }
 
+// The arrays are drawn a few hundred points at a time: a star in a later
+// piece lands at its own place, in its own colour, not at the place or in the
+// colour of another star. 1,300 white stars, all at the place of "-x" of
+// kFiveStars but star 700 at that of "y" and star 1300 at that of "x" (clock
+// 0), and star 1300 of class -3 (255, 209, 209): its pixels show more red
+// than green, where a white star's show the clear colour's 6 levels less.
+TEST_F(ViewProjection, StarsPastTheFirstDrawCallLandAtTheirOwnPlaces) {
+    FrozenTicks() = 0;
+    OpenFixtureGalaxy(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<1300) "
+        "INSERT INTO stars(starid,name,x,y,z,class,intensity) SELECT i, 'S', "
+        "CASE i WHEN 1300 THEN 0.3 WHEN 700 THEN 0 ELSE -0.2 END, "
+        "CASE i WHEN 700 THEN 0.15 ELSE 0 END, 0, CASE i WHEN 1300 THEN -3 ELSE 0 END, 1 "
+        "FROM n;");
+    ASSERT_EQ(Panel()->GetStarCount(), 1300);
+    WaitForPaints();
+    const wxImage shot = PanelShot("view_later_pieces");
+    ASSERT_TRUE(shot.IsOk());
+    const double w = shot.GetWidth(), h = shot.GetHeight();
+    const std::vector<Spot> spots = StarSpots(shot);
+    EXPECT_EQ(spots.size(), 3u);
+    for (const ScreenPlace& place :
+         {ScreenPlace{"-x", 0, -0.1076}, ScreenPlace{"y", 0.1365, 0.0430},
+          ScreenPlace{"x", 0, 0.1217}}) {
+        const double x = w / 2 + place.right * h / 2, y = h / 2 - place.up * h / 2;
+        const Spot* spot = Nearest(spots, x, y);
+        ASSERT_NE(spot, nullptr);
+        EXPECT_NEAR(spot->x, x, 1.0) << place.what;
+        EXPECT_NEAR(spot->y, y, 1.0) << place.what;
+    }
+    const int x = static_cast<int>(w / 2), y = static_cast<int>(h / 2 - 0.1217 * h / 2);
+    int redOverGreen = 0;
+    for (int dy = -3; dy <= 3; ++dy) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const Rgb c = At(shot, x + dx, y + dy);
+            if (Glow(c) > 30) redOverGreen += c.r - c.g;
+        }
+    }
+    EXPECT_GT(redOverGreen, 0) << "star 1300 is not drawn in its own colour";
+}
+
 namespace {
 
 // A highlighted star (class 5, drawn in class colour entry 8: 207, 232, 251)
