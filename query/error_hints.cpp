@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "query/missing_name.h"
 #include "query/damaged_file_hints.h"
+#include "query/missing_name.h"
 #include "query/result_table.h"
 #include "query/statement_scope.h"
 

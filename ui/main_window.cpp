@@ -24,11 +24,11 @@
 #include "ui/editor_find.h"
 #include "ui/ids.h"
 #include "ui/pinned_header.h"
+#include "ui/query_drop_target.h"
 #include "ui/result_pane.h"
 #include "ui/screen_reader.h"
 #include "ui/tab_room.h"
 #include "ui/theme_pages.h"
-#include "ui/query_drop_target.h"
 #include "ui/visible_scrollbars.h"
 #include "view/gfx_panel.h"
 

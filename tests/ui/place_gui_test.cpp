@@ -7,8 +7,8 @@
 #include <wx/display.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/splitter.h>
 #include <wx/notebook.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
