@@ -8,15 +8,19 @@ JOBS ?= $(shell nproc)
 # without the packages they merely recommend (ImageMagick's alone would add
 # Ghostscript and its fonts). The guide archive's faces and the icon are
 # rendered at build time with rsvg-convert (librsvg2-bin) and convert
-# (imagemagick); librsvg2-common lets GTK draw its SVG icons.
+# (imagemagick); librsvg2-common lets GTK draw its SVG icons; gettext's
+# msgfmt builds the translations' catalogues.
 RUN_PACKAGES := build-essential cmake pkg-config \
 	libwxgtk3.2-dev libgtk-3-dev libsqlite3-dev \
 	libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri \
-	imagemagick librsvg2-bin librsvg2-common fonts-dejavu-core
+	imagemagick librsvg2-bin librsvg2-common fonts-dejavu-core gettext
 # What only the tests, the benchmarks and the developer's tools add, also
-# without recommends: none is needed.
+# without recommends: none is needed. The screen reader's test reads the
+# window over AT-SPI (at-spi2-core, python3-pyatspi) on a session bus of its
+# own (dbus-run-session, from dbus-daemon).
 DEV_PACKAGES := clang-format libgtest-dev libbenchmark-dev sqlite3 time \
-	xvfb xauth x11-utils xdotool desktop-file-utils python3
+	xvfb xauth x11-utils xdotool desktop-file-utils python3 \
+	at-spi2-core python3-pyatspi dbus-daemon
 
 RUN_DIR := $(BUILD_DIR)/run
 XVFB := $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
