@@ -5,22 +5,10 @@
 // shipped program carries no hook of the benchmark's.
 #include <wx/window.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-
 #include "app/orbitra_app.h"
+#include "first_frame_report.h"
 
 namespace {
-
-void ReportFirstGalaxyFrame() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "first-galaxy-frame %ld.%09ld\n", static_cast<long>(now.tv_sec),
-                 now.tv_nsec);
-    std::fflush(stderr);
-    std::_Exit(0);
-}
 
 class FirstFrameApp : public OrbitraApp {
   public:

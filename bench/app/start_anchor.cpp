@@ -15,18 +15,9 @@
 #include <ctime>
 #include <vector>
 
-namespace {
+#include "first_frame_report.h"
 
-// Prints the moment of the first galaxy frame on CLOCK_MONOTONIC and ends the
-// process at once, as the program does under the same variable.
-void ReportFirstFrame() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    std::fprintf(stderr, "first-galaxy-frame %ld.%09ld\n", static_cast<long>(now.tv_sec),
-                 now.tv_nsec);
-    std::fflush(stderr);
-    std::_Exit(0);
-}
+namespace {
 
 class StarCanvas : public wxGLCanvas {
   public:
@@ -80,7 +71,7 @@ class StarCanvas : public wxGLCanvas {
         glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(m_points.size() / 3));
         glFlush();
         SwapBuffers();
-        if (std::getenv("ORBITRA_FIRST_FRAME_EXIT")) ReportFirstFrame();
+        if (std::getenv("ORBITRA_FIRST_FRAME_EXIT")) ReportFirstGalaxyFrame();
     }
 
     wxGLContext* m_context = nullptr;
