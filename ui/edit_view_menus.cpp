@@ -116,7 +116,8 @@ void Orbitra::ShowEditor() {
 void Orbitra::OnEditCommand(wxCommandEvent& event) {
     const int id = event.GetId();
     wxWindow* focus = FindFocus();
-    if (auto* pane = wxDynamicCast(focus, wxHtmlWindow)) {
+    // dynamic_cast: the toolkit's cast first casts down unchecked.
+    if (auto* pane = dynamic_cast<wxHtmlWindow*>(focus)) {
         if (id == ID_EDIT_COPY) {
             if (auto* result = dynamic_cast<ResultPane*>(pane)) {
                 result->CopyResult();

@@ -50,7 +50,7 @@ wxString PlacePath(const std::string& place) {
     return name.GetFullPath();
 }
 
-wxNotebook* NotebookOf(wxWindow* page) { return wxDynamicCast(page->GetParent(), wxNotebook); }
+wxNotebook* NotebookOf(wxWindow* page) { return dynamic_cast<wxNotebook*>(page->GetParent()); }
 
 }  // namespace
 
