@@ -283,13 +283,13 @@ void Orbitra::BuildQueryPageControls() {
     // As wide as their labels, as the desktop's buttons are: at the toolkit's
     // wider default the row would not fit the notebook beside the galaxy.
     constexpr long kButtonStyle = wxBU_EXACTFIT;
-    m_loadButton = new wxButton(queryPage, ID_LOAD_BUTTON, wxGetTranslation("Load.."),
+    m_loadButton = new wxButton(queryPage, ID_LOAD_BUTTON, wxGetTranslation("&Load.."),
                                 wxDefaultPosition, wxDefaultSize, kButtonStyle);
     buttonRow->Add(m_loadButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_saveButton = new wxButton(queryPage, ID_SAVE_BUTTON, wxGetTranslation("Save.."),
+    m_saveButton = new wxButton(queryPage, ID_SAVE_BUTTON, wxGetTranslation("S&ave.."),
                                 wxDefaultPosition, wxDefaultSize, kButtonStyle);
     buttonRow->Add(m_saveButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_runButton = new wxButton(queryPage, ID_RUN_BUTTON, wxGetTranslation("Run Query"),
+    m_runButton = new wxButton(queryPage, ID_RUN_BUTTON, wxGetTranslation("&Run Query"),
                                wxDefaultPosition, wxDefaultSize, kButtonStyle);
     buttonRow->Add(m_runButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     // The strip shows the chapter chosen now.

@@ -39,7 +39,7 @@ TEST(Language, MenusButtonsAndTheResultsLinesSpeakTheDesktopsLanguage) {
 
     guru::ChooseTab(frame, 1);
     ASSERT_TRUE(gui::PumpUntil([&] { return frame.FindWindow(ID_RUN_BUTTON) != nullptr; }));
-    EXPECT_EQ(gui::Find<wxButton>(frame, ID_RUN_BUTTON)->GetLabel(),
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_RUN_BUTTON)->GetLabelText(),
               german ? wxString::FromUTF8("Abfrage ausf\xC3\xBChren") : "Run Query");
 
     // A line of the result: the run of a selection.

@@ -28,6 +28,7 @@
 #include "tests/harness/gui_harness.h"
 #include "ui/ids.h"
 #include "ui/main_window.h"
+#include "ui/query_editor.h"
 #include "view/gfx_panel.h"
 
 namespace {
@@ -338,6 +339,22 @@ TEST(MainWindow, QueryPageControlsComeWithTheFirstFrameOrWhenNeededBefore) {
     gui::Pump(50);
 }
 
+// Alt and a button's underlined letter press it, from the editor as well.
+TEST(MainWindow, AltAndTheUnderlinedLetterRunsTheQuery) {
+    Orbitra* frame = gui::MainWindow();
+    gui::Find<wxNotebook>(*frame, ID_NOTEBOOK)->SetSelection(1);
+    auto* editor = gui::Find<QueryEditor>(*frame, ID_QUERY_EDITOR);
+    ASSERT_TRUE(gui::PumpUntil([&] { return editor->IsShownOnScreen(); }));
+    editor->ChangeValue("SELECT 'by the key' AS how");
+    auto* pane = gui::Find<wxHtmlWindow>(*frame, ID_RESULT_PANE);
+    pane->SetPage("");
+    ASSERT_TRUE(gui::PointAndFocus(editor));
+    wxUIActionSimulator sim;
+    sim.Char('r', wxMOD_ALT);
+    EXPECT_TRUE(gui::PumpUntil([&] { return pane->ToText().Contains("by the key"); }))
+        << pane->ToText();
+}
+
 TEST(MainWindow, QueryPageShowsGreyResultPaneCentredCaptionsAndButtonsInOrder) {
     Orbitra* frame = gui::MainWindow();
     ShowPage(1);
@@ -359,16 +376,21 @@ TEST(MainWindow, QueryPageShowsGreyResultPaneCentredCaptionsAndButtonsInOrder) {
 
     // The buttons, left to right, right-aligned: each has a border of 5, the
     // row another 5 and the page's column 1 on the right.
+    // Their texts as the buttons show them, and with the letter Alt takes.
     const struct {
         int id;
         const char* label;
-    } buttons[] = {{10032, "Load.."}, {10033, "Save.."}, {10008, "Run Query"}};
+        const char* mnemonic;
+    } buttons[] = {{10032, "Load..", "&Load.."},
+                   {10033, "Save..", "S&ave.."},
+                   {10008, "Run Query", "&Run Query"}};
     wxRect previous;
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.label);
         auto* button = wxDynamicCast(frame->FindWindow(b.id), wxButton);
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->GetLabel(), b.label);
+        EXPECT_EQ(button->GetLabelText(), b.label);
+        EXPECT_EQ(button->GetLabel(), b.mnemonic);
         const wxRect rect = button->GetRect();
         if (!previous.IsEmpty()) {
             EXPECT_EQ(rect.GetLeft(), previous.GetRight() + 1 + 10);
