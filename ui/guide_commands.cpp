@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr const char* kDoneLabel = wxTRANSLATE("Ok, I'm done..");
-constexpr const char* kPassedLabel = wxTRANSLATE("Ok!");
-constexpr const char* kFailedLabel = wxTRANSLATE("I'll try again..");
+constexpr const char* kDoneLabel = wxTRANSLATE("&Ok, I'm done..");
+constexpr const char* kPassedLabel = wxTRANSLATE("&Ok!");
+constexpr const char* kFailedLabel = wxTRANSLATE("&I'll try again..");
 constexpr int kFaceSize = 128;
 
 }  // namespace

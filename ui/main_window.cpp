@@ -200,7 +200,7 @@ wxWindow* Orbitra::BuildGuruPage(wxWindow* notebook) {
     guruRow->Add(m_guruPane, 1, wxEXPAND | wxALL, 1);
     auto* checkRow = new wxBoxSizer(wxHORIZONTAL);
     guruSizer->Add(checkRow, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
-    m_checkButton = new wxButton(guruPage, ID_CHECK_BUTTON, wxGetTranslation("Ok, I'm done.."),
+    m_checkButton = new wxButton(guruPage, ID_CHECK_BUTTON, wxGetTranslation("&Ok, I'm done.."),
                                  wxDefaultPosition, wxDefaultSize, 0);
     checkRow->Add(m_checkButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     return guruPage;

@@ -75,7 +75,7 @@ TaskStrip::TaskStrip(wxWindow* parent, std::function<void(bool judged)> openGuru
     NameForScreenReaders(m_face, wxGetTranslation("Guru's face"));
     row->Add(m_face, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     row->AddStretchSpacer(1);
-    m_check = new wxButton(this, ID_TASK_CHECK, wxGetTranslation("Ok, I'm done.."));
+    m_check = new wxButton(this, ID_TASK_CHECK, wxGetTranslation("&Ok, I'm done.."));
     row->Add(m_check, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
 }
 

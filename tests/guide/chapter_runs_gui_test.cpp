@@ -130,7 +130,7 @@ TEST_P(ChapterRuns, AnswersGetTheirVerdicts) {
         const bool passed = EndsWith(attempt.page, "ok.htm");
         EXPECT_EQ(guru::GuruEntry(), attempt.page);
         EXPECT_TRUE(guru::ShowsFace(passed ? frame.FaceHappy() : frame.FaceSad()));
-        EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(),
+        EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(),
                   passed ? "Ok!" : "I'll try again..");
         EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(),
                   passed ? run.index + 1 : run.index);

@@ -80,13 +80,13 @@ TEST_F(SecondWindow, WithoutTheArchive) {
 
     // The check button still works through its two states.
     guru::PressCheck(*m_frame);
-    EXPECT_EQ(gui::Find<wxButton>(*m_frame, ID_CHECK_BUTTON)->GetLabel(), "Ok!");
+    EXPECT_EQ(gui::Find<wxButton>(*m_frame, ID_CHECK_BUTTON)->GetLabelText(), "Ok!");
     EXPECT_EQ(gui::Find<wxChoice>(*m_frame, ID_CHAPTER_LIST)->GetSelection(), 1);
     EXPECT_NE(
         Text(gui::Find<wxHtmlWindow>(*m_frame, ID_GURU_PANE)).find("orbitra.dat was not found"),
         std::string::npos);
     guru::PressCheck(*m_frame);
-    EXPECT_EQ(gui::Find<wxButton>(*m_frame, ID_CHECK_BUTTON)->GetLabel(), "Ok, I'm done..");
+    EXPECT_EQ(gui::Find<wxButton>(*m_frame, ID_CHECK_BUTTON)->GetLabelText(), "Ok, I'm done..");
     fs::rename(away, archive);
 }
 

@@ -62,7 +62,7 @@ TEST_F(GuruPage, StartsReadingTheFirstChapter) {
               "That's all for now");
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 0);
     EXPECT_TRUE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
-    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kDone);
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(), kDone);
     EXPECT_EQ(guru::GuruEntry(), "guru01.htm");
     // The Reference page waits for its tab.
     EXPECT_EQ(guru::OpenedEntry(gui::Find<wxHtmlWindow>(frame, ID_REFERENCE_PANE)), "");
@@ -104,7 +104,7 @@ TEST_F(GuruPage, ChoosingAnEntryShowsItsPageOnly) {
         guru::Choose(c.index);
         EXPECT_EQ(guru::GuruEntry(), c.page);
         EXPECT_TRUE(guru::ShowsFace(Window().FaceNormal()));
-        EXPECT_EQ(gui::Find<wxButton>(Window(), ID_CHECK_BUTTON)->GetLabel(), kDone);
+        EXPECT_EQ(gui::Find<wxButton>(Window(), ID_CHECK_BUTTON)->GetLabelText(), kDone);
         EXPECT_TRUE(gui::Find<wxChoice>(Window(), ID_CHAPTER_LIST)->IsEnabled());
     }
 }
@@ -134,7 +134,7 @@ TEST_F(GuruPage, EntryWithoutCheckPassesAndMovesOn) {
     ASSERT_TRUE(
         gui::PumpUntil([&] { return !gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled(); }));
     EXPECT_EQ(before, "That's all for now");
-    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kPassed);
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(), kPassed);
     EXPECT_TRUE(guru::ShowsFace(frame.FaceHappy()));
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
@@ -159,7 +159,7 @@ TEST_F(GuruPage, EntryWithoutCheckPassesAndMovesOn) {
     click();
     ASSERT_TRUE(
         gui::PumpUntil([&] { return gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled(); }));
-    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kDone);
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(), kDone);
     EXPECT_TRUE(guru::ShowsFace(frame.FaceNormal()));
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
@@ -170,7 +170,7 @@ TEST_F(GuruPage, ChapterOnePassesWithItsOwnPage) {
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru01ok.htm");
     EXPECT_TRUE(guru::ShowsFace(frame.FaceHappy()));
-    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kPassed);
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(), kPassed);
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 1);
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru02.htm");
@@ -180,7 +180,7 @@ TEST_F(GuruPage, PassOnTheLastEntryLeavesNoSelection) {
     Orbitra& frame = Window();
     guru::Choose(kChapterCount - 1);
     guru::PressCheck();
-    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kPassed);
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(), kPassed);
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), wxNOT_FOUND);
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guruend.htm");
@@ -189,7 +189,7 @@ TEST_F(GuruPage, PassOnTheLastEntryLeavesNoSelection) {
     // Judged with nothing selected: a pass, on to the first entry.
     guru::PressCheck();
     EXPECT_TRUE(guru::ShowsFace(frame.FaceHappy()));
-    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kPassed);
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(), kPassed);
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 0);
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru01.htm");
@@ -203,7 +203,7 @@ TEST_F(GuruPage, FailKeepsTheChapter) {
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru02no.htm");
     EXPECT_TRUE(guru::ShowsFace(frame.FaceSad()));
-    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kFailed);
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(), kFailed);
     EXPECT_FALSE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 1);
     // A shot kept for a person to look at, of the pane as now drawn.
@@ -214,7 +214,7 @@ TEST_F(GuruPage, FailKeepsTheChapter) {
     guru::PressCheck();
     EXPECT_EQ(guru::GuruEntry(), "guru02.htm");
     EXPECT_TRUE(guru::ShowsFace(frame.FaceNormal()));
-    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kDone);
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(), kDone);
     EXPECT_TRUE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(), 1);
 }
@@ -309,6 +309,6 @@ TEST_F(GuruPage, ClicksGivenDuringACheckAreDropped) {
     sqlite3_exec(wxGetApp().Connection(), "DROP VIEW stars", nullptr, nullptr, nullptr);
     // The verdict is still on the page.
     EXPECT_FALSE(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled());
-    EXPECT_NE(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), kDone);
+    EXPECT_NE(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(), kDone);
     EXPECT_NE(guru::GuruEntry(), "guru05.htm");
 }

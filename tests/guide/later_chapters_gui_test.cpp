@@ -134,7 +134,7 @@ void Attempt(int index, const std::string& sql, const std::string& page) {
     const bool passed = EndsWith(page, "ok.htm");
     EXPECT_EQ(guru::GuruEntry(), page);
     EXPECT_TRUE(guru::ShowsFace(passed ? frame.FaceHappy() : frame.FaceSad()));
-    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(),
+    EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(),
               passed ? "Ok!" : "I'll try again..");
     EXPECT_EQ(gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(),
               passed ? index + 1 : index);

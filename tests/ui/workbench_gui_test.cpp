@@ -132,11 +132,11 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 Outcome Seen() {
     Orbitra& frame = Window();
     return Outcome{guru::GuruEntry(),
-                   gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel().utf8_string(),
+                   gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText().utf8_string(),
                    gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->GetSelection(),
                    guru::ShowsFace(frame.FaceHappy()),
                    guru::ShowsFace(frame.FaceSad()),
-                   StripButton()->GetLabel().utf8_string()};
+                   StripButton()->GetLabelText().utf8_string()};
 }
 
 }  // namespace
@@ -164,7 +164,7 @@ TEST_F(Workbench, StripShowsTheChosenChaptersShortTask) {
         SCOPED_TRACE(c.chapter);
         guru::Choose(c.chapter);
         EXPECT_EQ(StripWords(), c.words);
-        EXPECT_EQ(StripButton()->GetLabel(), "Ok, I'm done..");
+        EXPECT_EQ(StripButton()->GetLabelText(), "Ok, I'm done..");
         EXPECT_TRUE(StripButton()->IsEnabled());
         EXPECT_FALSE(Control<wxStaticBitmap>(ID_TASK_FACE)->IsShown());
     }
@@ -223,8 +223,8 @@ TEST_F(Workbench, StripButtonJudgesAsTheGurusButtonDoes) {
         Click(StripButton());
         ASSERT_TRUE(gui::PumpUntil(
             [&] { return gui::Find<wxChoice>(frame, ID_CHAPTER_LIST)->IsEnabled(); }));
-        EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabel(), "Ok, I'm done..");
-        EXPECT_EQ(StripButton()->GetLabel(), "Ok, I'm done..");
+        EXPECT_EQ(gui::Find<wxButton>(frame, ID_CHECK_BUTTON)->GetLabelText(), "Ok, I'm done..");
+        EXPECT_EQ(StripButton()->GetLabelText(), "Ok, I'm done..");
         EXPECT_TRUE(guru::ShowsFace(frame.FaceNormal()));
         EXPECT_FALSE(Control<wxStaticBitmap>(ID_TASK_FACE)->IsShown());
         EXPECT_EQ(guru::GuruEntry(),
