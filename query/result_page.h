@@ -6,14 +6,15 @@
 #include <string>
 
 #include "query/result_table.h"
+#include "query/translated.h"
 
-inline constexpr const char* kNoRowsPage =
-    "<html><body bgcolor=#c0c0c0>Query ok - no rows returned</body></html>";
+// The line of a run whose statements returned no rows.
+inline constexpr const char* kNoRowsLine = N_("Query ok - no rows returned");
 // Under the truncation notice, when the row limit left statements unrun.
 inline constexpr const char* kStatementsSkippedNotice =
-    "The statements after this result were not run.";
+    N_("The statements after this result were not run.");
 // Under the engine's text when the learner stopped the query.
-inline constexpr const char* kStoppedNotice = "The query was stopped with Esc.";
+inline constexpr const char* kStoppedNotice = N_("The query was stopped with Esc.");
 
 // A data cell shows at most this many bytes of its text, then kValueCutNote;
 // the stored cell keeps the whole value.
