@@ -8,9 +8,9 @@ namespace {
 
 // TRANSLATORS: "File > Radical operations > Regenerate database" is the menu
 // item of that name, its signs written as HTML.
-constexpr const char* kNewGalaxy =
-    N_(" If it is orbitra.db, choose File &gt; Radical operations &gt; Regenerate database to make "
-       "a new galaxy; the damaged file is kept beside it as orbitra.db.damaged.");
+constexpr const char* kNewGalaxy = TrMark(
+    " If it is orbitra.db, choose File &gt; Radical operations &gt; Regenerate database to make "
+    "a new galaxy; the damaged file is kept beside it as orbitra.db.damaged.");
 
 }  // namespace
 

@@ -279,8 +279,9 @@ std::string TimeLine(double milliseconds, int statements) {
 // "the third", "statement 12": the statement of that number, after "the".
 std::string Ordinal(int number) {
     static constexpr const char* kWords[] = {
-        N_("the first"), N_("the second"),  N_("the third"),  N_("the fourth"), N_("the fifth"),
-        N_("the sixth"), N_("the seventh"), N_("the eighth"), N_("the ninth"),  N_("the tenth")};
+        TrMark("the first"), TrMark("the second"), TrMark("the third"),   TrMark("the fourth"),
+        TrMark("the fifth"), TrMark("the sixth"),  TrMark("the seventh"), TrMark("the eighth"),
+        TrMark("the ninth"), TrMark("the tenth")};
     if (number >= 1 && number <= 10) return Tr(kWords[number - 1]);
     return Said(Tr("statement %d"), number);
 }

@@ -246,7 +246,8 @@ std::string MarkedStatement(const std::string& statement, int offset) {
             out += "<font color=red><b><u>" + escaped(mark, markEnd) + "</u></b></font>";
             out += escaped(markEnd, to);
         } else {
-            out += std::string("<font color=red><b> &lt;- ") + Tr("the text ends here") + "</b></font>";
+            out += std::string("<font color=red><b> &lt;- ") + Tr("the text ends here") +
+                   "</b></font>";
         }
     }
     if (to < size) out += "...";

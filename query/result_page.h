@@ -9,12 +9,12 @@
 #include "query/translated.h"
 
 // The line of a run whose statements returned no rows.
-inline constexpr const char* kNoRowsLine = N_("Query ok - no rows returned");
+inline constexpr const char* kNoRowsLine = TrMark("Query ok - no rows returned");
 // Under the truncation notice, when the row limit left statements unrun.
 inline constexpr const char* kStatementsSkippedNotice =
-    N_("The statements after this result were not run.");
+    TrMark("The statements after this result were not run.");
 // Under the engine's text when the learner stopped the query.
-inline constexpr const char* kStoppedNotice = N_("The query was stopped with Esc.");
+inline constexpr const char* kStoppedNotice = TrMark("The query was stopped with Esc.");
 
 // A data cell shows at most this many bytes of its text, then kValueCutNote;
 // the stored cell keeps the whole value.

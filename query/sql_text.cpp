@@ -93,14 +93,14 @@ std::string CreatedOrDropped(Tokens& tokens, bool create) {
     // Whole lines per kind: languages differ in the words' order and forms.
     static constexpr const char* kKinds[] = {"table", "view", "index", "trigger"};
     static constexpr const char* kLines[][4] = {
-        {N_("table %s created"), N_("table %s created, unless it existed"),
-         N_("table %s dropped"), N_("table %s dropped, if it existed")},
-        {N_("view %s created"), N_("view %s created, unless it existed"), N_("view %s dropped"),
-         N_("view %s dropped, if it existed")},
-        {N_("index %s created"), N_("index %s created, unless it existed"),
-         N_("index %s dropped"), N_("index %s dropped, if it existed")},
-        {N_("trigger %s created"), N_("trigger %s created, unless it existed"),
-         N_("trigger %s dropped"), N_("trigger %s dropped, if it existed")}};
+        {TrMark("table %s created"), TrMark("table %s created, unless it existed"),
+         TrMark("table %s dropped"), TrMark("table %s dropped, if it existed")},
+        {TrMark("view %s created"), TrMark("view %s created, unless it existed"),
+         TrMark("view %s dropped"), TrMark("view %s dropped, if it existed")},
+        {TrMark("index %s created"), TrMark("index %s created, unless it existed"),
+         TrMark("index %s dropped"), TrMark("index %s dropped, if it existed")},
+        {TrMark("trigger %s created"), TrMark("trigger %s created, unless it existed"),
+         TrMark("trigger %s dropped"), TrMark("trigger %s dropped, if it existed")}};
     int which = -1;
     for (int k = 0; k < 4; ++k) {
         if (kind.Is(kKinds[k])) which = k;
@@ -120,7 +120,8 @@ std::string Altered(Tokens& tokens) {
     if (!tokens.Take("table")) return Tr("done");
     const std::string table = tokens.TakeName();
     if (tokens.Take("rename")) {
-        if (tokens.Take("to")) return Said(Tr("table %s renamed to %s"), table.c_str(), tokens.TakeName().c_str());
+        if (tokens.Take("to"))
+            return Said(Tr("table %s renamed to %s"), table.c_str(), tokens.TakeName().c_str());
         tokens.Take("column");
         const std::string column = tokens.Next().Name();
         tokens.Take("to");

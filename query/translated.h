@@ -18,4 +18,4 @@ std::string Said(const char* pattern, ...) __attribute__((format(printf, 1, 2)))
 
 // Marks a text for the catalogue where it is kept untranslated (in a table),
 // to be given to Tr where it is shown.
-#define N_(english) english
+constexpr const char* TrMark(const char* english) { return english; }
