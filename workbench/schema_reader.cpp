@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "query/run_watch.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ bool Schema::operator==(const Schema& other) const {
 Schema ReadSchema(sqlite3* db, const SchemaLimits& limits) {
     Schema schema;
     if (!db) {
-        schema.error = "no database is open";
+        schema.error = Tr("no database is open");
         return schema;
     }
     std::vector<std::string> databases;
@@ -262,13 +263,14 @@ std::string SqlName(const std::string& name) {
 std::string RowCountText(const RowCount& count) {
     switch (count.state) {
         case RowCount::State::Counted:
-            return count.rows == 1 ? "1 row" : std::to_string(count.rows) + " rows";
+            return TrCount("%ld row", "%ld rows", static_cast<long>(count.rows));
         case RowCount::State::Many:
-            return "more than " + std::to_string(count.rows) + " rows";
+            return TrCount("more than %ld row", "more than %ld rows",
+                           static_cast<long>(count.rows));
         case RowCount::State::NotCounted:
             break;
     }
-    return "rows not counted";
+    return Tr("rows not counted");
 }
 
 std::string ObjectLabel(const SchemaObject& object) {
