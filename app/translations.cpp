@@ -34,7 +34,9 @@ void UseTheSameCatalogueInTheCLibrary(const wxArrayString& folders, const wxStri
     // Numbers that the engine prints are read back with atof.
     std::setlocale(LC_NUMERIC, "C");
     // A LANGUAGE list of the desktop's own is kept: the toolkit chose from it.
-    if (!language.empty()) setenv("LANGUAGE", language.utf8_str(), 0);
+    const char* list = std::getenv("LANGUAGE");
+    if (!language.empty() && (list == nullptr || *list == '\0'))
+        setenv("LANGUAGE", language.utf8_str(), 1);
 }
 
 }  // namespace
