@@ -178,7 +178,8 @@ std::string Quoted(const std::string& statement) {
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
         text = text.substr(0, cut) + " ..";
     }
-    return "<p><b>I saw</b>: <tt>" + EscapeHtml(text.c_str()) + "</tt></p>";
+    return "<p><b>" + std::string(Tr("I saw")) + "</b>: <tt>" + EscapeHtml(text.c_str()) +
+           "</tt></p>";
 }
 
 }  // namespace
@@ -529,8 +530,10 @@ Verdict InsertedWithExcept(const LastRun& runs) {
     }
     if (!inserted) {
         return Fail(kGuru18No4,
-                    "<p><b>I saw</b>: no INSERT INTO hilight since you chose this chapter or "
-                    "last emptied hilight.</p>");
+                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                        Tr("no INSERT INTO hilight since you chose this chapter or last emptied "
+                           "hilight.") +
+                        "</p>");
     }
     return Pass(kGuru18Ok);
 }
