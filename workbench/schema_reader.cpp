@@ -278,25 +278,26 @@ std::string ObjectLabel(const SchemaObject& object) {
     if (object.IsTemp()) {
         label += " (TEMP)";
     } else if (object.database != "main") {
-        label += " (in " + object.database + ")";
+        label += Said(Tr(" (in %s)"), object.database.c_str());
     }
     switch (object.kind) {
         case SchemaKind::Table:
             label += " - " + RowCountText(object.rows);
             break;
         case SchemaKind::View:
-            if (!object.problem.empty()) label += " - broken: " + object.problem;
+            if (!object.problem.empty()) label += Said(Tr(" - broken: %s"), object.problem.c_str());
             break;
         case SchemaKind::Index: {
             std::string columns;
             for (const SchemaColumn& column : object.columns) {
                 columns += (columns.empty() ? "" : ", ") + column.name;
             }
-            label += " on " + object.table + "(" + columns + ")";
+            // TRANSLATORS: an index's table and columns, "stars(name, class)".
+            label += Said(Tr(" on %s(%s)"), object.table.c_str(), columns.c_str());
             break;
         }
         case SchemaKind::Trigger:
-            label += " on " + object.table;
+            label += Said(Tr(" on %s"), object.table.c_str());
             break;
     }
     return label;
