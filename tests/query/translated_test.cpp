@@ -7,6 +7,8 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "query/damaged_file_hints.h"
@@ -84,4 +86,16 @@ TEST_F(Translated, BoundToTheBuiltCatalogueTheyAreGermanInTheirPluralForms) {
             << c.english;
     EXPECT_EQ(Said(Tr("Statement %d (line %d)"), 2, 1), "Anweisung 2 (Zeile 1)");
     EXPECT_EQ(DamagedFileHint("file is not a database").rfind("Eine Datenbankdatei", 0), 0u);
+}
+
+TEST_F(Translated, ADamagedCatalogueLeavesTheEnglishTexts) {
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / "damaged_locale";
+    std::filesystem::create_directories(folder / "de" / "LC_MESSAGES");
+    // The start of a real catalogue's magic number, then nothing that holds.
+    std::ofstream(folder / "de" / "LC_MESSAGES" / "orbitra.mo", std::ios::binary)
+        << std::string("\xde\x12\x04\x95", 4) << std::string(40, '\xff');
+    ASSERT_NE(bindtextdomain("orbitra", folder.c_str()), nullptr);
+    for (const CountCase& c : kCounts) EXPECT_EQ(TrCount(c.one, c.many, c.n), c.english);
+    EXPECT_EQ(StatementDid("BEGIN", false, 0, 0), "transaction started");
 }
