@@ -47,7 +47,7 @@ int CollectResultRow(void* context, int columnCount, char** values, char** names
     }
     if (collector.rowsBefore + collector.rows >= ResultTable::kMaxRows - 1) {
         try {
-            table.m_notice += ResultTable::kTooLargeNotice;
+            table.m_notice += Tr(ResultTable::kTooLargeNotice);
         } catch (const std::bad_alloc&) {
             collector.outOfMemory = true;
             return 1;

@@ -67,7 +67,7 @@ std::size_t AppendCell(std::string& page, const std::string& cell) {
     }
     const std::size_t shown = ShownLength(cell);
     page.append(cell, 0, shown);
-    page += kValueCutNote;
+    page += std::string("<font color=red>... ") + Tr(kValueCutNote) + "</font>";
     return shown;
 }
 

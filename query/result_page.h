@@ -16,10 +16,11 @@ inline constexpr const char* kStatementsSkippedNotice =
 // Under the engine's text when the learner stopped the query.
 inline constexpr const char* kStoppedNotice = TrMark("The query was stopped with Esc.");
 
-// A data cell shows at most this many bytes of its text, then kValueCutNote;
+// A data cell shows at most this many bytes of its text, then kValueCutNote
+// (in red, after "... ");
 // the stored cell keeps the whole value.
 inline constexpr std::size_t kMaxShownCellBytes = 4000;
-inline constexpr const char* kValueCutNote = "<font color=red>... [value cut]</font>";
+inline constexpr const char* kValueCutNote = TrMark("[value cut]");
 // A page shows at most this many bytes of cell text: the pane lays pages out
 // at a few megabytes a second, with the window held meanwhile. The rows past
 // it are left out and the page says how many it shows; the stored table keeps
