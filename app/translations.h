@@ -4,5 +4,7 @@
 // Loads the catalogue "orbitra" of the language the desktop asks for (LANG,
 // LC_MESSAGES, LC_ALL), from share/locale beside the program's bin/ folder,
 // or from the installed share/locale. With no catalogue for that language, or
-// one that cannot be read, the texts stay English, without a message.
+// one that cannot be read, the texts stay English, without a message. The
+// display-free libraries' texts (query/translated.h) read the same catalogue
+// through the C library's gettext, bound here to the same folder.
 void UseDesktopLanguage();

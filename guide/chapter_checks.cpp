@@ -12,6 +12,7 @@
 #include "guide/way_trials.h"
 #include "query/query_runner.h"
 #include "query/run_watch.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -25,25 +26,31 @@ std::string ShadowNote(ResultTable& check, const CheckQuery& runCheck) {
         const std::string type = check.Cell(r, 0);
         const std::string name = EscapeHtml(check.Cell(r, 1).c_str());
         const std::string upper = type == "view" ? "VIEW" : type == "trigger" ? "TRIGGER" : "TABLE";
-        note += "<p><font color=\"#b23a2a\"><b>Note</b>: ";
+        note += "<p><font color=\"#b23a2a\"><b>" + std::string(Tr("Note")) + "</b>: ";
+        const std::string tt = "<tt>" + name + "</tt>";
         if (type == "trigger") {
-            note += "a TEMP trigger <tt>" + name + "</tt> on <tt>" +
-                    EscapeHtml(check.Cell(r, 2).c_str()) +
-                    "</tt> fires now, and so it did while I judged, but it is gone when "
-                    "Orbitra ends.";
+            note +=
+                Said(Tr("a TEMP trigger %s on %s fires now, and so it did while I judged, but "
+                        "it is gone when Orbitra ends."),
+                     tt.c_str(), ("<tt>" + EscapeHtml(check.Cell(r, 2).c_str()) + "</tt>").c_str());
         } else {
-            note += "a TEMP " + type + " <tt>" + name + "</tt> hides your " + type +
-                    " of that name. It vanishes when Orbitra ends, so I judged the one in "
-                    "orbitra.db, <tt>main." +
-                    name + "</tt>.";
+            const std::string inMain = "<tt>main." + name + "</tt>";
+            note += Said(type == "view"
+                             ? Tr("a TEMP view %s hides your view of that name. It vanishes when "
+                                  "Orbitra ends, so I judged the one in orbitra.db, %s.")
+                             : Tr("a TEMP table %s hides your table of that name. It vanishes when "
+                                  "Orbitra ends, so I judged the one in orbitra.db, %s."),
+                         tt.c_str(), inMain.c_str());
         }
-        note += " Drop it with <tt>DROP " + upper + " temp." + name + "</tt>.</font></p>";
+        note += Said(Tr(" Drop it with %s."),
+                     ("<tt>DROP " + upper + " temp." + name + "</tt>").c_str()) +
+                "</font></p>";
     }
     return note;
 }
 
 std::string EngineSaid(const LastRun& lastRun) {
-    return "<p><b>The engine said</b>: <font color=\"#b23a2a\"><tt>" +
+    return "<p><b>" + std::string(Tr("The engine said")) + "</b>: <font color=\"#b23a2a\"><tt>" +
            EscapeHtml(lastRun.error.c_str()) + "</tt></font></p>";
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "guide/column_readers.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -56,20 +57,23 @@ std::string RowsNote(const std::vector<std::string>& wanted, const std::vector<s
                         std::back_inserter(added));
     const size_t kept = ResultTable::kMaxRows - 1;
     std::string note =
-        "<p><b>I compared</b>: the task wants " + std::to_string(wanted.size()) +
-        " row(s); your result has " + std::to_string(given.size()) +
-        (given.size() >= kept ? " (or more: the pane keeps " + std::to_string(kept) + ")" : "") +
-        ".";
+        "<p><b>" + std::string(Tr("I compared")) + "</b>: " +
+        (given.size() >= kept
+             ? Said(Tr("the task wants %zu row(s); your result has %zu (or more: the pane keeps "
+                       "%zu)."),
+                    wanted.size(), given.size(), kept)
+             : Said(Tr("the task wants %zu row(s); your result has %zu."), wanted.size(),
+                    given.size()));
     const auto list = [&note](const char* what, const std::vector<std::string>& rows) {
         if (rows.empty()) return;
-        note += std::string("<br>") + what + " (" + std::to_string(rows.size()) + "): ";
+        note += std::string("<br>") + Tr(what) + " (" + std::to_string(rows.size()) + "): ";
         for (size_t i = 0; i < rows.size() && i < kShownRows; ++i) {
             note += (i == 0 ? "" : " ") + RowText(rows[i]);
         }
         if (rows.size() > kShownRows) note += " ..";
     };
-    list("Missing", gone);
-    list("Not asked for", added);
+    list(TrMark("Missing"), gone);
+    list(TrMark("Not asked for"), added);
     note += "</p>";
     if (missing != nullptr) *missing = std::move(gone);
     if (extra != nullptr) *extra = std::move(added);

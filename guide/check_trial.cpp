@@ -5,6 +5,7 @@
 #include "guide/archive_entries.h"
 #include "guide/column_readers.h"
 #include "guide/verdicts.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ constexpr const char* kQueryOnly = "PRAGMA query_only";
 constexpr const char* kChecksIgnored = "PRAGMA ignore_check_constraints";
 
 std::string OpenTransactionNote(const char* reason) {
-    return std::string("<p><b>What I would have run</b>: ") + reason + "</p>";
+    return "<p><b>" + std::string(Tr("What I would have run")) + "</b>: " + Tr(reason) + "</p>";
 }
 
 }  // namespace
@@ -109,10 +110,11 @@ void CheckTrial::Try(const std::string& sql) {
 
 Verdict CheckTrial::UnfinishedVerdict() const {
     if (m_lostBy.empty()) {
-        return Fail(kTrialTimedOut, "<p><b>I ran</b>: " + std::to_string(m_tried) +
-                                        " statement(s) on trial in " +
-                                        std::to_string(kMilliseconds / 1000) +
-                                        " seconds, and had more to run.</p>");
+        return Fail(kTrialTimedOut,
+                    "<p><b>" + std::string(Tr("I ran")) + "</b>: " +
+                        Said(Tr("%d statement(s) on trial in %d seconds, and had more to run."),
+                             static_cast<int>(m_tried), static_cast<int>(kMilliseconds / 1000)) +
+                        "</p>");
     }
     // Quoted cut short, not inside a character.
     size_t cut = std::min(m_lostBy.size(), kQuotedBytes);
@@ -121,7 +123,7 @@ Verdict CheckTrial::UnfinishedVerdict() const {
         --cut;
     }
     return Verdict{false, kTrialRolledBack, true,
-                   "<p><b>The statement that ended it</b>: <tt>" +
+                   "<p><b>" + std::string(Tr("The statement that ended it")) + "</b>: <tt>" +
                        EscapeHtml(m_lostBy.substr(0, cut).c_str()) +
                        (cut < m_lostBy.size() ? " .." : "") + "</tt></p>"};
 }
@@ -149,41 +151,47 @@ Verdict BarredTrial(CheckTrial::Bar bar, const std::string& schema) {
     switch (bar) {
         case CheckTrial::Bar::NoJournal: {
             const std::string name = EscapeHtml(schema.c_str());
-            setting = "<tt>PRAGMA " + name +
-                      ".journal_mode</tt> is <tt>OFF</tt>: without a journal nothing written "
-                      "in <tt>" +
-                      name + "</tt> can be taken back. Run <tt>PRAGMA " + name +
-                      ".journal_mode = " + (schema == "main" ? "DELETE" : "MEMORY") + "</tt>" +
-                      (schema == "main" || schema == "temp" ? std::string(".")
-                                                            : ", or <tt>DETACH " + name + "</tt>.");
+            const std::string mode = "<tt>PRAGMA " + name + ".journal_mode</tt>";
+            const std::string run = "<tt>PRAGMA " + name +
+                                    ".journal_mode = " + (schema == "main" ? "DELETE" : "MEMORY") +
+                                    "</tt>";
+            const std::string in = "<tt>" + name + "</tt>";
+            setting = schema == "main" || schema == "temp"
+                          ? Said(Tr("%s is <tt>OFF</tt>: without a journal nothing written in %s "
+                                    "can be taken back. Run %s."),
+                                 mode.c_str(), in.c_str(), run.c_str())
+                          : Said(Tr("%s is <tt>OFF</tt>: without a journal nothing written in %s "
+                                    "can be taken back. Run %s, or %s."),
+                                 mode.c_str(), in.c_str(), run.c_str(),
+                                 ("<tt>DETACH " + name + "</tt>").c_str());
             break;
         }
         case CheckTrial::Bar::QueryOnly:
-            setting =
-                "<tt>PRAGMA query_only</tt> is on: no row can be written. Run "
-                "<tt>PRAGMA query_only = OFF</tt>.";
+            setting = Said(Tr("%s is on: no row can be written. Run %s."),
+                           "<tt>PRAGMA query_only</tt>", "<tt>PRAGMA query_only = OFF</tt>");
             break;
         case CheckTrial::Bar::ChecksIgnored:
-            setting =
-                "<tt>PRAGMA ignore_check_constraints</tt> is on: your CHECK constraints "
-                "would let every row in. Run <tt>PRAGMA ignore_check_constraints = OFF</tt>.";
+            setting = Said(Tr("%s is on: your CHECK constraints would let every row in. Run %s."),
+                           "<tt>PRAGMA ignore_check_constraints</tt>",
+                           "<tt>PRAGMA ignore_check_constraints = OFF</tt>");
             break;
         case CheckTrial::Bar::RollbackTrigger:
-            return Fail(kTrialRefused,
-                        OpenTransactionNote("rows of my own, and a trigger of yours can end a "
-                                            "transaction with <tt>RAISE(ROLLBACK, ..)</tt>."));
+            return Fail(kTrialRefused, OpenTransactionNote(TrMark(
+                                           "rows of my own, and a trigger of yours can end a "
+                                           "transaction with <tt>RAISE(ROLLBACK, ..)</tt>.")));
         case CheckTrial::Bar::TriggerInTransaction:
-            return Fail(kTrialRefused,
-                        OpenTransactionNote("rows of my own, and a trigger of yours would fire "
-                                            "on them. Had it run too long, I could only have "
-                                            "stopped it."));
+            return Fail(kTrialRefused, OpenTransactionNote(TrMark(
+                                           "rows of my own, and a trigger of yours would fire "
+                                           "on them. Had it run too long, I could only have "
+                                           "stopped it.")));
         case CheckTrial::Bar::WritesInTransaction:
             return Fail(kTrialRefused,
-                        OpenTransactionNote("your own statements again, on a galaxy changed "
-                                            "for the trial. Had they run too long, I could "
-                                            "only have stopped them."));
+                        OpenTransactionNote(TrMark("your own statements again, on a galaxy changed "
+                                                   "for the trial. Had they run too long, I could "
+                                                   "only have stopped them.")));
         case CheckTrial::Bar::None:
             return Verdict{};
     }
-    return Fail(kTrialSetting, "<p><b>The setting</b>: " + setting + "</p>");
+    return Fail(kTrialSetting,
+                "<p><b>" + std::string(Tr("The setting")) + "</b>: " + setting + "</p>");
 }

@@ -2,21 +2,22 @@
 
 #include "guide/archive_entries.h"
 #include "query/result_table.h"
+#include "query/translated.h"
 
 std::string MissingEntryPage(const char* entry, bool archiveFound, const std::string& directory) {
     const std::string missing = archiveFound ? std::string(entry) : std::string(kArchiveFile);
-    std::string page = "<html><body><h3>Guide page missing</h3><p>The file <b>";
-    page += EscapeHtml(missing.c_str());
-    page += "</b> was not found";
-    if (archiveFound) {
-        page += " in the guide archive <b>";
-        page += kArchiveFile;
-        page += "</b>";
-    }
-    page += " in the directory <code>";
-    page += EscapeHtml(directory.c_str());
-    page += "</code>.</p><p>Orbitra reads its guide from ";
-    page += kArchiveFile;
-    page += " in the directory it was started in.</p></body></html>";
+    const std::string file = "<b>" + EscapeHtml(missing.c_str()) + "</b>";
+    const std::string folder = "<code>" + EscapeHtml(directory.c_str()) + "</code>";
+    const std::string archive = std::string("<b>") + kArchiveFile + "</b>";
+    std::string page = "<html><body><h3>" + std::string(Tr("Guide page missing")) + "</h3><p>";
+    page += archiveFound ? Said(Tr("The file %s was not found in the guide archive %s in the "
+                                   "directory %s."),
+                                file.c_str(), archive.c_str(), folder.c_str())
+                         : Said(Tr("The file %s was not found in the directory %s."), file.c_str(),
+                                folder.c_str());
+    page += "</p><p>";
+    page += Said(Tr("Orbitra reads its guide from %s in the directory it was started in."),
+                 kArchiveFile);
+    page += "</p></body></html>";
     return page;
 }

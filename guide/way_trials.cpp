@@ -15,6 +15,7 @@
 #include "guide/verdicts.h"
 #include "query/query_runner.h"
 #include "query/result_table.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -177,7 +178,8 @@ std::string Quoted(const std::string& statement) {
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
         text = text.substr(0, cut) + " ..";
     }
-    return "<p><b>I saw</b>: <tt>" + EscapeHtml(text.c_str()) + "</tt></p>";
+    return "<p><b>" + std::string(Tr("I saw")) + "</b>: <tt>" + EscapeHtml(text.c_str()) +
+           "</tt></p>";
 }
 
 }  // namespace
@@ -369,9 +371,11 @@ bool EmptiedSinceChosen(const LastRun& runs, const char* table) {
 
 std::string OldHighlightsHint(const LastRun& runs) {
     if (EmptiedSinceChosen(runs, "hilight")) return "";
-    return "<p><b>Hint</b>: you have not emptied hilight since you chose this chapter, so old "
-           "highlights from earlier may be left. Clear them with <tt>DELETE FROM hilight</tt> "
-           "and insert yours again.</p>";
+    return "<p><b>" + std::string(Tr("Hint")) + "</b>: " +
+           Said(Tr("you have not emptied hilight since you chose this chapter, so old highlights "
+                   "from earlier may be left. Clear them with %s and insert yours again."),
+                "<tt>DELETE FROM hilight</tt>") +
+           "</p>";
 }
 
 std::vector<std::string> HighlightWork(const LastRun& runs) {
@@ -417,9 +421,11 @@ Verdict InsertedWithValues(const LastRun& runs) {
     }
     if (rows < kChapter6Highlights) {
         return Fail(kGuru06No5,
-                    "<p><b>I saw</b>: " + std::to_string(rows) +
-                        " row(s) go in with VALUES since you chose this chapter or last emptied "
-                        "hilight.</p>");
+                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                        Said(Tr("%d row(s) go in with VALUES since you chose this chapter or last "
+                                "emptied hilight."),
+                             rows) +
+                        "</p>");
     }
     return Pass(kGuru06Ok);
 }
@@ -428,8 +434,10 @@ Verdict InsertedWithOneSelect(const LastRun& runs) {
     const std::vector<TableWrite> writes = WritesSinceEmptied(runs, "hilight");
     if (writes.empty()) {
         return Fail(kGuru07No5,
-                    "<p><b>I saw</b>: no INSERT INTO hilight since you chose this chapter or last "
-                    "emptied hilight.</p>");
+                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                        Tr("no INSERT INTO hilight since you chose this chapter or last emptied "
+                           "hilight.") +
+                        "</p>");
     }
     const TableWrite& first = writes.front();
     if (first.kind != TableWrite::Kind::Insert || first.values) {
@@ -451,8 +459,10 @@ Verdict FilledWithOneSelect(const LastRun& runs) {
     }
     if (!inserted) {
         return Fail(kGuru14No5,
-                    "<p><b>I saw</b>: no INSERT INTO expedition since you chose this chapter or "
-                    "last made the table.</p>");
+                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                        Tr("no INSERT INTO expedition since you chose this chapter or last made "
+                           "the table.") +
+                        "</p>");
     }
     return Pass(kGuru14Ok);
 }
@@ -468,8 +478,10 @@ Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, Resul
     }
     if (update.empty()) {
         return Fail(kGuru16No4,
-                    "<p><b>I saw</b>: no UPDATE of expedition that sets planets since you chose "
-                    "this chapter.</p>");
+                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                        Tr("no UPDATE of expedition that sets planets since you chose this "
+                           "chapter.") +
+                        "</p>");
     }
     if (PlanetsMadeWithTheTable(runs)) return Fail(kGuru16No5);
     CheckTrial trial(runCheck, check, CheckTrial::Runs::TheLearnersWrites);
@@ -518,8 +530,10 @@ Verdict InsertedWithExcept(const LastRun& runs) {
     }
     if (!inserted) {
         return Fail(kGuru18No4,
-                    "<p><b>I saw</b>: no INSERT INTO hilight since you chose this chapter or "
-                    "last emptied hilight.</p>");
+                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                        Tr("no INSERT INTO hilight since you chose this chapter or last emptied "
+                           "hilight.") +
+                        "</p>");
     }
     return Pass(kGuru18Ok);
 }

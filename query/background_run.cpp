@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "query/result_page.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -14,12 +15,14 @@ QueryOutcome FailedInsideTheProgram(const char* what) {
     QueryOutcome outcome;
     outcome.error = std::string("the run failed inside the program") +
                     (what && *what ? std::string(": ") + what : std::string());
-    outcome.page =
-        BuildErrorPage(("The run failed inside Orbitra itself, not because of your SQL. " +
-                        std::string(what && *what ? std::string("The program's message: ") + what
-                                                  : std::string("The program gave no message.")) +
-                        " Statements that ran before it keep their effect.")
-                           .c_str());
+    outcome.page = BuildErrorPage(
+        ((what && *what ? Said(Tr("The run failed inside Orbitra itself, not because of your "
+                                  "SQL. The program's message: %s"),
+                               what)
+                        : std::string(Tr("The run failed inside Orbitra itself, not because "
+                                         "of your SQL. The program gave no message."))) +
+         Tr(" Statements that ran before it keep their effect."))
+            .c_str());
     return outcome;
 }
 

@@ -14,6 +14,7 @@
 #include "query/run_watch.h"
 #include "query/sql_text.h"
 #include "query/statement_effect.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ int CollectResultRow(void* context, int columnCount, char** values, char** names
     }
     if (collector.rowsBefore + collector.rows >= ResultTable::kMaxRows - 1) {
         try {
-            table.m_notice += ResultTable::kTooLargeNotice;
+            table.m_notice += Tr(ResultTable::kTooLargeNotice);
         } catch (const std::bad_alloc&) {
             collector.outOfMemory = true;
             return 1;
@@ -123,14 +124,15 @@ int PlaceOfError(const std::string& statement, const std::string& error) {
 // The line of a result that the row limit ended: the rows after the ones
 // shown were never read, so nothing says how many there are.
 std::string CapLine(int rows, bool labelled) {
-    const std::string first =
-        rows == 1 ? std::string("first row was") : "first " + std::to_string(rows) + " rows were";
-    return std::string(labelled ? "only" : "Only") + " the " + first +
-           " read; the rest, if any, were not";
+    if (labelled)
+        return TrCount("only the first row was read; the rest, if any, were not",
+                       "only the first %ld rows were read; the rest, if any, were not", rows);
+    return TrCount("Only the first row was read; the rest, if any, were not",
+                   "Only the first %ld rows were read; the rest, if any, were not", rows);
 }
 
 std::string StatementLabel(int number, int line) {
-    return "Statement " + std::to_string(number) + " (line " + std::to_string(line) + ")";
+    return Said(Tr("Statement %d (line %d)"), number, line);
 }
 
 // Statements without rows listed one a line in a text, up to these many; a
@@ -150,7 +152,7 @@ void AppendDone(TextRun& run, const Done& done, const Collector& collector, bool
         // Under the notice of the limit that left them.
         if (run.statementsLeft) {
             page += "<br>";
-            page += kStatementsSkippedNotice;
+            page += Tr(kStatementsSkippedNotice);
         }
         // Under a notice, the line starts a line of its own.
         if (page.compare(page.size() - 14, 14, "<br clear=all>") != 0) page += "<br>";
@@ -264,46 +266,52 @@ TextRun RunText(sqlite3* db, const std::string& sql, Collector& collector, bool 
 }
 
 std::string TimeText(double milliseconds) {
-    return milliseconds < 1 ? "under 1 ms"
-                            : std::to_string(static_cast<long long>(milliseconds + 0.5)) + " ms";
+    return milliseconds < 1 ? Tr("under 1 ms")
+                            : Said(Tr("%lld ms"), static_cast<long long>(milliseconds + 0.5));
 }
 
 std::string TimeLine(double milliseconds, int statements) {
     const std::string time = TimeText(milliseconds);
-    if (statements == 1) return "Ran in " + time + ".";
-    return std::to_string(statements) + " statements ran in " + time + ".";
+    if (statements == 1) return Said(Tr("Ran in %s."), time.c_str());
+    return Said(Tr("%d statements ran in %s."), statements, time.c_str());
 }
 
 // "the third", "statement 12": the statement of that number, after "the".
 std::string Ordinal(int number) {
-    static constexpr const char* kWords[] = {"first", "second",  "third",  "fourth", "fifth",
-                                             "sixth", "seventh", "eighth", "ninth",  "tenth"};
-    if (number >= 1 && number <= 10) return std::string("the ") + kWords[number - 1];
-    return "statement " + std::to_string(number);
+    static constexpr const char* kWords[] = {
+        TrMark("the first"), TrMark("the second"), TrMark("the third"),   TrMark("the fourth"),
+        TrMark("the fifth"), TrMark("the sixth"),  TrMark("the seventh"), TrMark("the eighth"),
+        TrMark("the ninth"), TrMark("the tenth")};
+    if (number >= 1 && number <= 10) return Tr(kWords[number - 1]);
+    return Said(Tr("statement %d"), number);
 }
 
 // The last line of a run that failed at statement `failed`: what ran before
 // it, and that it did not.
 std::string FailedTimeLine(double milliseconds, int failed, bool stopped) {
-    if (failed == 1) return "Ran in " + TimeText(milliseconds) + ".";
-    return CountOf(failed - 1, "statement", "statements") + " ran, " + Ordinal(failed) +
-           (stopped ? " was stopped" : " failed") + ", in " + TimeText(milliseconds) + ".";
+    const std::string time = TimeText(milliseconds);
+    if (failed == 1) return Said(Tr("Ran in %s."), time.c_str());
+    const std::string ran = TrCount("%ld statement ran", "%ld statements ran", failed - 1);
+    // TRANSLATORS: "2 statements ran, the third failed, in 4 ms."
+    return Said(stopped ? Tr("%s, %s was stopped, in %s.") : Tr("%s, %s failed, in %s."),
+                ran.c_str(), Ordinal(failed).c_str(), time.c_str());
 }
 
 // The line for the statements without rows that were left off the page.
 void ListUnlisted(TextRun& run) {
     if (run.unlisted > 0)
         run.page.insert(run.unlistedAt,
-                        "and " + CountOf(run.unlisted, "more statement", "more statements") +
-                            " that returned no rows.<br>");
+                        TrCount("and %ld more statement that returned no rows.",
+                                "and %ld more statements that returned no rows.", run.unlisted) +
+                            "<br>");
 }
 
 std::string SuccessPage(TextRun& run, double milliseconds) {
     const int count = static_cast<int>(run.done.size());
-    if (count == 0) return kNoRowsPage;
+    if (count == 0) return std::string(kPageStart) + Tr(kNoRowsLine) + kPageEnd;
     std::string& page = run.page;
     ListUnlisted(run);
-    if (!run.anyRows) page.insert(std::strlen(kPageStart), "Query ok - no rows returned<br>");
+    if (!run.anyRows) page.insert(std::strlen(kPageStart), std::string(Tr(kNoRowsLine)) + "<br>");
     page += TimeLine(milliseconds, count);
     page += kPageEnd;
     MakeValidUtf8(page);
@@ -321,15 +329,14 @@ std::string FailurePage(sqlite3* db, const std::string& sql, TextRun& run, bool 
     ListUnlisted(run);
     std::string page = std::move(run.page);
     if (total > 1) {
-        page += "Statement " + std::to_string(failure.number) + " of " + std::to_string(total) +
-                " failed:<br>";
+        page += Said(Tr("Statement %d of %d failed:"), failure.number, total) + "<br>";
     }
     page += "<font color=red>";
     AppendEscaped(page, failure.error.c_str(), false);
     page += "</font>";
     if (stopped) {
         page += "<br>";
-        page += kStoppedNotice;
+        page += Tr(kStoppedNotice);
     }
     const std::string statement = sql.substr(failure.begin, failure.end - failure.begin);
     page += MarkedStatement(statement, failure.offset);
@@ -340,10 +347,11 @@ std::string FailurePage(sqlite3* db, const std::string& sql, TextRun& run, bool 
         const int first = failure.number + 1;
         const int line = run.restLine + LinesIn(run.rest, SkipToStatement(run.rest));
         if (after == 1) {
-            page += StatementLabel(first, line) + " was not run.<br>";
+            page += Said(Tr("%s was not run."), StatementLabel(first, line).c_str()) + "<br>";
         } else {
-            page += "Statements " + std::to_string(first) + " to " + std::to_string(total) +
-                    ", from line " + std::to_string(line) + " on, were not run.<br>";
+            page += Said(Tr("Statements %d to %d, from line %d on, were not run."), first, total,
+                         line) +
+                    "<br>";
         }
     }
     page += FailedTimeLine(milliseconds, failure.number, stopped);
@@ -360,7 +368,7 @@ QueryOutcome RunQuery(sqlite3* db, const std::string& sql, ResultTable& table,
     QueryOutcome outcome;
     if (db == nullptr) {
         // The connection can be gone after a failed regeneration.
-        outcome.page = BuildErrorPage("no database is open");
+        outcome.page = BuildErrorPage(Tr("no database is open"));
         return outcome;
     }
     try {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "query/sql_text.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ std::size_t AppendCell(std::string& page, const std::string& cell) {
     }
     const std::size_t shown = ShownLength(cell);
     page.append(cell, 0, shown);
-    page += kValueCutNote;
+    page += std::string("<font color=red>... ") + Tr(kValueCutNote) + "</font>";
     return shown;
 }
 
@@ -105,13 +106,16 @@ std::string BuildErrorPage(const char* error) {
 }
 
 std::string RegeneratedPage(int stars) {
-    return std::string(kPageStart) + "The galaxy was made anew: it holds " + std::to_string(stars) +
-           (stars == 1 ? " star." : " stars.") + kPageEnd;
+    return kPageStart +
+           TrCount("The galaxy was made anew: it holds %ld star.",
+                   "The galaxy was made anew: it holds %ld stars.", stars) +
+           kPageEnd;
 }
 
 std::string RowsLeftOutNotice(int rowsShown) {
-    return "Only the first " + std::to_string(rowsShown) +
-           " rows are shown: the others hold too much text for one page.";
+    return TrCount("Only the first %ld row is shown: the others hold too much text for one page.",
+                   "Only the first %ld rows are shown: the others hold too much text for one page.",
+                   rowsShown);
 }
 
 bool IsNumericCell(const std::string& text) {
@@ -122,9 +126,11 @@ bool IsNumericCell(const std::string& text) {
 }
 
 std::string CutValuesNotice(int count) {
-    return std::to_string(count) + (count == 1 ? " value was" : " values were") +
-           " kept only in part: a result keeps at most " +
-           std::to_string(ResultTable::kMaxStoredCellBytes) + " bytes of a value.";
+    const std::string most = Said(Tr("a result keeps at most %ld bytes of a value."),
+                                  static_cast<long>(ResultTable::kMaxStoredCellBytes));
+    // TRANSLATORS: the second part is "a result keeps at most 65536 bytes of a value."
+    return Said(Tr("%s kept only in part: %s"),
+                TrCount("%ld value was", "%ld values were", count).c_str(), most.c_str());
 }
 
 namespace {
@@ -240,7 +246,8 @@ std::string MarkedStatement(const std::string& statement, int offset) {
             out += "<font color=red><b><u>" + escaped(mark, markEnd) + "</u></b></font>";
             out += escaped(markEnd, to);
         } else {
-            out += "<font color=red><b> &lt;- the text ends here</b></font>";
+            out += std::string("<font color=red><b> &lt;- ") + Tr("the text ends here") +
+                   "</b></font>";
         }
     }
     if (to < size) out += "...";

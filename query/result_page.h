@@ -6,19 +6,21 @@
 #include <string>
 
 #include "query/result_table.h"
+#include "query/translated.h"
 
-inline constexpr const char* kNoRowsPage =
-    "<html><body bgcolor=#c0c0c0>Query ok - no rows returned</body></html>";
+// The line of a run whose statements returned no rows.
+inline constexpr const char* kNoRowsLine = TrMark("Query ok - no rows returned");
 // Under the truncation notice, when the row limit left statements unrun.
 inline constexpr const char* kStatementsSkippedNotice =
-    "The statements after this result were not run.";
+    TrMark("The statements after this result were not run.");
 // Under the engine's text when the learner stopped the query.
-inline constexpr const char* kStoppedNotice = "The query was stopped with Esc.";
+inline constexpr const char* kStoppedNotice = TrMark("The query was stopped with Esc.");
 
-// A data cell shows at most this many bytes of its text, then kValueCutNote;
+// A data cell shows at most this many bytes of its text, then kValueCutNote
+// (in red, after "... ");
 // the stored cell keeps the whole value.
 inline constexpr std::size_t kMaxShownCellBytes = 4000;
-inline constexpr const char* kValueCutNote = "<font color=red>... [value cut]</font>";
+inline constexpr const char* kValueCutNote = TrMark("[value cut]");
 // A page shows at most this many bytes of cell text: the pane lays pages out
 // at a few megabytes a second, with the window held meanwhile. The rows past
 // it are left out and the page says how many it shows; the stored table keeps

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "query/translated.h"
+
 ResultTable::ResultTable() : m_cells(kMaxRows * kMaxColumns) {}
 
 namespace {
@@ -164,7 +166,7 @@ int ResultTable::CollectRow(void* context, int columnCount, char** values, char*
 int ResultTable::StoreRow(ResultTable& table, int columnCount, char** values, char** names) {
     const int stored = columnCount > kMaxColumns ? kMaxColumns : columnCount;
     if (table.m_rowCount == 0) {
-        if (columnCount > kMaxColumns) table.m_notice = kTooWideNotice;
+        if (columnCount > kMaxColumns) table.m_notice = Tr(kTooWideNotice);
         table.m_columnCount = stored;
         // Column names stay exactly as the engine gives them: the chapter
         // checks compare them; the page escapes them when it shows them.
@@ -174,7 +176,7 @@ int ResultTable::StoreRow(ResultTable& table, int columnCount, char** values, ch
     for (int c = 0; c < stored; ++c) StoreValue(table, table.Cell(table.m_rowCount, c), values[c]);
     ++table.m_rowCount;
     if (table.m_rowCount == kMaxRows) {
-        table.m_notice += kTooLargeNotice;
+        table.m_notice += Tr(kTooLargeNotice);
         return 1;
     }
     return 0;

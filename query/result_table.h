@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "query/translated.h"
+
 class ResultTable {
   public:
     static constexpr int kMaxColumns = 32;
     // The header row plus 1000 data rows.
     static constexpr int kMaxRows = 1001;
     static constexpr const char* kNullMarkup = "<font color=red>NULL</font>";
-    static constexpr const char* kTooWideNotice = "Dataset too wide. Columns truncated. ";
-    static constexpr const char* kTooLargeNotice = "Dataset too large. Results truncated.";
+    static constexpr const char* kTooWideNotice = TrMark("Dataset too wide. Columns truncated. ");
+    static constexpr const char* kTooLargeNotice = TrMark("Dataset too large. Results truncated.");
     // What one fill stores is bounded: a value keeps at most its first 64 KB
     // (the page shows 4000 bytes of it), and once 16 MB are stored a value
     // keeps what is left of them. Values of up to 1024 bytes, every number

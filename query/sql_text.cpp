@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "query/translated.h"
+
 namespace {
 
 bool IsBlank(char ch) {
@@ -88,11 +90,22 @@ std::string CreatedOrDropped(Tokens& tokens, bool create) {
     tokens.Take("unique");
     tokens.Take("virtual");
     const SqlToken kind = tokens.Next();
-    std::string what;
-    for (const char* k : {"table", "view", "index", "trigger"}) {
-        if (kind.Is(k)) what = k;
+    // Whole lines per kind: languages differ in the words' order and forms.
+    static constexpr const char* kKinds[] = {"table", "view", "index", "trigger"};
+    static constexpr const char* kLines[][4] = {
+        {TrMark("table %s created"), TrMark("table %s created, unless it existed"),
+         TrMark("table %s dropped"), TrMark("table %s dropped, if it existed")},
+        {TrMark("view %s created"), TrMark("view %s created, unless it existed"),
+         TrMark("view %s dropped"), TrMark("view %s dropped, if it existed")},
+        {TrMark("index %s created"), TrMark("index %s created, unless it existed"),
+         TrMark("index %s dropped"), TrMark("index %s dropped, if it existed")},
+        {TrMark("trigger %s created"), TrMark("trigger %s created, unless it existed"),
+         TrMark("trigger %s dropped"), TrMark("trigger %s dropped, if it existed")}};
+    int which = -1;
+    for (int k = 0; k < 4; ++k) {
+        if (kind.Is(kKinds[k])) which = k;
     }
-    if (what.empty()) return create ? "created" : "dropped";
+    if (which < 0) return create ? Tr("created") : Tr("dropped");
     bool conditional = false;
     if (tokens.Take("if")) {
         conditional = true;
@@ -100,30 +113,31 @@ std::string CreatedOrDropped(Tokens& tokens, bool create) {
         tokens.Take("exists");
     }
     const std::string name = tokens.TakeName();
-    if (create)
-        return what + " " + name + (conditional ? " created, unless it existed" : " created");
-    return what + " " + name + (conditional ? " dropped, if it existed" : " dropped");
+    return Said(Tr(kLines[which][(create ? 0 : 2) + (conditional ? 1 : 0)]), name.c_str());
 }
 
 std::string Altered(Tokens& tokens) {
-    if (!tokens.Take("table")) return "done";
+    if (!tokens.Take("table")) return Tr("done");
     const std::string table = tokens.TakeName();
     if (tokens.Take("rename")) {
-        if (tokens.Take("to")) return "table " + table + " renamed to " + tokens.TakeName();
+        if (tokens.Take("to"))
+            return Said(Tr("table %s renamed to %s"), table.c_str(), tokens.TakeName().c_str());
         tokens.Take("column");
         const std::string column = tokens.Next().Name();
         tokens.Take("to");
-        return "column " + column + " of table " + table + " renamed to " + tokens.Next().Name();
+        return Said(Tr("column %s of table %s renamed to %s"), column.c_str(), table.c_str(),
+                    tokens.Next().Name().c_str());
     }
     if (tokens.Take("add")) {
         tokens.Take("column");
-        return "column " + tokens.Next().Name() + " added to table " + table;
+        return Said(Tr("column %s added to table %s"), tokens.Next().Name().c_str(), table.c_str());
     }
     if (tokens.Take("drop")) {
         tokens.Take("column");
-        return "column " + tokens.Next().Name() + " dropped from table " + table;
+        return Said(Tr("column %s dropped from table %s"), tokens.Next().Name().c_str(),
+                    table.c_str());
     }
-    return "table " + table + " altered";
+    return Said(Tr("table %s altered"), table.c_str());
 }
 
 // The verb of a statement that begins with WITH: the first keyword after
@@ -230,47 +244,43 @@ int CountStatements(const char* text) {
     return count;
 }
 
-std::string CountOf(int count, const char* singular, const char* plural) {
-    return std::to_string(count) + " " + (count == 1 ? singular : plural);
-}
-
 std::string StatementDid(const char* statement, bool returnsRows, int rows, int changes) {
     Tokens tokens(statement);
     SqlToken verb = tokens.Next();
     if (verb.Is("with")) verb = VerbAfterWith(statement);
     if (verb.Is("insert") || verb.Is("replace"))
-        return CountOf(changes, "row inserted", "rows inserted");
-    if (verb.Is("update")) return CountOf(changes, "row changed", "rows changed");
-    if (verb.Is("delete")) return CountOf(changes, "row deleted", "rows deleted");
-    if (returnsRows) return CountOf(rows, "row", "rows");
+        return TrCount("%ld row inserted", "%ld rows inserted", changes);
+    if (verb.Is("update")) return TrCount("%ld row changed", "%ld rows changed", changes);
+    if (verb.Is("delete")) return TrCount("%ld row deleted", "%ld rows deleted", changes);
+    if (returnsRows) return TrCount("%ld row", "%ld rows", rows);
     if (verb.Is("create")) return CreatedOrDropped(tokens, true);
     if (verb.Is("drop")) return CreatedOrDropped(tokens, false);
     if (verb.Is("alter")) return Altered(tokens);
-    if (verb.Is("begin")) return "transaction started";
-    if (verb.Is("commit") || verb.Is("end")) return "transaction committed";
+    if (verb.Is("begin")) return Tr("transaction started");
+    if (verb.Is("commit") || verb.Is("end")) return Tr("transaction committed");
     if (verb.Is("rollback")) {
         tokens.Take("transaction");
         if (tokens.Take("to")) {
             tokens.Take("savepoint");
-            return "rolled back to savepoint " + tokens.Next().Name();
+            return Said(Tr("rolled back to savepoint %s"), tokens.Next().Name().c_str());
         }
-        return "transaction rolled back";
+        return Tr("transaction rolled back");
     }
-    if (verb.Is("savepoint")) return "savepoint " + tokens.Next().Name() + " started";
+    if (verb.Is("savepoint")) return Said(Tr("savepoint %s started"), tokens.Next().Name().c_str());
     if (verb.Is("release")) {
         tokens.Take("savepoint");
-        return "savepoint " + tokens.Next().Name() + " released";
+        return Said(Tr("savepoint %s released"), tokens.Next().Name().c_str());
     }
     if (verb.Is("pragma")) {
         const std::string name = Lower(tokens.TakeName());
         const SqlToken sign = tokens.Next();
         const bool sets = sign.end - sign.begin == 1 && (*sign.begin == '=' || *sign.begin == '(');
-        return "pragma " + name + (sets ? " set" : " done");
+        return Said(sets ? Tr("pragma %s set") : Tr("pragma %s done"), name.c_str());
     }
-    if (verb.Is("attach")) return "database attached";
-    if (verb.Is("detach")) return "database detached";
-    if (verb.Is("vacuum")) return "database vacuumed";
-    if (verb.Is("analyze")) return "statistics gathered";
-    if (verb.Is("reindex")) return "indexes rebuilt";
-    return "done";
+    if (verb.Is("attach")) return Tr("database attached");
+    if (verb.Is("detach")) return Tr("database detached");
+    if (verb.Is("vacuum")) return Tr("database vacuumed");
+    if (verb.Is("analyze")) return Tr("statistics gathered");
+    if (verb.Is("reindex")) return Tr("indexes rebuilt");
+    return Tr("done");
 }

@@ -38,6 +38,3 @@ int CountStatements(const char* text);
 // `changes` the engine's count of the rows it inserted, changed or deleted,
 // `returnsRows` whether it has result columns.
 std::string StatementDid(const char* statement, bool returnsRows, int rows, int changes);
-
-// "1 row", "51 rows".
-std::string CountOf(int count, const char* singular, const char* plural);

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "query/translated.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,21 +41,21 @@ bool Usable(const fs::path& folder) {
 
 // The first usable candidate, else the working directory, with what could
 // not be used added to `problem`.
-fs::path Pick(const std::vector<fs::path>& candidates, const fs::path& workDir, const char* what,
-              std::string& problem) {
+fs::path Pick(const std::vector<fs::path>& candidates, const fs::path& workDir,
+              const char* keptLine, std::string& problem) {
     for (const fs::path& folder : candidates)
         if (Usable(folder)) return folder;
     std::string why;
     if (candidates.empty()) {
-        why = "neither its XDG variable nor HOME names an absolute folder.";
+        why = Tr("neither its XDG variable nor HOME names an absolute folder.");
     } else if (candidates.size() == 1) {
-        why = candidates[0].string() + " could not be made or written.";
+        why = Said(Tr("%s could not be made or written."), candidates[0].c_str());
     } else {
-        why = "neither " + candidates[0].string() + " nor " + candidates[1].string() +
-              " could be made or written.";
+        why = Said(Tr("neither %s nor %s could be made or written."), candidates[0].c_str(),
+                   candidates[1].c_str());
     }
-    problem += std::string(problem.empty() ? "" : "\n") + "Your " + what + " is kept in " +
-               workDir.string() + ": " + why;
+    problem +=
+        std::string(problem.empty() ? "" : "\n") + Said(Tr(keptLine), workDir.c_str(), why.c_str());
     return workDir;
 }
 
@@ -97,10 +99,12 @@ LearnerFiles PlaceLearnerFiles(const Environment& environment, const std::string
     files.archive = (share / kArchiveName).string();
     files.icon = (share / "orbitra.ico").string();
 
-    const fs::path config = Pick(Candidates(environment, "XDG_CONFIG_HOME", ".config"), work,
-                                 "place (orbitra.ini)", files.problem);
-    const fs::path state = Pick(Candidates(environment, "XDG_STATE_HOME", ".local/state"), work,
-                                "history (orbitra-history.txt)", files.problem);
+    const fs::path config =
+        Pick(Candidates(environment, "XDG_CONFIG_HOME", ".config"), work,
+             TrMark("Your place (orbitra.ini) is kept in %s: %s"), files.problem);
+    const fs::path state =
+        Pick(Candidates(environment, "XDG_STATE_HOME", ".local/state"), work,
+             TrMark("Your history (orbitra-history.txt) is kept in %s: %s"), files.problem);
     const fs::path place = config / "orbitra.ini";
     const fs::path history = state / "orbitra-history.txt";
     MoveOnce(work / "orbitra.ini", place);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "guide/chapters.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -182,17 +183,18 @@ std::string PassedLine(const std::set<int>& passed) {
     for (int index : passed) {
         if (index >= 0 && index < kChapterCount) numbers.push_back(index + 1);
     }
-    if (numbers.empty()) return "No chapter passed yet.";
-    std::string line = "Passed: ";
+    if (numbers.empty()) return Tr("No chapter passed yet.");
+    std::string numbered;
     for (size_t i = 0; i < numbers.size();) {
         size_t last = i;
         while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) ++last;
-        if (i > 0) line += ", ";
-        line += std::to_string(numbers[i]);
+        if (i > 0) numbered += ", ";
+        numbered += std::to_string(numbers[i]);
         // Two in a row read better as a pair than as a range.
-        if (last == i + 1) line += ", " + std::to_string(numbers[last]);
-        if (last > i + 1) line += "-" + std::to_string(numbers[last]);
+        if (last == i + 1) numbered += ", " + std::to_string(numbers[last]);
+        if (last > i + 1) numbered += "-" + std::to_string(numbers[last]);
         i = last + 1;
     }
-    return line;
+    // TRANSLATORS: the numbers of the chapters passed, "1-3, 5, 7".
+    return Said(Tr("Passed: %s"), numbered.c_str());
 }

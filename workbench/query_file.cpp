@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "galaxy/file_replace.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -31,11 +32,11 @@ bool Fail(std::string& error) {
 const char* NotRegularReason(mode_t mode) {
     if (S_ISREG(mode)) return nullptr;
     if (S_ISDIR(mode)) return std::strerror(EISDIR);
-    if (S_ISFIFO(mode)) return "Not a regular file but a named pipe";
-    if (S_ISCHR(mode)) return "Not a regular file but a character device";
-    if (S_ISBLK(mode)) return "Not a regular file but a block device";
-    if (S_ISSOCK(mode)) return "Not a regular file but a socket";
-    return "Not a regular file";
+    if (S_ISFIFO(mode)) return Tr("Not a regular file but a named pipe");
+    if (S_ISCHR(mode)) return Tr("Not a regular file but a character device");
+    if (S_ISBLK(mode)) return Tr("Not a regular file but a block device");
+    if (S_ISSOCK(mode)) return Tr("Not a regular file but a socket");
+    return Tr("Not a regular file");
 }
 
 bool Refuse(std::string& error, const char* reason) {
@@ -143,15 +144,15 @@ bool WriteQueryFile(const char* path, const std::string& bytes, std::string& err
         // left is over the old contents.
         const InPlace inPlace = replacing ? WriteInPlace(target, bytes) : InPlace::kNotOpened;
         if (inPlace == InPlace::kWritten) {
-            if (notice) *notice = kWrittenInPlace;
+            if (notice) *notice = Tr(kWrittenInPlace);
             return true;
         }
         if (inPlace == InPlace::kFailed) {
-            error = std::string(std::strerror(errno)) + "\n" + kPartlyWritten;
+            error = std::string(std::strerror(errno)) + "\n" + Tr(kPartlyWritten);
             return false;
         }
         error = std::strerror(refused);
-        if (replacing) error += "\nThe file was left as it was.";
+        if (replacing) error += std::string("\n") + Tr("The file was left as it was.");
         return false;
     }
     std::FILE* file = fdopen(dup(temporary.Descriptor()), "wb");
@@ -169,7 +170,7 @@ bool WriteQueryFile(const char* path, const std::string& bytes, std::string& err
     }
     if (!ok) {
         error = std::strerror(saved ? saved : EIO);
-        if (replacing) error += "\nThe file was left as it was.";
+        if (replacing) error += std::string("\n") + Tr("The file was left as it was.");
         return false;
     }
     return true;

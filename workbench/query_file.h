@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "query/translated.h"
+
 // Reads the file's bytes up to its first NUL byte into `text`. Anything but a
 // regular file (a directory, a FIFO, a device) is refused before it is opened.
 // On failure returns false with the reason in `error` and leaves `text` alone.
@@ -24,12 +26,12 @@ inline constexpr const char* kQueryTemporaryTag = ".saving-";
 
 // What a save tells when the file's folder let no temporary file be made and
 // the file was written in place: after a success, and after a failure.
-inline constexpr const char* kWrittenInPlace =
+inline constexpr const char* kWrittenInPlace = TrMark(
     "The file's folder does not let a new file be made beside it, so the file was "
-    "written in place: its old contents were not kept safe during the write.";
-inline constexpr const char* kPartlyWritten =
+    "written in place: its old contents were not kept safe during the write.");
+inline constexpr const char* kPartlyWritten = TrMark(
     "The file's folder does not let a new file be made beside it, so the file was "
-    "written in place: it may now hold part of the old contents and part of the new.";
+    "written in place: it may now hold part of the old contents and part of the new.");
 
 // Writes exactly `bytes` to the regular file at `path`, creating it or
 // replacing its contents; a symbolic link is kept and the file it leads to

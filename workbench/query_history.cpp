@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "query/translated.h"
 #include "workbench/query_file.h"
 
 namespace {
@@ -114,26 +115,29 @@ void QueryHistory::Load() {
     const fs::file_status status = fs::status(m_path, error);
     if (status.type() == fs::file_type::not_found) return;
     if (error) {
-        m_note = "The query history could not be read (" + error.message() + "); it starts empty.";
+        m_note = Said(Tr("The query history could not be read (%s); it starts empty."),
+                      error.message().c_str());
         return;
     }
     if (fs::is_regular_file(status)) {
         const std::uintmax_t size = fs::file_size(m_path, error);
         if (!error && size > kMaxFileBytes) {
-            m_note = "The query history file is too large (" + std::to_string(size) +
-                     " bytes); the history starts empty.";
+            m_note = Said(Tr("The query history file is too large (%s bytes); the history starts "
+                             "empty."),
+                          std::to_string(size).c_str());
             return;
         }
     }
     std::string bytes;
     std::string reason;
     if (!ReadQueryFile(m_path.c_str(), bytes, reason)) {
-        m_note = "The query history could not be read (" + OneLine(reason) + "); it starts empty.";
+        m_note = Said(Tr("The query history could not be read (%s); it starts empty."),
+                      OneLine(reason).c_str());
         return;
     }
     std::vector<std::string> entries;
     if (!Parse(bytes, entries)) {
-        m_note = "The query history file is damaged; the history starts empty.";
+        m_note = Tr("The query history file is damaged; the history starts empty.");
         return;
     }
     if (entries.size() > kMaxEntries) entries.erase(entries.begin(), entries.end() - kMaxEntries);
@@ -153,7 +157,7 @@ bool QueryHistory::Save() {
         m_note.clear();
         return true;
     }
-    m_note = "The query history could not be saved (" + OneLine(reason) + ").";
+    m_note = Said(Tr("The query history could not be saved (%s)."), OneLine(reason).c_str());
     return false;
 }
 

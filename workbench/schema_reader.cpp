@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "query/run_watch.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ bool Schema::operator==(const Schema& other) const {
 Schema ReadSchema(sqlite3* db, const SchemaLimits& limits) {
     Schema schema;
     if (!db) {
-        schema.error = "no database is open";
+        schema.error = Tr("no database is open");
         return schema;
     }
     std::vector<std::string> databases;
@@ -262,13 +263,14 @@ std::string SqlName(const std::string& name) {
 std::string RowCountText(const RowCount& count) {
     switch (count.state) {
         case RowCount::State::Counted:
-            return count.rows == 1 ? "1 row" : std::to_string(count.rows) + " rows";
+            return TrCount("%ld row", "%ld rows", static_cast<long>(count.rows));
         case RowCount::State::Many:
-            return "more than " + std::to_string(count.rows) + " rows";
+            return TrCount("more than %ld row", "more than %ld rows",
+                           static_cast<long>(count.rows));
         case RowCount::State::NotCounted:
             break;
     }
-    return "rows not counted";
+    return Tr("rows not counted");
 }
 
 std::string ObjectLabel(const SchemaObject& object) {
@@ -276,25 +278,26 @@ std::string ObjectLabel(const SchemaObject& object) {
     if (object.IsTemp()) {
         label += " (TEMP)";
     } else if (object.database != "main") {
-        label += " (in " + object.database + ")";
+        label += Said(Tr(" (in %s)"), object.database.c_str());
     }
     switch (object.kind) {
         case SchemaKind::Table:
             label += " - " + RowCountText(object.rows);
             break;
         case SchemaKind::View:
-            if (!object.problem.empty()) label += " - broken: " + object.problem;
+            if (!object.problem.empty()) label += Said(Tr(" - broken: %s"), object.problem.c_str());
             break;
         case SchemaKind::Index: {
             std::string columns;
             for (const SchemaColumn& column : object.columns) {
                 columns += (columns.empty() ? "" : ", ") + column.name;
             }
-            label += " on " + object.table + "(" + columns + ")";
+            // TRANSLATORS: an index's table and columns, "stars(name, class)".
+            label += Said(Tr(" on %s(%s)"), object.table.c_str(), columns.c_str());
             break;
         }
         case SchemaKind::Trigger:
-            label += " on " + object.table;
+            label += Said(Tr(" on %s"), object.table.c_str());
             break;
     }
     return label;

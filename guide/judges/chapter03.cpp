@@ -5,6 +5,7 @@
 #include "guide/chapters.h"
 #include "guide/column_readers.h"
 #include "guide/way_trials.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -47,10 +48,11 @@ class Chapter03 : public ChapterJudge {
         const int given = CellInteger(m_check, 1, 1);
         const int missing = CellInteger(m_check, 1, 2);
         const int extra = CellInteger(m_check, 1, 3);
-        const std::string note = "<p><b>I counted</b>: your query gives " + std::to_string(given) +
-                                 " row(s); the galaxy has " + std::to_string(stars) + " star(s)." +
-                                 FirstRows("Missing", "m", missing) +
-                                 FirstRows("Not a star's", "e", extra) + "</p>";
+        const std::string note =
+            "<p><b>" + std::string(Tr("I counted")) + "</b>: " +
+            Said(Tr("your query gives %d row(s); the galaxy has %d star(s)."), given, stars) +
+            FirstRows(Tr("Missing"), "m", missing) + FirstRows(Tr("Not a star's"), "e", extra) +
+            "</p>";
         if (extra > 0 || given > stars) {
             m_verdict = Fail(kGuru03No3, note);
         } else if (missing > 0 || given < stars) {

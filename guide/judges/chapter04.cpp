@@ -7,6 +7,7 @@
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
 #include "guide/column_readers.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -35,12 +36,16 @@ std::string MissingHint(const std::vector<std::string>& missing) {
             return RowNumber(row, 1) == 0.0;
         });
     if (allAtZero) {
-        return "<p><b>Hint</b>: every missing star lies at x = 0. Not negative is <tt>x &gt;= "
-               "0</tt>: <tt>x &gt; 0</tt> leaves them out.</p>";
+        return "<p><b>" + std::string(Tr("Hint")) + "</b>: " +
+               Said(Tr("every missing star lies at x = 0. Not negative is %s: %s leaves them out."),
+                    "<tt>x &gt;= 0</tt>", "<tt>x &gt; 0</tt>") +
+               "</p>";
     }
     if (star100Alone && RowNumber(missing[0], 1) != 0.0) {
-        return "<p><b>Hint</b>: star 100 is missing. At most 100 is <tt>starid &lt;= 100</tt>: "
-               "<tt>&lt; 100</tt> leaves it out.</p>";
+        return "<p><b>" + std::string(Tr("Hint")) + "</b>: " +
+               Said(Tr("star 100 is missing. At most 100 is %s: %s leaves it out."),
+                    "<tt>starid &lt;= 100</tt>", "<tt>&lt; 100</tt>") +
+               "</p>";
     }
     return "";
 }

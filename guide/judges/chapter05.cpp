@@ -5,6 +5,7 @@
 #include "guide/chapters.h"
 #include "guide/column_readers.h"
 #include "guide/way_trials.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -15,12 +16,12 @@ constexpr const char* kSumOfRatios = "SELECT SUM(y/x) FROM main.stars";
 // sum, the quotient of the sums.
 constexpr const char* kMistakenNumbers = "SELECT SUM(x/y), AVG(y/x), SUM(y)/SUM(x) FROM main.stars";
 constexpr const char* kMistakeHints[] = {
-    "your number is the sum of <tt>x / y</tt>: the quotient the other way round. Divide y by "
-    "x.",
-    "your number is <tt>AVG(y / x)</tt>, the mean of the quotients. The task asks for their "
-    "sum.",
-    "your number is <tt>SUM(y) / SUM(x)</tt>, the quotient of two sums. Add up the quotients "
-    "instead: <tt>SUM(y / x)</tt>.",
+    TrMark("your number is the sum of <tt>x / y</tt>: the quotient the other way round. Divide y "
+           "by x."),
+    TrMark("your number is <tt>AVG(y / x)</tt>, the mean of the quotients. The task asks for "
+           "their sum."),
+    TrMark("your number is <tt>SUM(y) / SUM(x)</tt>, the quotient of two sums. Add up the "
+           "quotients instead: <tt>SUM(y / x)</tt>."),
 };
 
 // On trial one star moves: the sum changes, a typed-in number does not.
@@ -50,7 +51,8 @@ class Chapter05 : public ChapterJudge {
         for (int c = 0; c < m_check.m_columnCount && c < 3; ++c) {
             if (m_check.Cell(1, c) != ResultTable::kNullMarkup &&
                 CellNumber(m_check, 1, c) == given) {
-                return std::string("<p><b>I checked</b>: ") + kMistakeHints[c] + "</p>";
+                return "<p><b>" + std::string(Tr("I checked")) + "</b>: " + Tr(kMistakeHints[c]) +
+                       "</p>";
             }
         }
         return "";

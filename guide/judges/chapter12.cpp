@@ -6,6 +6,7 @@
 #include "guide/chapters.h"
 #include "guide/column_readers.h"
 #include "guide/way_trials.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -56,20 +57,24 @@ class Chapter12 : public ChapterJudge {
         std::vector<std::string> extra;
         std::string note = RowsNote(SortedRows(m_check), SortedRows(m_user), &missing, &extra);
         if (m_user.m_columnCount != 2) {
-            return note + "<p><b>Hint</b>: your result has " +
-                   std::to_string(m_user.m_columnCount) +
-                   " column(s); two are asked for, <tt>s.name, p.name</tt>, in that order.</p>";
+            return note + "<p><b>" + Tr("Hint") + "</b>: " +
+                   Said(Tr("your result has %d column(s); two are asked for, %s, in that order."),
+                        m_user.m_columnCount, "<tt>s.name, p.name</tt>") +
+                   "</p>";
         }
         if (!extra.empty()) {
-            return note +
-                   "<p><b>Hint</b>: some rows are not asked for. Does the ON pair each planet "
-                   "with its own star, <tt>ON p.starid = s.starid</tt>? Are only the "
-                   "highlighted stars kept, those whose starid is in hilight?</p>";
+            return note + "<p><b>" + Tr("Hint") + "</b>: " +
+                   Said(Tr("some rows are not asked for. Does the ON pair each planet with its own "
+                           "star, %s? Are only the highlighted stars kept, those whose starid is "
+                           "in hilight?"),
+                        "<tt>ON p.starid = s.starid</tt>") +
+                   "</p>";
         }
         if (!missing.empty()) {
-            note +=
-                "<p><b>Hint</b>: every row of yours is asked for, but some are missing: a "
-                "LIMIT, or a condition the task does not name?</p>";
+            note += "<p><b>" + std::string(Tr("Hint")) + "</b>: " +
+                    Tr("every row of yours is asked for, but some are missing: a LIMIT, or a "
+                       "condition the task does not name?") +
+                    "</p>";
         }
         return note;
     }

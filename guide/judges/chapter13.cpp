@@ -5,6 +5,7 @@
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
 #include "guide/way_trials.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -28,13 +29,14 @@ class Chapter13 : public ChapterJudge {
             // The extra stars and the missing ones, each named apart.
             std::string note;
             if (outside > 0) {
-                note += "<p><b>I counted</b>: " + std::to_string(outside) +
-                        " highlighted star(s) that are not bright stars of class 0.</p>" +
-                        OldHighlightsHint(m_lastRun);
+                note += "<p><b>" + std::string(Tr("I counted")) + "</b>: " +
+                        Said(Tr("%d highlighted star(s) that are not bright stars of class 0."),
+                             outside) +
+                        "</p>" + OldHighlightsHint(m_lastRun);
             }
             if (missing > 0) {
-                note += "<p><b>I counted</b>: " + std::to_string(missing) +
-                        " bright star(s) of class 0 not highlighted.</p>";
+                note += "<p><b>" + std::string(Tr("I counted")) + "</b>: " +
+                        Said(Tr("%d bright star(s) of class 0 not highlighted."), missing) + "</p>";
             }
             return Fail(kGuru13No3, note);
         }

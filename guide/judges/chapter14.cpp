@@ -5,6 +5,7 @@
 #include "guide/chapters.h"
 #include "guide/column_readers.h"
 #include "guide/way_trials.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -59,21 +60,25 @@ class Chapter14 : public ChapterJudge {
         const int stars = CellInteger(m_check, 1, 1);
         const int missing = CellInteger(m_check, 1, 2);
         const int others = CellInteger(m_check, 1, 3);
-        std::string note = "<p><b>I counted</b>: expedition has " + std::to_string(rows) +
-                           " row(s) of " + std::to_string(stars) + " star(s); of the " +
-                           m_check.Cell(1, 4) + " stars asked for, " + std::to_string(missing) +
-                           " are missing, and " + std::to_string(others) +
-                           " row(s) name another star or none.</p>";
+        std::string note =
+            "<p><b>" + std::string(Tr("I counted")) + "</b>: " +
+            Said(Tr("expedition has %d row(s) of %d star(s); of the %s stars asked for, %d are "
+                    "missing, and %d row(s) name another star or none."),
+                 rows, stars, m_check.Cell(1, 4).c_str(), missing, others) +
+            "</p>";
         // A hint only where the counts show one cause: empty, every star
         // twice, or many stars more or fewer than the task's.
         if (rows == 0) {
-            note += "<p><b>Hint</b>: it is empty. Did the INSERT fail?</p>";
+            note += "<p><b>" + std::string(Tr("Hint")) +
+                    "</b>: " + Tr("it is empty. Did the INSERT fail?") + "</p>";
         } else if (missing == 0 && others == 0 && rows == 2 * stars) {
-            note +=
-                "<p><b>Hint</b>: every star asked for is there twice. Did you fill the "
-                "table twice?</p>";
+            note += "<p><b>" + std::string(Tr("Hint")) + "</b>: " +
+                    Tr("every star asked for is there twice. Did you fill the table twice?") +
+                    "</p>";
         } else if ((missing == 0 && others > 1) || (others == 0 && missing > 1)) {
-            note += "<p><b>Hint</b>: is the WHERE <tt>intensity &gt; 0.195</tt>?</p>";
+            note += "<p><b>" + std::string(Tr("Hint")) +
+                    "</b>: " + Said(Tr("is the WHERE %s?"), "<tt>intensity &gt; 0.195</tt>") +
+                    "</p>";
         }
         return note;
     }
@@ -86,11 +91,13 @@ class Chapter14 : public ChapterJudge {
         const std::string starid = m_check.Cell(1, 0);
         const std::string note = m_check.Cell(1, 1);
         if (AsciiUpper(starid) == "INTEGER" && AsciiUpper(note) == "TEXT") return "";
-        return "<p><b>Your types</b>: you declared <tt>starid " + EscapeHtml(starid.c_str()) +
-               "</tt> and <tt>note " + EscapeHtml(note.c_str()) +
-               "</tt>. SQLite reads a declared type by the words in it: any type with INT in "
-               "it as INTEGER, any with CHAR, CLOB or TEXT as TEXT. So yours are INTEGER and "
-               "TEXT, as the task asks.</p>";
+        return "<p><b>" + std::string(Tr("Your types")) + "</b>: " +
+               Said(Tr("you declared %s and %s. SQLite reads a declared type by the words in it: "
+                       "any type with INT in it as INTEGER, any with CHAR, CLOB or TEXT as TEXT. "
+                       "So yours are INTEGER and TEXT, as the task asks."),
+                    ("<tt>starid " + EscapeHtml(starid.c_str()) + "</tt>").c_str(),
+                    ("<tt>note " + EscapeHtml(note.c_str()) + "</tt>").c_str()) +
+               "</p>";
     }
 };
 

@@ -5,6 +5,7 @@
 #include "guide/chapters.h"
 #include "guide/column_readers.h"
 #include "guide/way_trials.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -46,12 +47,15 @@ class Chapter17 : public ChapterJudge {
         std::string hint;
         if (UserHasRowsOf(kClassesOfAtLeast1800) && !UserHasRowsOf(kPopularClasses)) {
             hint =
-                "<p><b>Hint</b>: your classes are those with at least 1800 stars. The task "
-                "asks for more than 1800: <tt>COUNT(*) &gt; 1800</tt>.</p>";
+                "<p><b>" + std::string(Tr("Hint")) + "</b>: " +
+                Said(Tr("your classes are those with at least 1800 stars. The task asks for more "
+                        "than 1800: %s."),
+                     "<tt>COUNT(*) &gt; 1800</tt>") +
+                "</p>";
         } else if (UserHasRowsOf(kPopularClassesCountFirst)) {
-            hint =
-                "<p><b>Hint</b>: your rows hold the count first. The class comes first, its "
-                "count second.</p>";
+            hint = "<p><b>" + std::string(Tr("Hint")) + "</b>: " +
+                   Tr("your rows hold the count first. The class comes first, its count second.") +
+                   "</p>";
         }
         Check(kPopularClasses);
         return Fail(kGuru17No3, RowsNote(SortedRows(m_check), SortedRows(m_user)) + hint);

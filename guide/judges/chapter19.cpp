@@ -3,6 +3,7 @@
 
 #include "guide/chapter_judge.h"
 #include "guide/chapters.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class Chapter19 : public ChapterJudge {
         const int ownBefore = Count(own);
         const int allBefore = Count(kAll);
         if (ownBefore < 0) {
-            m_saw = "there is no table sightings with a column starid.";
+            m_saw = Tr("there is no table sightings with a column starid.");
             return false;
         }
         trial.Try("INSERT OR ABORT INTO main.hilight (starid) VALUES (" + std::to_string(star) +
@@ -34,25 +35,23 @@ class Chapter19 : public ChapterJudge {
         const int ownRows = Count(own) - ownBefore;
         const int otherRows = Count(kAll) - allBefore - ownRows;
         if (ownRows == 1 && otherRows == 0) return true;
-        const std::string starid = "starid " + std::to_string(star);
         if (ownRows == 0 && otherRows == 0) {
-            m_saw = "highlighting star " + std::to_string(star) +
-                    " wrote no row into sightings. Does a trigger AFTER INSERT ON hilight insert "
-                    "into sightings?";
+            m_saw = Said(Tr("highlighting star %d wrote no row into sightings. Does a trigger "
+                            "AFTER INSERT ON hilight insert into sightings?"),
+                         star);
         } else if (ownRows == 0) {
-            m_saw = "highlighting star " + std::to_string(star) + " wrote " +
-                    std::to_string(otherRows) + " row(s) into sightings, none with its " + starid +
-                    ". Insert <tt>NEW.starid</tt>.";
+            m_saw = Said(Tr("highlighting star %d wrote %d row(s) into sightings, none with its "
+                            "starid %d. Insert %s."),
+                         star, otherRows, star, "<tt>NEW.starid</tt>");
         } else if (otherRows == 0) {
-            m_saw = "highlighting star " + std::to_string(star) + " wrote " +
-                    std::to_string(ownRows) + " rows with its " + starid +
-                    ", not one. Two triggers that both log, or one that inserts twice?";
+            m_saw = Said(Tr("highlighting star %d wrote %d rows with its starid %d, not one. Two "
+                            "triggers that both log, or one that inserts twice?"),
+                         star, ownRows, star);
         } else {
-            m_saw = "highlighting star " + std::to_string(star) + " wrote " +
-                    std::to_string(ownRows) + " row(s) with its " + starid + " and " +
-                    std::to_string(otherRows) +
-                    " for other stars. A SELECT of every highlighted star logs the old ones "
-                    "again each time: write only <tt>NEW.starid</tt>.";
+            m_saw = Said(Tr("highlighting star %d wrote %d row(s) with its starid %d and %d for "
+                            "other stars. A SELECT of every highlighted star logs the old ones "
+                            "again each time: write only %s."),
+                         star, ownRows, star, otherRows, "<tt>NEW.starid</tt>");
         }
         return false;
     }
@@ -68,7 +67,9 @@ class Chapter19 : public ChapterJudge {
         // highlight again writes the first star anew with the second.
         const bool logged = LogsOnce(trial) && LogsOnce(trial);
         if (trial.Unfinished()) return trial.UnfinishedVerdict();
-        if (!logged) return Fail(kGuru19No2, "<p><b>I saw</b>: " + m_saw + "</p>");
+        if (!logged)
+            return Fail(kGuru19No2,
+                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " + m_saw + "</p>");
         return Pass(kGuru19Ok);
     }
 

@@ -6,6 +6,7 @@
 #include "guide/chapters.h"
 #include "guide/column_readers.h"
 #include "guide/reads_on_trial.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -61,10 +62,15 @@ class Chapter21 : public ChapterJudge {
             return Fail(kGuru21No1, TiedPair());
         }
         const int columns = m_user.m_columnCount;
-        return Fail(kGuru21No3, "<p><b>I saw</b>: " + std::to_string(given.rows.size()) +
-                                    " rows of " + std::to_string(columns) +
-                                    (columns == 1 ? " column" : " columns") +
-                                    "; the task asks for 10 rows of 2 columns.</p>");
+        return Fail(
+            kGuru21No3,
+            "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                Said(columns == 1 ? Tr("%zu rows of %d column; the task asks for 10 rows of 2 "
+                                       "columns.")
+                                  : Tr("%zu rows of %d columns; the task asks for 10 rows of 2 "
+                                       "columns."),
+                     given.rows.size(), columns) +
+                "</p>");
     }
 
     // Whether the learner's second column holds the page's intensities in
@@ -82,9 +88,12 @@ class Chapter21 : public ChapterJudge {
     std::string TiedPair() {
         Check(kTiedPair);
         if (m_check.m_rowCount < 2) return "";
-        return "<p><b>Two stars that may swap</b>: star " + m_check.Cell(1, 0) + " and star " +
-               m_check.Cell(1, 1) + " are equally bright (intensity " + m_check.Cell(1, 2) +
-               "). Sorted by intensity alone, either may come first.</p>";
+        return "<p><b>" + std::string(Tr("Two stars that may swap")) + "</b>: " +
+               Said(Tr("star %s and star %s are equally bright (intensity %s). Sorted by "
+                       "intensity alone, either may come first."),
+                    m_check.Cell(1, 0).c_str(), m_check.Cell(1, 1).c_str(),
+                    m_check.Cell(1, 2).c_str()) +
+               "</p>";
     }
 };
 

@@ -11,6 +11,7 @@
 #include "guide/reads_on_trial.h"
 #include "guide/way_trials.h"
 #include "query/result_table.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -76,8 +77,10 @@ class Chapter22 : public ChapterJudge {
         if (given.SameSetAs(wanted)) return OnHiddenData();
         if (ComparesWithNull(m_lastRun.sql)) return Fail(kGuru22No2);
         if (m_user.m_columnCount != 3) {
-            return Fail(kGuru22No6, "<p><b>I saw</b>: " + std::to_string(m_user.m_columnCount) +
-                                        " columns; the task asks for three.</p>");
+            return Fail(kGuru22No6,
+                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                            Said(Tr("%d columns; the task asks for three."), m_user.m_columnCount) +
+                            "</p>");
         }
         return WhatDiffers();
     }
@@ -121,13 +124,19 @@ class Chapter22 : public ChapterJudge {
         }
         if (!wrongWord.empty()) {
             const auto& word = wanted.at(wrongWord).first;
-            return Fail(kGuru22No7, "<p><b>I saw</b>: star " + wrongWord + " has the word <tt>" +
-                                        given.at(wrongWord).first +
-                                        "</tt>; its intensity makes it <tt>" + word + "</tt>.</p>");
+            return Fail(
+                kGuru22No7,
+                "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                    Said(Tr("star %s has the word %s; its intensity makes it %s."),
+                         wrongWord.c_str(), ("<tt>" + given.at(wrongWord).first + "</tt>").c_str(),
+                         ("<tt>" + word + "</tt>").c_str()) +
+                    "</p>");
         }
-        return Fail(kGuru22No6, "<p><b>I saw</b>: " + std::to_string(m_user.m_rowCount - 1) +
-                                    " rows; the task asks for one row for each of the " +
-                                    std::to_string(wanted.size()) + " stars.</p>");
+        return Fail(kGuru22No6,
+                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                        Said(Tr("%d rows; the task asks for one row for each of the %zu stars."),
+                             m_user.m_rowCount - 1, wanted.size()) +
+                        "</p>");
     }
 };
 

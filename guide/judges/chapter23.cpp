@@ -6,6 +6,7 @@
 #include "guide/chapters.h"
 #include "guide/reads_on_trial.h"
 #include "query/result_table.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -39,13 +40,20 @@ class Chapter23 : public ChapterJudge {
         if (EmptyRingsCountSomething()) return Fail(kGuru23No2);
         if (given.SameSetAs(wanted)) {
             return Fail(kGuru23No3,
-                        "<p><b>I saw</b>: the eight rings with their counts, but not in the "
-                        "rings' order, ring 0 first.</p>");
+                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                            Tr("the eight rings with their counts, but not in the rings' order, "
+                               "ring 0 first.") +
+                            "</p>");
         }
-        return Fail(kGuru23No3, "<p><b>I saw</b>: " + std::to_string(given.rows.size()) +
-                                    " rows of " + std::to_string(m_user.m_columnCount) +
-                                    (m_user.m_columnCount == 1 ? " column" : " columns") +
-                                    "; the task asks for 8 rows of 2 columns, ring 0 first.</p>");
+        return Fail(kGuru23No3,
+                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                        Said(m_user.m_columnCount == 1
+                                 ? Tr("%zu rows of %d column; the task asks for 8 rows of 2 "
+                                      "columns, ring 0 first.")
+                                 : Tr("%zu rows of %d columns; the task asks for 8 rows of 2 "
+                                      "columns, ring 0 first."),
+                             given.rows.size(), m_user.m_columnCount) +
+                        "</p>");
     }
 
   private:

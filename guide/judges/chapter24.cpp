@@ -11,6 +11,7 @@
 #include "guide/column_readers.h"
 #include "guide/reads_on_trial.h"
 #include "query/result_table.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -57,19 +58,24 @@ class Chapter24 : public ChapterJudge {
             return Fail(kGuru24No1);
         }
         if (m_user.m_columnCount == 3 && rows > 3 * classes && AmongTheBrightest()) {
-            return Fail(kGuru24No2, "<p><b>I saw</b>: " + std::to_string(rows) +
-                                        " rows, where three for each of the " +
-                                        std::to_string(classes) + " classes make " +
-                                        std::to_string(3 * classes) + ".</p>");
+            return Fail(kGuru24No2,
+                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                            Said(Tr("%d rows, where three for each of the %d classes make %d."),
+                                 rows, classes, 3 * classes) +
+                            "</p>");
         }
         if (m_user.m_columnCount == 3 && rows == 3 * classes && SameClassesAndIntensities()) {
             return Fail(kGuru24No2);
         }
-        return Fail(kGuru24No3, "<p><b>I saw</b>: " + std::to_string(rows) + " rows of " +
-                                    std::to_string(m_user.m_columnCount) +
-                                    (m_user.m_columnCount == 1 ? " column" : " columns") +
-                                    "; the task asks for " + std::to_string(3 * classes) +
-                                    " rows of 3 columns.</p>");
+        return Fail(kGuru24No3,
+                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                        Said(m_user.m_columnCount == 1
+                                 ? Tr("%d rows of %d column; the task asks for %d rows of 3 "
+                                      "columns.")
+                                 : Tr("%d rows of %d columns; the task asks for %d rows of 3 "
+                                      "columns."),
+                             rows, m_user.m_columnCount, 3 * classes) +
+                        "</p>");
     }
 
   private:

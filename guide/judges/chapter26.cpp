@@ -8,6 +8,7 @@
 #include "guide/chapters.h"
 #include "guide/reads_on_trial.h"
 #include "guide/way_trials.h"
+#include "query/translated.h"
 
 namespace {
 
@@ -58,20 +59,26 @@ class Chapter26 : public ChapterJudge {
         const int missing = Count("SELECT COUNT(*) FROM (" + std::string(kVisited) +
                                   " EXCEPT SELECT starid FROM main.expedition)");
         if (missing != 0) {
-            return Fail(kGuru26No2, "<p><b>I saw</b>: " + std::to_string(missing) +
-                                        " stars above 0.19 not in expedition.</p>");
+            return Fail(kGuru26No2,
+                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                            Said(Tr("%d stars above 0.19 not in expedition."), missing) + "</p>");
         }
         const std::vector<TableWrite> writes = WritesSinceEmptied(m_lastRun, "expedition");
         if (writes.empty()) {
             return Fail(kGuru26No3,
-                        "<p><b>I saw</b>: no statement that wrote expedition since you chose "
-                        "this chapter or last emptied the table.</p>");
+                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                            Tr("no statement that wrote expedition since you chose this chapter "
+                               "or last emptied the table.") +
+                            "</p>");
         }
         if (writes.back().kind != TableWrite::Kind::Insert) {
             const bool update = writes.back().kind == TableWrite::Kind::Update;
-            return Fail(kGuru26No3, std::string("<p><b>I saw</b>: ") +
-                                        (update ? "an UPDATE" : "a DELETE") +
-                                        " of expedition after your last INSERT into it.</p>");
+            return Fail(
+                kGuru26No3,
+                "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
+                    (update ? Tr("an UPDATE of expedition after your last INSERT into it.")
+                            : Tr("a DELETE of expedition after your last INSERT into it.")) +
+                    "</p>");
         }
         return JudgedOnTrial(writes.back());
     }

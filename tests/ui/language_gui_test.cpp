@@ -1,6 +1,7 @@
 // The interface in the desktop's language: run with LANG=de_DE.UTF-8 the
 // window speaks German from the shipped catalogue; with a language that has
-// none (fr_FR) it stays English, without a word about it.
+// none (fr_FR) it stays English, without a word about it. The result's
+// lines and hints speak it too.
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
@@ -51,6 +52,21 @@ TEST(Language, MenusButtonsAndTheResultsLinesSpeakTheDesktopsLanguage) {
     EXPECT_TRUE(result.StartsWith(german ? "Nur der markierte Text wurde ausgef\u00fchrt."
                                          : "Only the selected text was run."))
         << result;
+
+    // A statement's line and a hint under an error come from the display-free
+    // libraries, through the C library's lookup of the same catalogue.
+    auto* pane = gui::Find<wxHtmlWindow>(frame, ID_RESULT_PANE);
+    const wxString oneRow = german ? "1 Zeile" : "1 row";
+    editor->SetValue("SELECT 1");
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    EXPECT_TRUE(gui::PumpUntil([&] { return pane->ToText().Contains(oneRow); })) << pane->ToText();
+    EXPECT_TRUE(pane->ToText().Contains(german ? "Ausgef\u00fchrt in " : "Ran in "))
+        << pane->ToText();
+    const wxString hint = german ? "Es gibt keine Tabelle oder Sicht namens nosuch."
+                                 : "There is no table or view named nosuch.";
+    editor->SetValue("SELECT * FROM nosuch");
+    gui::SendMenu(ID_RUN_QUERY_MENU);
+    EXPECT_TRUE(gui::PumpUntil([&] { return pane->ToText().Contains(hint); })) << pane->ToText();
     // No catalogue, or one that cannot be read, says nothing.
     EXPECT_TRUE(recorder.m_seen.empty());
 }
