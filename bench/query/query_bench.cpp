@@ -431,15 +431,5 @@ BENCHMARK(BM_RunToPanePainted)->Apply(ScreenShapes)->UseManualTime()->Iterations
 int main(int argc, char** argv) {
     window_bench::Toolkit toolkit(argc, argv);
     if (!toolkit.Started()) return 1;
-    // The window's commands and paints need a running loop to dispatch in.
-    auto* loop = new wxEventLoop;
-    {
-        wxEventLoopActivator active(loop);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        WindowSlot().reset();
-    }
-    delete loop;
-    return 0;
+    return window_bench::RunBenchmarksInLoop(argc, argv, [] { WindowSlot().reset(); });
 }

@@ -3,6 +3,7 @@
 // and the window opened on a galaxy connection that the benchmark owns.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -50,6 +51,23 @@ class Toolkit {
   private:
     bool m_started = false;
 };
+
+// Runs the benchmarks the command line asks for inside an active event loop,
+// where the window's commands and paints dispatch, then `cleanUp` (which
+// destroys the windows the benchmarks kept) before the loop goes.
+template <typename CleanUp>
+int RunBenchmarksInLoop(int& argc, char** argv, CleanUp cleanUp) {
+    auto* loop = new wxEventLoop;
+    {
+        wxEventLoopActivator active(loop);
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        cleanUp();
+    }
+    delete loop;
+    return 0;
+}
 
 // The program's own event loop, left alone for `milliseconds`.
 inline void RunEventLoop(int milliseconds) {

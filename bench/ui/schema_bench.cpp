@@ -157,14 +157,5 @@ BENCHMARK(BM_Completion)
 int main(int argc, char** argv) {
     window_bench::Toolkit toolkit(argc, argv);
     if (!toolkit.Started()) return 1;
-    auto* loop = new wxEventLoop;
-    {
-        wxEventLoopActivator active(loop);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        Slot().reset();
-    }
-    delete loop;
-    return 0;
+    return window_bench::RunBenchmarksInLoop(argc, argv, [] { Slot().reset(); });
 }

@@ -135,17 +135,7 @@ int MenuItemId(const char* label) {
     return gui::MainWindow()->GetMenuBar()->FindMenuItem("File", label);
 }
 
-std::string Value(const char* sql) {
-    std::string value = "(no answer)";
-    sqlite3_exec(
-        wxGetApp().Connection(), sql,
-        [](void* out, int, char** row, char**) {
-            *static_cast<std::string*>(out) = row[0] ? row[0] : "NULL";
-            return 0;
-        },
-        &value, nullptr);
-    return value;
-}
+std::string Value(const char* sql) { return gui::ValueOf(sql, "(no answer)"); }
 
 void Exec(const char* sql) {
     ASSERT_EQ(sqlite3_exec(wxGetApp().Connection(), sql, nullptr, nullptr, nullptr), SQLITE_OK)

@@ -225,6 +225,18 @@ bool PointAndFocus(wxWindow* window) {
 
 const std::string& WorkDir() { return WorkDirSlot(); }
 
+std::string ValueOf(const char* sql, const char* none) {
+    std::string value = none;
+    sqlite3_exec(
+        wxGetApp().Connection(), sql,
+        [](void* out, int, char** row, char**) {
+            *static_cast<std::string*>(out) = row[0] ? row[0] : "NULL";
+            return 0;
+        },
+        &value, nullptr);
+    return value;
+}
+
 sqlite3* OpenNewDatabase(const std::string& name, const std::string& sql) {
     wxGetApp().ReplaceConnection(nullptr);
     const std::string file = WorkDir() + "/" + name;

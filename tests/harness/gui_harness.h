@@ -101,6 +101,10 @@ const std::string& WorkDir();
 // (a test failure) when it cannot be made.
 sqlite3* OpenNewDatabase(const std::string& name, const std::string& sql);
 
+// The first value of the first row `sql` gives on the application's
+// connection ("NULL" for a null), or `none` when it gives no row.
+std::string ValueOf(const char* sql, const char* none = "(none)");
+
 // Tells whether `window` is gone, by its own destroy event.
 class DestroyWatch {
   public:

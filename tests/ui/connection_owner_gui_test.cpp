@@ -54,18 +54,7 @@ std::string TableLabels() {
     return labels;
 }
 
-// The one value `sql` gives on the application's connection.
-std::string Value(const char* sql) {
-    std::string value = "(none)";
-    sqlite3_exec(
-        wxGetApp().Connection(), sql,
-        [](void* out, int, char** row, char**) {
-            *static_cast<std::string*>(out) = row[0] ? row[0] : "NULL";
-            return 0;
-        },
-        &value, nullptr);
-    return value;
-}
+std::string Value(const char* sql) { return gui::ValueOf(sql, "(none)"); }
 
 }  // namespace
 
