@@ -86,17 +86,25 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void RunToFrame(benchmark::State& state, sqlite3* db) {
+// The main window on `db`, mapped, laid out, the galaxy loaded and turning,
+// and its view; null (the benchmark skipped) without a galaxy.
+Orbitra* OpenWithTheGalaxyUp(benchmark::State& state, sqlite3* db, GfxPanel*& panel) {
     if (!db) {
         state.SkipWithError("no galaxy: orbitra-gen failed");
-        return;
+        return nullptr;
     }
     Orbitra* frame = window_bench::OpenMainWindow(db);
-    // Mapped, laid out, the galaxy loaded and turning.
     RunEventLoop(2000);
-    GfxPanel* panel = wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel);
+    panel = wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel);
     if (!panel->CanBeSeen() || !panel->Scene().m_starVertices)
         state.SkipWithError("the view is not up");
+    return frame;
+}
+
+void RunToFrame(benchmark::State& state, sqlite3* db) {
+    GfxPanel* panel = nullptr;
+    Orbitra* frame = OpenWithTheGalaxyUp(state, db, panel);
+    if (!frame) return;
     dynamic_cast<QueryEditor*>(frame->FindWindow(ID_QUERY_EDITOR))->SetValue(kUpdate);
     ReloadClock clock(panel);
     panel->PushEventHandler(&clock);
@@ -184,15 +192,9 @@ class PaintEnd : public wxEvtHandler {
 // painted. In turn within each iteration; ratio is the command over the bare
 // page, loads the scene loads the commands caused.
 void RunSelectOneToItsEnd(benchmark::State& state, sqlite3* db) {
-    if (!db) {
-        state.SkipWithError("no galaxy: orbitra-gen failed");
-        return;
-    }
-    Orbitra* frame = window_bench::OpenMainWindow(db);
-    RunEventLoop(2000);
-    GfxPanel* panel = wxDynamicCast(frame->FindWindow(ID_GFX_PANEL), GfxPanel);
-    if (!panel->CanBeSeen() || !panel->Scene().m_starVertices)
-        state.SkipWithError("the view is not up");
+    GfxPanel* panel = nullptr;
+    Orbitra* frame = OpenWithTheGalaxyUp(state, db, panel);
+    if (!frame) return;
     constexpr const char* kSelect = "SELECT 1";
     dynamic_cast<QueryEditor*>(frame->FindWindow(ID_QUERY_EDITOR))->SetValue(kSelect);
     // The first run after the window's start may read the scene (the start's

@@ -471,20 +471,8 @@ TEST(SceneLoad, ALockMetAfterTheCountIsReadAgainToo) {
     ASSERT_EQ(sqlite3_open(marks.c_str(), &writer), SQLITE_OK);
     ASSERT_EQ(sqlite3_open(marks.c_str(), &marksReader), SQLITE_OK);
     Exec(writer, "CREATE TABLE marks (starid INTEGER); INSERT INTO marks VALUES (2);");
-    // mark(): the first mark in the other file, or that file's error.
-    const auto mark = [](sqlite3_context* context, int, sqlite3_value**) {
-        sqlite3* other = static_cast<sqlite3*>(sqlite3_user_data(context));
-        sqlite3_stmt* statement = nullptr;
-        int rc = sqlite3_prepare_v2(other, "SELECT starid FROM marks", -1, &statement, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW)
-            sqlite3_result_int(context, sqlite3_column_int(statement, 0));
-        else
-            sqlite3_result_error_code(context, rc);
-        sqlite3_finalize(statement);
-    };
-    ASSERT_EQ(sqlite3_create_function(reader, "mark", 0, SQLITE_UTF8, marksReader, mark, nullptr,
-                                      nullptr),
+    ASSERT_EQ(sqlite3_create_function(reader, "mark", 0, SQLITE_UTF8, marksReader, view_test::Mark,
+                                      nullptr, nullptr),
               SQLITE_OK);
     Exec(reader, std::string(kSchema) + InsertStars(5) +
                      "DROP TABLE hilight; CREATE VIEW hilight AS SELECT mark() AS starid;");

@@ -26,19 +26,6 @@ namespace {
 // and the last ones are drawn once it has ended.
 constexpr int kStars = 5000;
 
-// mark(): the first mark in another file, or that file's error (a lock).
-void Mark(sqlite3_context* context, int, sqlite3_value**) {
-    sqlite3* other = static_cast<sqlite3*>(sqlite3_user_data(context));
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(other, "SELECT starid FROM marks", -1, &statement, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW)
-        sqlite3_result_int(context, sqlite3_column_int(statement, 0));
-    else
-        sqlite3_result_error_code(context, rc);
-    sqlite3_finalize(statement);
-}
-
 enum class Ends { kWhole, kOverBudget, kLockedAtTheCount, kLockedAfterTheStars };
 
 struct LoadingCase {
@@ -75,8 +62,8 @@ TEST_P(SceneLoading, RowsDrawnAreLiveAndTheSceneIsWhatTheEndMakesIt) {
     ASSERT_EQ(sqlite3_open(marksFile.c_str(), &raw), SQLITE_OK);
     support::Db marks(raw);
     Exec(writer.get(), "CREATE TABLE marks (starid INTEGER); INSERT INTO marks VALUES (2);");
-    ASSERT_EQ(sqlite3_create_function(db.get(), "mark", 0, SQLITE_UTF8, marks.get(), Mark, nullptr,
-                                      nullptr),
+    ASSERT_EQ(sqlite3_create_function(db.get(), "mark", 0, SQLITE_UTF8, marks.get(),
+                                      view_test::Mark, nullptr, nullptr),
               SQLITE_OK);
 
     GalaxyScene scene;
