@@ -118,6 +118,10 @@ void QueryEditor::ApplyColours() {
 
 void QueryEditor::RefreshSchemaWords(sqlite3* db) { m_schema = ReadSchemaWords(db); }
 
+void QueryEditor::ReadChangedSchemaWords(sqlite3* db) {
+    m_schema = ReadSchemaWords(db, std::move(m_schema));
+}
+
 void QueryEditor::ShowFromLeft() {
     // The caret's place with the text unscrolled, against the width shown.
     const int caretX = PointFromPosition(GetCurrentPos()).x + GetXOffset();
@@ -225,7 +229,9 @@ void QueryEditor::UpdateSchemaWords() {
     if (!galaxy) return;
     SchemaStamp now = ReadSchemaStamp(galaxy.get());
     if (!m_schemaStale && !SchemaMayDiffer(m_wordsStamp, now)) return;
-    RefreshSchemaWords(galaxy.get());
+    // An ordinary table's columns follow from its CREATE statement alone, so
+    // only the tables whose statement changed, and the views, are read again.
+    ReadChangedSchemaWords(galaxy.get());
     m_wordsStamp = std::move(now);
     m_schemaStale = false;
 }

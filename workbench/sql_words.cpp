@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -52,7 +53,8 @@ std::vector<std::string> SchemaNames(sqlite3* db) {
 
 void ReadTablesOf(sqlite3* db, const std::string& schema, std::vector<SchemaTable>& tables) {
     char* sql = sqlite3_mprintf(
-        "SELECT type, name FROM \"%w\".sqlite_master WHERE type IN ('table','view') ORDER BY name",
+        "SELECT type, name, sql FROM \"%w\".sqlite_master WHERE type IN ('table','view') "
+        "ORDER BY name",
         schema.c_str());
     sqlite3_stmt* list = nullptr;
     const int prepared = sqlite3_prepare_v2(db, sql, -1, &list, nullptr);
@@ -62,6 +64,8 @@ void ReadTablesOf(sqlite3* db, const std::string& schema, std::vector<SchemaTabl
         SchemaTable table;
         table.view = ColumnText(list, 0) == "view";
         table.name = ColumnText(list, 1);
+        table.database = schema;
+        table.definition = ColumnText(list, 2);
         tables.push_back(std::move(table));
     }
     sqlite3_finalize(list);
@@ -256,7 +260,31 @@ const std::vector<std::string>& SqlKeywords() {
     return keywords;
 }
 
-SchemaWords ReadSchemaWords(sqlite3* db) {
+namespace {
+
+// The tables of `before` whose columns their CREATE statement alone decides,
+// by database and name.
+using KnownColumns = std::unordered_map<std::string, SchemaTable*>;
+
+std::string Key(const std::string& database, const std::string& name) {
+    return database + '\0' + name;
+}
+
+KnownColumns ColumnsDecidedByDefinition(SchemaWords& before) {
+    KnownColumns known;
+    known.reserve(before.tables.size());
+    for (SchemaTable& table : before.tables) {
+        // A virtual table's module declares its columns; a view's come from
+        // the tables it reads.
+        if (table.view || table.definition.empty() ||
+            SameName(table.definition.substr(0, 14), "CREATE VIRTUAL"))
+            continue;
+        known.emplace(Key(table.database, table.name), &table);
+    }
+    return known;
+}
+
+SchemaWords ReadWords(sqlite3* db, const KnownColumns& known) {
     SchemaWords words;
     if (!db) return words;
     sqlite3_stmt* columns = nullptr;
@@ -264,9 +292,15 @@ SchemaWords ReadSchemaWords(sqlite3* db) {
     for (const std::string& schema : SchemaNames(db)) {
         const std::size_t first = words.tables.size();
         ReadTablesOf(db, schema, words.tables);
-        if (columns) {
-            for (std::size_t i = first; i < words.tables.size(); ++i)
-                ReadColumns(columns, schema, words.tables[i]);
+        for (std::size_t i = first; i < words.tables.size(); ++i) {
+            SchemaTable& table = words.tables[i];
+            const auto same = known.empty() ? known.end() : known.find(Key(schema, table.name));
+            if (same != known.end() && !table.view &&
+                same->second->definition == table.definition) {
+                table.columns = std::move(same->second->columns);
+            } else if (columns) {
+                ReadColumns(columns, schema, table);
+            }
         }
     }
     SchemaTable master;
@@ -275,6 +309,14 @@ SchemaWords ReadSchemaWords(sqlite3* db) {
     words.tables.push_back(std::move(master));
     sqlite3_finalize(columns);
     return words;
+}
+
+}  // namespace
+
+SchemaWords ReadSchemaWords(sqlite3* db) { return ReadWords(db, KnownColumns()); }
+
+SchemaWords ReadSchemaWords(sqlite3* db, SchemaWords before) {
+    return ReadWords(db, ColumnsDecidedByDefinition(before));
 }
 
 std::string QuotedName(const std::string& name) {

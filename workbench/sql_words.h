@@ -13,6 +13,10 @@ struct SchemaTable {
     std::string name;
     bool view = false;
     std::vector<std::string> columns;
+    // The database it is in and its CREATE statement as the schema table
+    // holds it: a table whose statement is unchanged has the same columns.
+    std::string database;
+    std::string definition;
 };
 
 // Every table and view of every database on the connection (main, temp and
@@ -29,6 +33,10 @@ const std::vector<std::string>& SqlKeywords();
 // whose columns cannot be worked out (its table was dropped) is listed without
 // columns.
 SchemaWords ReadSchemaWords(sqlite3* db);
+// The same, taking the columns of `before` for every ordinary table whose
+// database, name and CREATE statement are those it was read with; views and virtual tables, whose
+// columns come from elsewhere, are always read again.
+SchemaWords ReadSchemaWords(sqlite3* db, SchemaWords before);
 
 // `name` as it can stand in a statement: in double quotes (with inner ones
 // doubled) when it is a keyword or holds anything but letters, digits, `_`

@@ -67,6 +67,49 @@ TEST(SchemaWords, ReadsFiveHundredTablesOfFiftyColumns) {
     }
 }
 
+// A read that keeps the columns of unchanged tables gives what a whole read
+// gives, whatever the change between the two reads.
+TEST(SchemaWords, AReadKeepingUnchangedTablesEqualsAWholeRead) {
+    const struct {
+        const char* what;
+        const char* change;
+    } cases[] = {
+        {"a column added", "ALTER TABLE stars ADD COLUMN colour TEXT"},
+        {"a column renamed", "ALTER TABLE stars RENAME COLUMN name TO title"},
+        {"a column dropped", "ALTER TABLE \"my table\" DROP COLUMN \"größe\""},
+        {"a table made again with other columns",
+         "DROP TABLE stars; CREATE TABLE stars(starid INTEGER PRIMARY KEY, x, y)"},
+        {"a table renamed", "ALTER TABLE stars RENAME TO suns"},
+        // The view's own statement is unchanged; its columns are not.
+        {"a view over a changed table", "ALTER TABLE wide ADD COLUMN b"},
+        {"a view's table made again", "DROP TABLE wide; CREATE TABLE wide(c, d)"},
+        {"a view made again", "DROP VIEW bright; CREATE VIEW bright AS SELECT starid FROM stars"},
+        {"a TEMP table like a main one", "CREATE TEMP TABLE stars(other)"},
+        {"an attached database replaced",
+         "DETACH other; ATTACH ':memory:' AS other; CREATE TABLE other.far(y, z)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        support::Db db = support::OpenMemory();
+        support::Exec(db.get(),
+                      "CREATE TABLE stars(starid INTEGER PRIMARY KEY, name TEXT);"
+                      "CREATE TABLE \"my table\"(\"the col\" INT, \"größe\" TEXT);"
+                      "CREATE VIEW bright AS SELECT name FROM stars;"
+                      "CREATE TABLE wide(a); CREATE VIEW everything AS SELECT * FROM wide;"
+                      "ATTACH ':memory:' AS other; CREATE TABLE other.far(z);");
+        SchemaWords before = ReadSchemaWords(db.get());
+        support::Exec(db.get(), c.change);
+        const SchemaWords kept = ReadSchemaWords(db.get(), std::move(before));
+        const SchemaWords whole = ReadSchemaWords(db.get());
+        ASSERT_EQ(kept.tables.size(), whole.tables.size());
+        for (std::size_t i = 0; i < whole.tables.size(); ++i) {
+            EXPECT_EQ(kept.tables[i].name, whole.tables[i].name);
+            EXPECT_EQ(kept.tables[i].view, whole.tables[i].view);
+            EXPECT_EQ(kept.tables[i].columns, whole.tables[i].columns) << whole.tables[i].name;
+        }
+    }
+}
+
 TEST(SchemaWords, NamesAreQuotedWhereAStatementNeedsIt) {
     const struct {
         const char* name;
