@@ -28,13 +28,15 @@ QueryOutcome FailedInsideTheProgram(const char* what) {
 
 }  // namespace
 
-BackgroundRun::BackgroundRun(sqlite3* db, std::string sql, ResultTable& table, RunFunction run)
+BackgroundRun::BackgroundRun(sqlite3* db, std::string sql, ResultTable& table, RunFunction run,
+                             FollowUp followUp)
     : m_db(db), m_callersTable(table), m_start(Clock::now()) {
     if (!run)
         run = [](sqlite3* d, const std::string& s, ResultTable& t,
                  const std::function<bool()>& stop) { return RunQuery(d, s, t, stop); };
     // Started last: every member it reads is in place.
-    m_thread = std::thread(&BackgroundRun::Run, this, std::move(sql), std::move(run));
+    m_thread =
+        std::thread(&BackgroundRun::Run, this, std::move(sql), std::move(run), std::move(followUp));
 }
 
 BackgroundRun::~BackgroundRun() {
@@ -43,7 +45,7 @@ BackgroundRun::~BackgroundRun() {
     m_thread.join();
 }
 
-void BackgroundRun::Run(std::string sql, RunFunction run) {
+void BackgroundRun::Run(std::string sql, RunFunction run, FollowUp followUp) {
     QueryOutcome outcome;
     // Nothing may end the thread with an exception, which would end the
     // program; RunQuery reports the engine's failures as pages itself.
@@ -59,33 +61,75 @@ void BackgroundRun::Run(std::string sql, RunFunction run) {
         // Not even the page could be made: the window shows its own.
         outcome = QueryOutcome{};
     }
+    bool follow = false;
+    if (followUp.decide && followUp.work) {
+        try {
+            follow = followUp.decide(m_db, outcome);
+        } catch (...) {
+            follow = false;
+        }
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_outcome = std::move(outcome);
+        m_followingUp = follow;
+        m_outcomeReady = true;
+    }
+    m_ended.notify_all();
+    if (follow) {
+        try {
+            followUp.work(m_db);
+        } catch (...) {
+            // The follow-up's own to report; the run's outcome stands.
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_done = true;
     }
     m_ended.notify_all();
 }
 
-bool BackgroundRun::WaitFor(int milliseconds) {
+bool BackgroundRun::WaitUntil(const std::atomic<bool>& flag, int milliseconds) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_ended.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                            [this] { return m_done.load(); });
+                            [&flag] { return flag.load(); });
+}
+
+bool BackgroundRun::WaitFor(int milliseconds) { return WaitUntil(m_done, milliseconds); }
+
+bool BackgroundRun::WaitForOutcome(int milliseconds) {
+    return WaitUntil(m_outcomeReady, milliseconds);
 }
 
 void BackgroundRun::Stop() {
+    // Under the lock that hands the outcome over: once the statements have
+    // ended, the follow-up's statements are not interrupted.
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = true;
     // Between two statements there is nothing to interrupt; the stop hook,
-    // asked every few milliseconds of running, ends the next one.
-    if (m_db && !m_done) sqlite3_interrupt(m_db);
+    // asked every few milliseconds of running, ends the next one. An
+    // interrupt that finds no statement running is cleared by the engine
+    // when the next one starts.
+    if (m_db && !m_outcomeReady) sqlite3_interrupt(m_db);
+}
+
+QueryOutcome BackgroundRun::TakeOutcome() {
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ended.wait(lock, [this] { return m_outcomeReady.load(); });
+    }
+    if (m_outcomeTaken) return QueryOutcome{};
+    m_outcomeTaken = true;
+    // The table the run filled becomes the caller's; the caller's old one
+    // is the run's to drop. The thread writes neither from here on.
+    std::swap(m_table, m_callersTable);
+    return std::move(m_outcome);
 }
 
 QueryOutcome BackgroundRun::Finish() {
     if (m_thread.joinable()) m_thread.join();
-    // The table the run filled becomes the caller's; the caller's old one
-    // is the run's to drop.
-    std::swap(m_table, m_callersTable);
-    return std::move(m_outcome);
+    return TakeOutcome();
 }
 
 void BackgroundRun::LeaveToProcessEnd(std::unique_ptr<BackgroundRun> run) {

@@ -26,6 +26,12 @@ struct sqlite3;
 // 3. Finish() waits for the thread and hands over the outcome once. A run
 //    that failed inside the program (RunQuery threw) has an error page that
 //    says so, with the exception's text.
+// 3a. A follow-up, when given, runs on the thread after the statements with
+//    the connection still the run's: `decide` before the outcome is handed
+//    over, and `work`, if it said so, after it. TakeOutcome() hands the
+//    outcome over as soon as the statements have ended, while `work` goes on;
+//    Finish() then waits for `work` too. Stop() ends statements only, never
+//    the follow-up's.
 // 4. The destructor stops a run still going and waits for it, so the
 //    connection outlives every use the thread makes of it.
 // 5. LeaveToProcessEnd() gives up on a run that no stop ends: its thread
@@ -37,15 +43,30 @@ class BackgroundRun {
     using RunFunction = std::function<QueryOutcome(sqlite3*, const std::string&, ResultTable&,
                                                    const std::function<bool()>&)>;
 
-    BackgroundRun(sqlite3* db, std::string sql, ResultTable& table,
-                  RunFunction run = RunFunction());
+    struct FollowUp {
+        std::function<bool(sqlite3*, const QueryOutcome&)> decide;
+        std::function<void(sqlite3*)> work;
+    };
+
+    BackgroundRun(sqlite3* db, std::string sql, ResultTable& table, RunFunction run = RunFunction(),
+                  FollowUp followUp = FollowUp());
     ~BackgroundRun();
     BackgroundRun(const BackgroundRun&) = delete;
     BackgroundRun& operator=(const BackgroundRun&) = delete;
 
-    // Waits at most `milliseconds`; whether the run has ended.
+    // Waits at most `milliseconds`; whether the run has ended, its
+    // follow-up included.
     bool WaitFor(int milliseconds);
     bool Done() const { return m_done.load(); }
+    // The same for the statements alone: their outcome can be taken.
+    bool WaitForOutcome(int milliseconds);
+    bool OutcomeReady() const { return m_outcomeReady.load(); }
+    // Waits for the statements and hands their outcome over, and the rows
+    // into the caller's table, while the follow-up may go on; Finish() then
+    // gives an empty outcome.
+    QueryOutcome TakeOutcome();
+    // Once the outcome is ready: whether the follow-up's work runs.
+    bool FollowingUp() const { return m_followingUp.load(); }
     void Stop();
     bool StopRequested() const { return m_stop.load(); }
     // Since the run began.
@@ -55,7 +76,8 @@ class BackgroundRun {
     static void LeaveToProcessEnd(std::unique_ptr<BackgroundRun> run);
 
   private:
-    void Run(std::string sql, RunFunction run);
+    void Run(std::string sql, RunFunction run, FollowUp followUp);
+    bool WaitUntil(const std::atomic<bool>& flag, int milliseconds);
 
     sqlite3* m_db;
     ResultTable& m_callersTable;
@@ -63,6 +85,9 @@ class BackgroundRun {
     Clock::time_point m_start;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_outcomeReady{false};
+    std::atomic<bool> m_followingUp{false};
+    bool m_outcomeTaken = false;
     std::mutex m_mutex;
     std::condition_variable m_ended;
     QueryOutcome m_outcome;

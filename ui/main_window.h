@@ -23,6 +23,7 @@
 #include "workbench/schema_stamp.h"
 
 class GfxPanel;
+class SceneReadAfterRun;
 class wxStaticBitmap;
 class wxChoice;
 class wxHtmlWindow;
@@ -195,8 +196,11 @@ class Orbitra : public wxFrame {
     long long m_runningSecondsShown = -1;
     void ShowRunningPage();
     void OnRunTick(wxTimerEvent& event);
-    // True when the view is to read its scene again.
-    bool FinishRun();
+    // True when the view is to read its scene again; `show`: a frame of the
+    // scene that the run's thread read is drawn now (not when closing).
+    bool FinishRun(bool show);
+    BackgroundRun::FollowUp SceneReadAfterTheRun();
+    std::shared_ptr<SceneReadAfterRun> m_sceneAfterRun;
     // FinishRun, then the view's reload and first frame of what the run
     // left, now rather than when the toolkit's frame clock comes round: the
     // learner waits for it.

@@ -5,6 +5,8 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <utility>
@@ -77,7 +79,7 @@ void Orbitra::BindRunCommands() {
             m_run->Stop();
             // A stopped statement ends within a step: show its page now
             // rather than at the next tick.
-            if (m_run->WaitFor(kStopWaitMilliseconds)) {
+            if (m_run->WaitForOutcome(kStopWaitMilliseconds)) {
                 m_runTimer.Stop();
                 FinishRunAndShowIt();
             }
@@ -104,7 +106,7 @@ void Orbitra::BindRunCommands() {
                 BackgroundRun::LeaveToProcessEnd(std::move(m_run));
                 m_galaxy.LeaveToProcessEnd(std::move(m_runLoan));
             } else {
-                FinishRun();
+                FinishRun(false);
             }
         }
         event.Skip();
@@ -164,11 +166,14 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
         m_runText = runText.utf8_string();
         // The view draws its last scene meanwhile, without the connection.
         m_gfxPanel->HoldSceneLoading(true);
+        BackgroundRun::FollowUp followUp = SceneReadAfterTheRun();
         m_runLoan = m_galaxy.LendToRun();
-        m_run = std::make_unique<BackgroundRun>(m_runLoan.get(), m_runText, m_queryResult);
+        m_run = std::make_unique<BackgroundRun>(m_runLoan.get(), m_runText, m_queryResult,
+                                                BackgroundRun::RunFunction(), std::move(followUp));
     } catch (const std::bad_alloc&) {
         m_run.reset();
         m_runLoan = ConnectionOwner::Loan();
+        m_sceneAfterRun.reset();
         m_gfxPanel->HoldSceneLoading(false);
         try {
             m_resultPane->SetPage(BuildErrorPage("out of memory"));
@@ -183,7 +188,7 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
         // Esc is read from the display: nothing is handled meanwhile.
         std::optional<wxBusyCursor> busy;
         for (int waited = 0; waited < kQuietRunMilliseconds; waited += kRunTickMilliseconds) {
-            if (m_run->WaitFor(kRunTickMilliseconds)) break;
+            if (m_run->WaitForOutcome(kRunTickMilliseconds)) break;
             if (wxGetKeyState(WXK_ESCAPE)) m_run->Stop();
             if (!busy && waited + kRunTickMilliseconds >= kBusyCursorMilliseconds) busy.emplace();
         }
@@ -191,7 +196,7 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
     // Presses given while the command held the window would run the text
     // again or open a menu once it returns.
     DropQueuedInput();
-    if (m_run->Done()) {
+    if (m_run->OutcomeReady()) {
         FinishRunAndShowIt();
     } else {
         SetLongRunControlsEnabled(false);
@@ -219,7 +224,7 @@ void Orbitra::OnRunTick(wxTimerEvent&) {
     }
     // Held down as the learner waits: the key's state, not only its events.
     if (wxGetKeyState(WXK_ESCAPE)) m_run->Stop();
-    if (!m_run->Done()) {
+    if (!m_run->OutcomeReady()) {
         ShowRunningPage();
         return;
     }
@@ -230,15 +235,35 @@ void Orbitra::OnRunTick(wxTimerEvent&) {
 // Not when the window closes: nobody would see the frame. A run that left
 // the scene as it was paints nothing: the command ends with its page.
 void Orbitra::FinishRunAndShowIt() {
-    if (FinishRun()) m_gfxPanel->Update();
+    if (FinishRun(true)) m_gfxPanel->Update();
 }
 
-bool Orbitra::FinishRun() {
-    QueryOutcome outcome = m_run->Finish();
-    m_run.reset();
-    m_runLoan = ConnectionOwner::Loan();
+// The view that can be seen has its scene read on the run's thread as soon as
+// the statements have ended, while this one shows their page: the read then
+// needs no wait for the page, nor a thread of its own.
+BackgroundRun::FollowUp Orbitra::SceneReadAfterTheRun() {
+    m_sceneAfterRun.reset();
+    if (!m_gfxPanel->CanBeSeen()) return BackgroundRun::FollowUp();
+    // Shared with the run's thread, which a run left to the process's end
+    // keeps using.
+    m_sceneAfterRun = std::make_shared<SceneReadAfterRun>(m_gfxPanel->Scene());
+    return SceneReadAfterRun::FollowUpOf(m_sceneAfterRun);
+}
+
+bool Orbitra::FinishRun(bool show) {
+    QueryOutcome outcome = m_run->TakeOutcome();
+    // The connection stays the run's while its thread reads the scene.
+    const std::shared_ptr<SceneReadAfterRun> sceneRead = std::move(m_sceneAfterRun);
+    const bool readByRun = sceneRead && m_run->FollowingUp();
+    const std::function<void()> joinRun = [this] {
+        m_run->Finish();
+        m_run.reset();
+        m_runLoan = ConnectionOwner::Loan();
+    };
+    if (!readByRun) joinRun();
     // What the checks judge: read before anything else runs on the
-    // connection, which keeps the failed statement's message until then.
+    // connection, which keeps the failed statement's message until then (a
+    // run whose thread reads the scene succeeded: no message is read).
     {
         const ConnectionOwner::Loan galaxy = m_galaxy.Borrow();
         m_lastRun = RecordRun(galaxy.get(), m_runText, outcome, std::move(m_lastRun));
@@ -265,13 +290,20 @@ bool Orbitra::FinishRun() {
     // takes longer.
     m_resultPane->Scroll(0, 0);
     m_resultPane->Update();
-    m_gfxPanel->HoldSceneLoading(false);
-    // The view reads the galaxy again only when the run may have changed
-    // what it reads; statements before a failing one keep their effect.
-    const bool reload = m_gfxPanel->SceneMayBeStale(outcome.mayHaveChanged);
-    if (reload) {
+    bool reload = false;
+    if (readByRun) {
+        // Its first frame now, drawing the rows as the run's thread reads them.
         m_reportNextLoad = true;
-        m_gfxPanel->InvalidateScene();
+        m_gfxPanel->ShowReadOfRun(*sceneRead, joinRun, show);
+    } else {
+        m_gfxPanel->HoldSceneLoading(false);
+        // The view reads the galaxy again only when the run may have changed
+        // what it reads; statements before a failing one keep their effect.
+        reload = m_gfxPanel->SceneMayBeStale(outcome.mayHaveChanged);
+        if (reload) {
+            m_reportNextLoad = true;
+            m_gfxPanel->InvalidateScene();
+        }
     }
     // The run may have made or dropped tables and columns, or changed rows
     // the page counts: the page and the names look at the schema's stamp.

@@ -83,6 +83,7 @@ void QueryEditor::ApplyColours() {
     const EditorPalette& palette = PaletteFor({window.Red(), window.Green(), window.Blue()});
     const wxFont font(wxFontInfo(GetFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE));
     StyleSetFont(wxSTC_STYLE_DEFAULT, font);
+    m_charWidth = 0;
     StyleSetForeground(wxSTC_STYLE_DEFAULT, Colour(palette.text));
     StyleSetBackground(wxSTC_STYLE_DEFAULT, Colour(palette.background));
     StyleClearAll();
@@ -122,11 +123,22 @@ void QueryEditor::ReadChangedSchemaWords(sqlite3* db) {
     m_schema = ReadSchemaWords(db, std::move(m_schema));
 }
 
+// Measuring lays a text out: kept until the font or the zoom changes.
+int QueryEditor::CharWidth() {
+    if (m_charWidth <= 0 || m_charWidthZoom != GetZoom()) {
+        m_charWidth = TextWidth(wxSTC_STYLE_DEFAULT, "n");
+        m_charWidthZoom = GetZoom();
+    }
+    return m_charWidth;
+}
+
 void QueryEditor::ShowFromLeft() {
     // The caret's place with the text unscrolled, against the width shown.
     const int caretX = PointFromPosition(GetCurrentPos()).x + GetXOffset();
-    if (caretX < GetClientSize().x - 2 * GetCharWidth()) {
-        SetXOffset(0);
+    if (caretX < GetClientSize().x - 2 * CharWidth()) {
+        // Setting it redraws the editor and its scrollbar even when unmoved:
+        // half a millisecond of every F5.
+        if (GetXOffset() != 0) SetXOffset(0);
     } else {
         EnsureCaretVisible();
     }

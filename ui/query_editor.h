@@ -98,7 +98,11 @@ class QueryEditor : public wxStyledTextCtrl {
     void OnThemeChanged(wxSysColourChangedEvent& event);
     void OnSize(wxSizeEvent& event);
 
+    int CharWidth();
+
     SchemaWords m_schema;
+    int m_charWidth = 0;
+    int m_charWidthZoom = 0;
     std::function<ConnectionOwner::Loan()> m_schemaSource;
     bool m_schemaStale = false;
     SchemaStamp m_wordsStamp;

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "view/scene_freshness.h"
-#include "view/scene_loading.h"
 #include "view/view_geometry.h"
 
 wxIMPLEMENT_CLASS(GfxPanel, wxGLCanvas);
@@ -81,9 +80,38 @@ void GfxPanel::SetConnectionSource(std::function<sqlite3*()> source) {
     m_connection = std::move(source);
 }
 
+void GfxPanel::ShowReadOfRun(SceneReadAfterRun& read, const std::function<void()>& joinRun,
+                             bool paint) {
+    ::InvalidateScene(m_scene);
+    m_loadsHeld = false;
+    m_runRead = &read;
+    m_joinRun = &joinRun;
+    if (paint && CanBeSeen()) {
+        m_framePending = true;
+        Refresh(false);
+        Update();
+    }
+    // No frame took it (the canvas hidden, without area or context).
+    if (m_runRead) LoadScene();
+    m_joinRun = nullptr;
+}
+
 void GfxPanel::LoadScene() {
-    ::LoadScene(m_scene, m_connection ? m_connection() : nullptr);
+    if (m_runRead) {
+        SceneReadAfterRun* read = std::exchange(m_runRead, nullptr);
+        read->DrawAndTake(m_scene, nullptr, *m_joinRun);
+    } else {
+        ::LoadScene(m_scene, m_connection ? m_connection() : nullptr);
+    }
     if (m_loadWatcher) m_loadWatcher(m_scene.m_lastLoadIncomplete);
+}
+
+bool GfxPanel::LoadWhileDrawing(const StarRowsDrawer& drawRows) {
+    if (m_runRead) {
+        SceneReadAfterRun* read = std::exchange(m_runRead, nullptr);
+        return read->DrawAndTake(m_scene, &drawRows, *m_joinRun);
+    }
+    return LoadSceneWhileDrawing(m_scene, m_connection ? m_connection() : nullptr, drawRows);
 }
 
 // ---------------------------------------------------------------------------
@@ -178,11 +206,9 @@ void GfxPanel::RenderFrame() {
 // connection meanwhile, since the paint holds the GUI thread until the load
 // has ended. False when the frame is still to be drawn (the load is done).
 bool GfxPanel::DrawWhileLoading(const FrameTarget& target) {
-    sqlite3* db = m_connection ? m_connection() : nullptr;
     const bool drawn = DrawGalaxyFrameWhileLoading(
-        m_scene, m_starPoints, target, [&](const StarRowsDrawer& drawRows) {
-            return LoadSceneWhileDrawing(m_scene, db, drawRows);
-        });
+        m_scene, m_starPoints, target,
+        [&](const StarRowsDrawer& drawRows) { return LoadWhileDrawing(drawRows); });
     if (m_loadWatcher) m_loadWatcher(m_scene.m_lastLoadIncomplete);
     return drawn;
 }

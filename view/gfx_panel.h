@@ -11,6 +11,7 @@
 
 #include "view/galaxy_scene.h"
 #include "view/scene_drawing.h"
+#include "view/scene_loading.h"
 
 class GfxPanel : public wxGLCanvas {
   public:
@@ -34,6 +35,12 @@ class GfxPanel : public wxGLCanvas {
     void SetLoadWatcher(std::function<void(bool incomplete)> watcher) {
         m_loadWatcher = std::move(watcher);
     }
+    // Shows the scene that a run's thread reads after its statements (made
+    // from this canvas's scene before the run): the loads are no longer held,
+    // and with `paint` a frame drawn now, if the canvas can be seen, draws
+    // its rows as they come; `joinRun` returns once the run's thread has
+    // ended. When this returns the read is the scene's, drawn or not.
+    void ShowReadOfRun(SceneReadAfterRun& read, const std::function<void()>& joinRun, bool paint);
     // While held, a paint never touches the connection (not even to load an
     // invalidated scene) and draws the scene it has; the first paint after
     // the release loads if the scene was invalidated meanwhile. For a run
@@ -68,6 +75,9 @@ class GfxPanel : public wxGLCanvas {
 
     void LoadScene();
     bool DrawWhileLoading(const FrameTarget& target);
+    // The load of the frame: the run's read when one is to be shown, else a
+    // read of the connection on a thread of its own.
+    bool LoadWhileDrawing(const StarRowsDrawer& drawRows);
 
     // wx 3.2 wants an explicit context; created at the first paint, when the
     // window has its visual.
@@ -77,6 +87,10 @@ class GfxPanel : public wxGLCanvas {
     std::function<void(bool)> m_loadWatcher;
     long m_framesDrawn = 0;
     bool m_loadsHeld = false;
+    // A run's read that the next load takes instead of reading, and what
+    // waits for the run's thread; set only within ShowReadOfRun.
+    SceneReadAfterRun* m_runRead = nullptr;
+    const std::function<void()>* m_joinRun = nullptr;
     // Paces the continuous repaint: started by each paint, its end asks for
     // the next one.
     wxTimer m_frameTimer;

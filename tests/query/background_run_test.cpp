@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -117,4 +119,76 @@ TEST(BackgroundRun, TheRowsReachTheCallersTableWhenTheRunEnds) {
     run.Stop();
     run.Finish();
     EXPECT_EQ(table.m_rowCount, 0);
+}
+
+// The follow-up on the run's thread: the outcome and the rows are handed over
+// when the statements end, while the follow-up's work goes on with the
+// connection; a stop then ends no statement of the work; a follow-up that
+// throws or declines leaves the run's outcome as it was.
+TEST(BackgroundRun, AFollowUpGoesOnAfterTheOutcomeIsHandedOver) {
+    Database d;
+    ResultTable table;
+    std::atomic<bool> release{false};
+    std::atomic<int> workRc{-1};
+    std::atomic<bool> decidedAfterTheStatements{false};
+    BackgroundRun::FollowUp followUp;
+    followUp.decide = [&](sqlite3* db, const QueryOutcome& outcome) {
+        // The statements have ended and left nothing running.
+        decidedAfterTheStatements = outcome.succeeded && sqlite3_next_stmt(db, nullptr) == nullptr;
+        return true;
+    };
+    followUp.work = [&](sqlite3* db) {
+        while (!release) std::this_thread::yield();
+        // About a million steps: long enough for a stop to land inside it.
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db,
+                           "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c "
+                           "WHERE i < 300000) SELECT count(*) FROM c",
+                           -1, &count, nullptr);
+        workRc = sqlite3_step(count);
+        sqlite3_finalize(count);
+    };
+    BackgroundRun run(d.db, "SELECT 6*7 AS answer", table, BackgroundRun::RunFunction(), followUp);
+    ASSERT_TRUE(run.WaitForOutcome(5000));
+    const QueryOutcome outcome = run.TakeOutcome();
+    EXPECT_TRUE(outcome.succeeded);
+    EXPECT_TRUE(decidedAfterTheStatements);
+    EXPECT_TRUE(run.FollowingUp());
+    EXPECT_EQ(table.Cell(1, 0), "42");
+    EXPECT_FALSE(run.WaitFor(50));
+    EXPECT_FALSE(run.Done());
+    release = true;
+    for (int i = 0; i < 20 && !run.Done(); ++i) run.Stop();
+    EXPECT_TRUE(run.WaitFor(5000));
+    EXPECT_EQ(workRc, SQLITE_ROW);
+    // Handed over once.
+    EXPECT_FALSE(run.Finish().succeeded);
+    EXPECT_EQ(table.Cell(1, 0), "42");
+
+    struct Case {
+        const char* what;
+        std::function<bool(sqlite3*, const QueryOutcome&)> decide;
+        std::function<void(sqlite3*)> work;
+        bool following;
+    };
+    int worked = 0;
+    const Case cases[] = {
+        {"declined", [](sqlite3*, const QueryOutcome&) { return false; },
+         [&worked](sqlite3*) { ++worked; }, false},
+        {"deciding throws",
+         [](sqlite3*, const QueryOutcome&) -> bool { throw std::runtime_error("no"); },
+         [&worked](sqlite3*) { ++worked; }, false},
+        {"the work throws", [](sqlite3*, const QueryOutcome&) { return true; },
+         [](sqlite3*) { throw 42; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResultTable rows;
+        BackgroundRun other(d.db, "SELECT 1", rows, BackgroundRun::RunFunction(),
+                            BackgroundRun::FollowUp{c.decide, c.work});
+        EXPECT_TRUE(other.WaitFor(5000));
+        EXPECT_EQ(other.FollowingUp(), c.following);
+        EXPECT_TRUE(other.Finish().succeeded);
+    }
+    EXPECT_EQ(worked, 0);
 }

@@ -57,6 +57,28 @@ std::vector<unsigned char> Frame() {
     return pixels;
 }
 
+// Reads the frame that the canvas's next paint which loads its scene put on
+// the screen, pushed in front of the canvas's own handlers: from the back
+// buffer, which Mesa's software renderer copies to the window at the swap
+// and leaves as it was (its front buffer reads back empty).
+class LoadingPaint : public wxEvtHandler {
+  public:
+    bool ProcessEvent(wxEvent& event) override {
+        const bool loads = event.GetEventType() == wxEVT_PAINT && !Panel()->Scene().m_starVertices;
+        const bool processed = wxEvtHandler::ProcessEvent(event);
+        if (loads && Panel()->Scene().m_starVertices && m_shown.empty()) {
+            glFinish();
+            const wxSize size = Panel()->GetSize();
+            m_shown.resize(static_cast<std::size_t>(size.x) * size.y * 4);
+            glReadBuffer(GL_BACK);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, m_shown.data());
+        }
+        return processed;
+    }
+    std::vector<unsigned char> m_shown;
+};
+
 TEST(FirstFrame, DrawnWhileLoadingIsTheFrameOfTheLoadedScene) {
     wxGetApp().ReplaceConnection(nullptr);
     const std::string file = gui::WorkDir() + "/orbitra.db";
@@ -94,6 +116,25 @@ TEST(FirstFrame, DrawnWhileLoadingIsTheFrameOfTheLoadedScene) {
         for (std::size_t i = 0; i < fromTheList.size(); i += 4) lit += fromTheList[i] > 60;
         EXPECT_GT(lit, 1000);
     }
+
+    // The run command's own frame, drawn as the run's thread reads the scene
+    // its UPDATE changed, is the frame of the scene it leaves.
+    LoadingPaint paint;
+    Panel()->PushEventHandler(&paint);
+    auto* editor = gui::Find<QueryEditor>(*gui::MainWindow(), ID_QUERY_EDITOR);
+    editor->SetValue("UPDATE stars SET x = -x");
+    const unsigned loads = Panel()->Scene().m_loadSerial;
+    gui::StartMenu(ID_RUN_QUERY_MENU);
+    Panel()->PopEventHandler();
+    EXPECT_EQ(Panel()->Scene().m_loadSerial, loads + 1);
+    ASSERT_FALSE(paint.m_shown.empty());
+    Frame();
+    const std::vector<unsigned char> fromTheList = Frame();
+    EXPECT_TRUE(paint.m_shown == fromTheList);
+    int lit = 0;
+    for (std::size_t i = 0; i < paint.m_shown.size(); i += 4) lit += paint.m_shown[i] > 60;
+    EXPECT_GT(lit, 1000);
+
     FrozenTicks().reset();
     Panel()->Scene().m_eyeX = Panel()->Scene().m_eyeY = 0.0f;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "query/result_table.h"
 #include "tests/view/scene_fixture.h"
 #include "view/galaxy_scene.h"
+#include "view/scene_loading.h"
 
 using view_test::Exec;
 using view_test::InsertStars;
@@ -153,55 +155,104 @@ const FreshnessCase kCases[] = {
     {"ReplacedFile", "", "SELECT 1", Reload::kYes, "", true},
 };
 
-class SceneFreshness : public testing::TestWithParam<FreshnessCase> {};
+// A galaxy file, the view's scene loaded from it after the case's `before`,
+// and what the case does between the load and the run.
+class SceneFreshness : public testing::TestWithParam<FreshnessCase> {
+  protected:
+    void SetUp() override {
+        const FreshnessCase& c = GetParam();
+        const std::string file = m_dir / "galaxy.db";
+        MakeGalaxyFile(file, kGalaxy);
+        m_db = OpenFile(file);
+        ASSERT_NE(m_db, nullptr);
+        // Ten thousand commits without waiting for the disk each time.
+        Exec(m_db.get(), "PRAGMA synchronous = OFF");
+        if (!c.before.empty()) {
+            ASSERT_TRUE(RunQuery(m_db.get(), c.before, m_table).succeeded);
+        }
+        LoadScene(m_scene, m_db.get());
+        m_before = SkyOf(m_scene);
+
+        if (!c.otherProcess.empty()) {
+            const support::CommandResult shell =
+                support::RunCommand("sqlite3 '" + file + "' '" + c.otherProcess + "'");
+            ASSERT_EQ(shell.status, 0) << shell.out;
+        }
+        if (!c.sameConnection.empty()) Exec(m_db.get(), c.sameConnection);
+        m_runOn = m_db.get();
+        if (c.replacedFile) {
+            // Made as the first was, so that only the connection tells them apart.
+            const std::string other = m_dir / "new.db";
+            MakeGalaxyFile(other, std::string(kSchema) + InsertStars(12));
+            m_replacement = OpenFile(other);
+            ASSERT_NE(m_replacement, nullptr);
+            m_runOn = m_replacement.get();
+        }
+    }
+
+    // The case's expectation of a read, against whether one was made.
+    void ExpectRead(bool read, const Sky& fresh) const {
+        if (GetParam().reload == Reload::kNo) {
+            EXPECT_FALSE(read);
+        } else if (GetParam().reload == Reload::kYes) {
+            EXPECT_TRUE(read);
+            // The case changes what the view draws: a missed read would show.
+            EXPECT_FALSE(m_before == fresh);
+        }
+    }
+
+    support::TempDir m_dir;
+    support::Db m_db;
+    support::Db m_replacement;
+    sqlite3* m_runOn = nullptr;
+    ResultTable m_table;
+    GalaxyScene m_scene;
+    Sky m_before;
+};
 
 TEST_P(SceneFreshness, TheViewHoldsWhatAFreshReadGives) {
-    const FreshnessCase& c = GetParam();
-    support::TempDir dir;
-    const std::string file = dir / "galaxy.db";
-    MakeGalaxyFile(file, kGalaxy);
-    support::Db db = OpenFile(file);
-    ASSERT_NE(db, nullptr);
-    // Ten thousand commits without waiting for the disk each time.
-    Exec(db.get(), "PRAGMA synchronous = OFF");
-    ResultTable table;
-    if (!c.before.empty()) {
-        ASSERT_TRUE(RunQuery(db.get(), c.before, table).succeeded);
-    }
-    GalaxyScene scene;
-    LoadScene(scene, db.get());
-    const Sky before = SkyOf(scene);
+    const QueryOutcome outcome = RunQuery(m_runOn, GetParam().run, m_table);
+    const bool stale = SceneMayBeStale(m_scene.m_readMark, m_runOn, outcome.mayHaveChanged);
+    if (stale) LoadScene(m_scene, m_runOn);
 
-    if (!c.otherProcess.empty()) {
-        const support::CommandResult shell =
-            support::RunCommand("sqlite3 '" + file + "' '" + c.otherProcess + "'");
-        ASSERT_EQ(shell.status, 0) << shell.out;
-    }
-    if (!c.sameConnection.empty()) Exec(db.get(), c.sameConnection);
-    sqlite3* runOn = db.get();
-    support::Db replacement;
-    if (c.replacedFile) {
-        // Made as the first was, so that only the connection tells them apart.
-        const std::string other = dir / "new.db";
-        MakeGalaxyFile(other, std::string(kSchema) + InsertStars(12));
-        replacement = OpenFile(other);
-        ASSERT_NE(replacement, nullptr);
-        runOn = replacement.get();
+    const Sky fresh = FreshSky(m_runOn);
+    EXPECT_TRUE(SkyOf(m_scene) == fresh);
+    ExpectRead(stale, fresh);
+}
+
+// The window's way after a run that succeeded: the run's own thread reads the
+// scene as soon as the statements have ended, and the frame draws its rows as
+// they come; a failed run is read after it, by the rule above.
+TEST_P(SceneFreshness, TheRunsOwnThreadReadsWhatAFreshReadGives) {
+    auto read = std::make_shared<SceneReadAfterRun>(m_scene);
+    BackgroundRun run(m_runOn, GetParam().run, m_table, BackgroundRun::RunFunction(),
+                      SceneReadAfterRun::FollowUpOf(read));
+    const QueryOutcome outcome = run.TakeOutcome();
+    std::vector<float> drawnVertices, drawnColours;
+    const StarRowsDrawer draw = [&](const float* vertices, const float* colours, int rows) {
+        drawnVertices.insert(drawnVertices.end(), vertices, vertices + rows * 3);
+        drawnColours.insert(drawnColours.end(), colours, colours + rows * 4);
+    };
+    const bool readByRun = run.FollowingUp();
+    bool wasRead = readByRun;
+    if (readByRun) {
+        EXPECT_TRUE(outcome.succeeded);
+        EXPECT_TRUE(read->DrawAndTake(m_scene, &draw, [&run] { run.Finish(); }));
+    } else {
+        run.Finish();
+        if (!outcome.succeeded) {
+            wasRead = SceneMayBeStale(m_scene.m_readMark, m_runOn, outcome.mayHaveChanged);
+            if (wasRead) LoadScene(m_scene, m_runOn);
+        }
     }
 
-    const QueryOutcome outcome = RunQuery(runOn, c.run, table);
-    const bool stale = SceneMayBeStale(scene.m_readMark, runOn, outcome.mayHaveChanged);
-    if (stale) LoadScene(scene, runOn);
-
-    const Sky fresh = FreshSky(runOn);
-    EXPECT_TRUE(SkyOf(scene) == fresh);
-    if (c.reload == Reload::kNo) {
-        EXPECT_FALSE(stale);
-    } else if (c.reload == Reload::kYes) {
-        EXPECT_TRUE(stale);
-        // The case changes what the view draws: a missed read would show.
-        EXPECT_FALSE(before == fresh);
+    const Sky fresh = FreshSky(m_runOn);
+    EXPECT_TRUE(SkyOf(m_scene) == fresh);
+    if (readByRun) {
+        EXPECT_EQ(drawnVertices, fresh.vertices);
+        EXPECT_EQ(drawnColours, fresh.colours);
     }
+    ExpectRead(wasRead, fresh);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SceneFreshness, testing::ValuesIn(kCases),
