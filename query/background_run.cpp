@@ -29,8 +29,11 @@ QueryOutcome FailedInsideTheProgram(const char* what) {
 }  // namespace
 
 BackgroundRun::BackgroundRun(sqlite3* db, std::string sql, ResultTable& table, RunFunction run,
-                             FollowUp followUp)
-    : m_db(db), m_callersTable(table), m_start(Clock::now()) {
+                             FollowUp followUp, std::unique_ptr<ResultTable> spare)
+    : m_db(db),
+      m_callersTable(table),
+      m_table(spare ? std::move(spare) : std::make_unique<ResultTable>()),
+      m_start(Clock::now()) {
     if (!run)
         run = [](sqlite3* d, const std::string& s, ResultTable& t,
                  const std::function<bool()>& stop) { return RunQuery(d, s, t, stop); };
@@ -51,7 +54,7 @@ void BackgroundRun::Run(std::string sql, RunFunction run, FollowUp followUp) {
     // program; RunQuery reports the engine's failures as pages itself.
     try {
         try {
-            outcome = run(m_db, sql, m_table, [this] { return m_stop.load(); });
+            outcome = run(m_db, sql, *m_table, [this] { return m_stop.load(); });
         } catch (const std::exception& failure) {
             outcome = FailedInsideTheProgram(failure.what());
         } catch (...) {
@@ -122,14 +125,20 @@ QueryOutcome BackgroundRun::TakeOutcome() {
     if (m_outcomeTaken) return QueryOutcome{};
     m_outcomeTaken = true;
     // The table the run filled becomes the caller's; the caller's old one
-    // is the run's to drop. The thread writes neither from here on.
-    std::swap(m_table, m_callersTable);
+    // is the run's, the spare of the next. The thread writes neither from
+    // here on.
+    std::swap(*m_table, m_callersTable);
     return std::move(m_outcome);
 }
 
 QueryOutcome BackgroundRun::Finish() {
     if (m_thread.joinable()) m_thread.join();
     return TakeOutcome();
+}
+
+std::unique_ptr<ResultTable> BackgroundRun::TakeSpare() {
+    if (m_thread.joinable()) m_thread.join();
+    return std::move(m_table);
 }
 
 void BackgroundRun::LeaveToProcessEnd(std::unique_ptr<BackgroundRun> run) {

@@ -19,7 +19,10 @@ struct sqlite3;
 // 1. The constructor starts RunQuery(db, sql, ...) on a new thread. Until
 //    Finish() returns, nobody else touches `db`. The rows go to a table of
 //    the run's own, which Finish() swaps into `table`: until then `table`
-//    keeps what it held.
+//    keeps what it held. The run's table can be a spare of the caller's,
+//    handed back by TakeSpare() once the run has ended, holding what `table`
+//    held: a table is a thousand rows of cells, made and freed in about half
+//    a millisecond, a third of a quick run.
 // 2. Stop() may be called at any time from the owner's thread: it ends the
 //    running statement with the engine's own interrupt, and the statements
 //    between two of them through the run's stop hook.
@@ -49,7 +52,7 @@ class BackgroundRun {
     };
 
     BackgroundRun(sqlite3* db, std::string sql, ResultTable& table, RunFunction run = RunFunction(),
-                  FollowUp followUp = FollowUp());
+                  FollowUp followUp = FollowUp(), std::unique_ptr<ResultTable> spare = nullptr);
     ~BackgroundRun();
     BackgroundRun(const BackgroundRun&) = delete;
     BackgroundRun& operator=(const BackgroundRun&) = delete;
@@ -72,6 +75,8 @@ class BackgroundRun {
     // Since the run began.
     Clock::duration Elapsed() const { return Clock::now() - m_start; }
     QueryOutcome Finish();
+    // After Finish(): the run's table, for the next run; null once taken.
+    std::unique_ptr<ResultTable> TakeSpare();
     // Leaves `run`'s thread running, and `run` with it, to the process's end.
     static void LeaveToProcessEnd(std::unique_ptr<BackgroundRun> run);
 
@@ -81,7 +86,8 @@ class BackgroundRun {
 
     sqlite3* m_db;
     ResultTable& m_callersTable;
-    ResultTable m_table;
+    // The thread's until the outcome is handed over; never null until then.
+    std::unique_ptr<ResultTable> m_table;
     Clock::time_point m_start;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_done{false};

@@ -209,6 +209,9 @@ class Orbitra : public wxFrame {
     // (declared before the run, which ends first).
     ConnectionOwner::Loan m_runLoan;
     std::unique_ptr<BackgroundRun> m_run;
+    // The table the next run fills, the one shown before the last: kept
+    // rather than made for each run.
+    std::unique_ptr<ResultTable> m_spareTable;
     wxTimer m_runTimer;
     // The file the run's connection writes to: closing the window asks
     // whether it would survive the process's end.

@@ -169,7 +169,8 @@ void Orbitra::OnRunQuery(wxCommandEvent& event) {
         BackgroundRun::FollowUp followUp = SceneReadAfterTheRun();
         m_runLoan = m_galaxy.LendToRun();
         m_run = std::make_unique<BackgroundRun>(m_runLoan.get(), m_runText, m_queryResult,
-                                                BackgroundRun::RunFunction(), std::move(followUp));
+                                                BackgroundRun::RunFunction(), std::move(followUp),
+                                                std::move(m_spareTable));
     } catch (const std::bad_alloc&) {
         m_run.reset();
         m_runLoan = ConnectionOwner::Loan();
@@ -257,6 +258,7 @@ bool Orbitra::FinishRun(bool show) {
     const bool readByRun = sceneRead && m_run->FollowingUp();
     const std::function<void()> joinRun = [this] {
         m_run->Finish();
+        m_spareTable = m_run->TakeSpare();
         m_run.reset();
         m_runLoan = ConnectionOwner::Loan();
     };
@@ -299,7 +301,9 @@ bool Orbitra::FinishRun(bool show) {
         m_gfxPanel->HoldSceneLoading(false);
         // The view reads the galaxy again only when the run may have changed
         // what it reads; statements before a failing one keep their effect.
-        reload = m_gfxPanel->SceneMayBeStale(outcome.mayHaveChanged);
+        // Already asked on the run's thread when the run succeeded.
+        reload = !(sceneRead && sceneRead->FoundFresh()) &&
+                 m_gfxPanel->SceneMayBeStale(outcome.mayHaveChanged);
         if (reload) {
             m_reportNextLoad = true;
             m_gfxPanel->InvalidateScene();

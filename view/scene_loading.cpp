@@ -84,7 +84,10 @@ BackgroundRun::FollowUp SceneReadAfterRun::FollowUpOf(std::shared_ptr<SceneReadA
 
 bool SceneReadAfterRun::Decide(sqlite3* db, const QueryOutcome& outcome) {
     if (!outcome.succeeded || outcome.stopped) return false;
-    return !m_loadedAtStart || SceneMayBeStale(m_markAtStart, db, outcome.mayHaveChanged);
+    const bool stale =
+        !m_loadedAtStart || SceneMayBeStale(m_markAtStart, db, outcome.mayHaveChanged);
+    m_foundFresh = !stale;
+    return stale;
 }
 
 void SceneReadAfterRun::Read(sqlite3* db) noexcept {

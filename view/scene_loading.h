@@ -59,6 +59,10 @@ class SceneReadAfterRun {
     static BackgroundRun::FollowUp FollowUpOf(std::shared_ptr<SceneReadAfterRun> read);
 
     bool Decide(sqlite3* db, const QueryOutcome& outcome);
+    // Once the outcome is handed over: Decide() found the scene loaded at the
+    // start still what a read gives (a run that succeeded and changed
+    // nothing it reads), so no rule need be asked again.
+    bool FoundFresh() const { return m_foundFresh; }
     void Read(sqlite3* db) noexcept;
     bool DrawAndTake(GalaxyScene& scene, const StarRowsDrawer* drawRows,
                      const std::function<void()>& joinRun);
@@ -67,6 +71,7 @@ class SceneReadAfterRun {
     const bool m_loadedAtStart;
     const EngineMark m_markAtStart;
     const FloatArrayAllocator m_allocate;
+    bool m_foundFresh = false;
     StarsSoFar m_soFar;
     // The run's thread's until `joinRun` has returned.
     SceneRead m_read;

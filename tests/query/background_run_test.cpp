@@ -192,3 +192,26 @@ TEST(BackgroundRun, AFollowUpGoesOnAfterTheOutcomeIsHandedOver) {
     }
     EXPECT_EQ(worked, 0);
 }
+
+// A spare table of the caller's is what the run fills; handed back after the
+// run, it holds the rows the caller's table held before.
+TEST(BackgroundRun, ASpareTableIsFilledAndHandedBackWithTheRowsBefore) {
+    Database d;
+    ResultTable table;
+    table.m_rowCount = 2;
+    table.m_columnCount = 1;
+    table.Cell(1, 0) = "last run";
+    auto spare = std::make_unique<ResultTable>();
+    spare->m_rowCount = 1;
+    spare->Cell(0, 0) = "the run before";
+    const ResultTable* given = spare.get();
+    BackgroundRun run(d.db, "SELECT 6*7 AS answer", table, BackgroundRun::RunFunction(),
+                      BackgroundRun::FollowUp(), std::move(spare));
+    EXPECT_TRUE(run.Finish().succeeded);
+    EXPECT_EQ(table.Cell(1, 0), "42");
+    const std::unique_ptr<ResultTable> back = run.TakeSpare();
+    ASSERT_EQ(back.get(), given);
+    EXPECT_EQ(back->m_rowCount, 2);
+    EXPECT_EQ(back->Cell(1, 0), "last run");
+    EXPECT_EQ(run.TakeSpare(), nullptr);
+}
