@@ -1,6 +1,7 @@
 #include "guide/archive_pages.h"
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/html/htmlproc.h>
 #include <wx/html/htmlwin.h>
@@ -38,7 +39,8 @@ void PrepareArchiveReading() {
     wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
 }
 
-void ShowArchivePage(wxHtmlWindow* pane, const char* entry, const std::string& note) {
+void ShowArchivePage(wxHtmlWindow* pane, const char* entry, const std::string& note,
+                     const std::string& archive) {
     const wxString location = ArchiveLocation(entry);
     {
         // The toolkit reports a page it cannot open in an error dialog, once
@@ -56,8 +58,13 @@ void ShowArchivePage(wxHtmlWindow* pane, const char* entry, const std::string& n
         if (processor) processor->Enable(false);
         if (loaded) return;
     }
-    const std::string page =
-        MissingEntryPage(entry, wxFileExists(kArchiveFile), wxGetCwd().utf8_string());
+    // An installation names its archive by its full path, a build's program
+    // by its name in the working directory.
+    const wxFileName file(wxString::FromUTF8(archive));
+    wxFileName absolute(file);
+    absolute.MakeAbsolute();
+    const std::string page = MissingEntryPage(entry, file.FileExists(),
+                                              absolute.GetPath().utf8_string(), file.IsAbsolute());
     pane->SetPage(wxString::FromUTF8(page.data(), page.size()));
 }
 

@@ -14,11 +14,15 @@ void PrepareArchiveReading();
 
 #include <string>
 
+#include "guide/archive_entries.h"
+
 // Loads `entry` of the archive into `pane`, with `note` (HTML) under its
 // heading; when it cannot be opened, the pane shows a short page saying
 // which file is missing where. The pane's opened page is the entry's
-// location either way it loads.
-void ShowArchivePage(wxHtmlWindow* pane, const char* entry, const std::string& note = {});
+// location either way it loads. `archive` is the file the pages are read
+// from (the working directory's, or an installation's by its full path).
+void ShowArchivePage(wxHtmlWindow* pane, const char* entry, const std::string& note = {},
+                     const std::string& archive = kArchiveFile);
 
 // Decodes picture `entry` of the archive; an invalid image when it is missing
 // or unreadable.

@@ -4,7 +4,8 @@
 #include "query/result_table.h"
 #include "query/translated.h"
 
-std::string MissingEntryPage(const char* entry, bool archiveFound, const std::string& directory) {
+std::string MissingEntryPage(const char* entry, bool archiveFound, const std::string& directory,
+                             bool installed) {
     const std::string missing = archiveFound ? std::string(entry) : std::string(kArchiveFile);
     const std::string file = "<b>" + EscapeHtml(missing.c_str()) + "</b>";
     const std::string folder = "<code>" + EscapeHtml(directory.c_str()) + "</code>";
@@ -16,8 +17,12 @@ std::string MissingEntryPage(const char* entry, bool archiveFound, const std::st
                          : Said(Tr("The file %s was not found in the directory %s."), file.c_str(),
                                 folder.c_str());
     page += "</p><p>";
-    page += Said(Tr("Orbitra reads its guide from %s in the directory it was started in."),
-                 kArchiveFile);
+    page += installed ? Said(Tr("Orbitra reads its guide from %s in the folder it was installed "
+                                "with; installing it again puts the file back."),
+                             kArchiveFile)
+                      : Said(Tr("Orbitra reads its guide from %s in the directory it was started "
+                                "in."),
+                             kArchiveFile);
     page += "</p></body></html>";
     return page;
 }

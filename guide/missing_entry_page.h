@@ -4,5 +4,7 @@
 #include <string>
 
 // `archiveFound` tells a missing archive from a missing entry; `directory` is
-// the working directory, where the archive is looked for (UTF-8).
-std::string MissingEntryPage(const char* entry, bool archiveFound, const std::string& directory);
+// where the archive is looked for (UTF-8): the working directory, or the
+// installation's data folder when `installed`.
+std::string MissingEntryPage(const char* entry, bool archiveFound, const std::string& directory,
+                             bool installed = false);

@@ -57,7 +57,8 @@ void Orbitra::ShowFace(const wxImage& face) {
 void Orbitra::OnChapterChosen(wxCommandEvent& event) {
     // A chapter picked from the list starts without a run of its own.
     if (event.GetEventType() == wxEVT_CHOICE) m_lastRun = LastRun{};
-    ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()), GalaxyDamageNote());
+    ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()), GalaxyDamageNote(),
+                    m_files.archive);
     UpdateTaskStrip();
     event.Skip();
 }
@@ -111,7 +112,8 @@ bool Orbitra::JudgeChapter(int index) {
     const Verdict verdict = JudgeExercise(index, m_queryResult, m_lastRun, m_checkResult, check);
     if (verdict.sceneChanged) m_gfxPanel->InvalidateScene();
     if (verdict.page != nullptr)
-        ShowArchivePage(m_guruPane, verdict.page, GalaxyDamageNote() + verdict.note);
+        ShowArchivePage(m_guruPane, verdict.page, GalaxyDamageNote() + verdict.note,
+                        m_files.archive);
     // The verdict page's title is its headline; a pass without a check
     // leaves the chapter's page, whose title is no verdict.
     m_lastHeadline =

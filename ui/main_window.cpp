@@ -224,7 +224,8 @@ void Orbitra::BuildQueryPageControls() {
     // when a command needs the page), and the Guru's page says so then.
     NoteGalaxyDamage();
     if (!m_galaxyDamageLine.empty())
-        ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()), GalaxyDamageNote());
+        ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()), GalaxyDamageNote(),
+                        m_files.archive);
     wxWindow* queryPage = m_queryPage;
     auto* queryColumn = new wxBoxSizer(wxVERTICAL);
     queryPage->GetSizer()->Add(queryColumn, 1, wxEXPAND | wxALL, 1);
@@ -342,7 +343,7 @@ wxWindow* Orbitra::BuildReferencePage(wxWindow* notebook) {
                [this, book, loaded = false](wxBookCtrlEvent& event) mutable {
                    if (!loaded && book->GetCurrentPage() == m_referencePane) {
                        loaded = true;
-                       ShowArchivePage(m_referencePane, kIndexPage);
+                       ShowArchivePage(m_referencePane, kIndexPage, {}, m_files.archive);
                    }
                    event.Skip();
                });

@@ -114,7 +114,8 @@ void Orbitra::RegenerateDatabase(int mode) {
     NoteGalaxyDamage();
     // The Guru's page that said the galaxy was damaged says it no more.
     if (wasDamaged && m_galaxyDamageLine.empty())
-        ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()));
+        ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()), {},
+                        m_files.archive);
     Refresh();
     if (outcome.succeeded) {
         std::string page = RegeneratedPage(GalaxyStarCount(mode));

@@ -2,6 +2,7 @@
 // starts, says in its panes which file is missing where, and logs nothing
 // (in the program, a logged error is a dialog).
 #include <gtest/gtest.h>
+#include <wx/filesys.h>
 #include <wx/log.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -29,10 +30,10 @@ class CountingLog : public wxLog {
 // modal dialogs watched.
 class SecondWindow : public testing::Test {
   protected:
-    void Build() {
+    void Build(LearnerFiles files = LearnerFiles()) {
         m_previousLog = wxLog::SetActiveTarget(&m_log);
         m_frame = new Orbitra(nullptr, wxID_ANY, "second", wxDefaultPosition, wxSize(800, 600),
-                              kMainWindowStyle, wxGetApp().WindowAccess());
+                              kMainWindowStyle, wxGetApp().WindowAccess(), std::move(files));
         m_frame->Show();
         ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->IsShownOnScreen(); }));
     }
@@ -88,6 +89,26 @@ TEST_F(SecondWindow, WithoutTheArchive) {
     guru::PressCheck(*m_frame);
     EXPECT_EQ(gui::Find<wxButton>(*m_frame, ID_CHECK_BUTTON)->GetLabelText(), "Ok, I'm done..");
     fs::rename(away, archive);
+}
+
+// An installed program reads its guide from its data folder: the page names
+// that folder, not the working directory.
+TEST_F(SecondWindow, InstalledWithoutTheArchive) {
+    const fs::path share = fs::path(gui::WorkDir()) / "share-without-guide";
+    fs::create_directories(share);
+    wxLocalFSHandler::Chroot(wxString::FromUTF8(share.string() + "/"));
+    LearnerFiles files;
+    files.archive = (share / "orbitra.dat").string();
+    files.installed = true;
+    Build(files);
+    ASSERT_NE(m_frame, nullptr);
+    guru::ChooseTab(*m_frame, 0);
+    const std::string text = Text(gui::Find<wxHtmlWindow>(*m_frame, ID_GURU_PANE));
+    wxLocalFSHandler::Chroot("");
+    EXPECT_NE(text.find("orbitra.dat was not found in the directory " + share.string()),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("in the folder it was installed with"), std::string::npos) << text;
 }
 
 TEST_F(SecondWindow, WithEntriesMissing) {
