@@ -200,11 +200,13 @@ void GfxPanel::RenderFrame() {
     DrawGalaxyFrame(m_scene, m_starPoints, target);
 }
 
-// The load runs on a thread of its own while this one draws the stars it has
-// read so far: the reading and the drawing each take about half of the
-// frame that the learner waits for after a change. Nothing else uses the
-// connection meanwhile, since the paint holds the GUI thread until the load
-// has ended. False when the frame is still to be drawn (the load is done).
+// The load runs on a thread of its own (after a run, the run's own thread,
+// which began reading as its statements ended) while this one draws the
+// stars it has read so far: the reading and the drawing each take about half
+// of the frame that the learner waits for after a change. Nothing else uses
+// the connection meanwhile, since the paint holds the GUI thread until the
+// load has ended. False when the frame is still to be drawn (the load is
+// done).
 bool GfxPanel::DrawWhileLoading(const FrameTarget& target) {
     const bool drawn = DrawGalaxyFrameWhileLoading(
         m_scene, m_starPoints, target,
