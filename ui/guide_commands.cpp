@@ -55,12 +55,28 @@ void Orbitra::ShowFace(const wxImage& face) {
 }
 
 void Orbitra::OnChapterChosen(wxCommandEvent& event) {
+    m_chapterPagePending = false;
     // A chapter picked from the list starts without a run of its own.
     if (event.GetEventType() == wxEVT_CHOICE) m_lastRun = LastRun{};
     ShowArchivePage(m_guruPane, ChapterPage(m_chapterList->GetSelection()), GalaxyDamageNote(),
                     m_files.archive);
     UpdateTaskStrip();
     event.Skip();
+}
+
+void Orbitra::OnIdleShowChapter(wxIdleEvent& event) {
+    event.Skip();
+    // A minimised or hidden window draws no frame to wait for.
+    if (m_gfxPanel->FramesDrawn() == 0 && m_gfxPanel->CanBeSeen()) return;
+    Unbind(wxEVT_IDLE, &Orbitra::OnIdleShowChapter, this);
+    ShowPendingChapter();
+}
+
+void Orbitra::ShowPendingChapter() {
+    if (!m_chapterPagePending) return;
+    m_chapterPagePending = false;
+    wxCommandEvent chosen;
+    OnChapterChosen(chosen);
 }
 
 void Orbitra::OnDoneButton(wxCommandEvent& event) {

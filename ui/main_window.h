@@ -231,6 +231,10 @@ class Orbitra : public wxFrame {
     void BuildPassedLine(wxWindow* guruPage, wxSizer* guruSizer);
     void RestorePlace();
     void OnIdleRestoreText(wxIdleEvent& event);
+    void OnIdleShowChapter(wxIdleEvent& event);
+    // The chapter's page, unless shown already (a chapter chosen first).
+    void ShowPendingChapter();
+    bool m_chapterPagePending = false;
     void KeepPlace();
     void ShowPassed();
     void OpenGuruPage(bool judged);

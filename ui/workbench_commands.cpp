@@ -177,8 +177,10 @@ void Orbitra::RestorePlace() {
     m_textPending = true;
     Bind(wxEVT_IDLE, &Orbitra::OnIdleRestoreText, this);
     m_chapterList->SetSelection(place.chapter);
-    wxCommandEvent chosen;
-    OnChapterChosen(chosen);
+    // The chapter's page is laid out once the galaxy's first frame is on
+    // the screen: measuring its words cost the start a tenth of its time.
+    m_chapterPagePending = true;
+    Bind(wxEVT_IDLE, &Orbitra::OnIdleShowChapter, this);
     m_taskFolded = place.taskFolded;
     m_editorZoom = place.editorZoom;
     if (m_taskStrip) m_taskStrip->SetFolded(m_taskFolded);

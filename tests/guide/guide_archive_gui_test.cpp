@@ -36,6 +36,10 @@ class SecondWindow : public testing::Test {
                               kMainWindowStyle, wxGetApp().WindowAccess(), std::move(files));
         m_frame->Show();
         ASSERT_TRUE(gui::PumpUntil([&] { return m_frame->IsShownOnScreen(); }));
+        // The chapter's page comes after the galaxy's first frame.
+        ASSERT_TRUE(gui::PumpUntil([&] {
+            return !guru::PageWords(gui::Find<wxHtmlWindow>(*m_frame, ID_GURU_PANE)).empty();
+        }));
     }
 
     void TearDown() override {
