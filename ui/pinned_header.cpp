@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "ui/pane_focus.h"
+
 namespace {
 
 // The background of a header row on the result page.
@@ -30,10 +32,7 @@ void CollectHeaderCells(const wxHtmlCell* cell, std::vector<const wxHtmlCell*>& 
 PinnedHeader::PinnedHeader(wxHtmlWindow* pane)
     : wxWindow(pane, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxBORDER_NONE), m_pane(pane) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    // The pane, as a panel, took this child for one that takes the focus
-    // (its constructor had not ended) and would hand the focus on to it,
-    // hidden: the pane takes the focus itself again.
-    m_pane->SetCanFocus(true);
+    KeepFocusOnPane(m_pane);
     Hide();
     Bind(wxEVT_PAINT, &PinnedHeader::OnPaint, this);
     // The pane paints after every new page, scroll and resize: the strip

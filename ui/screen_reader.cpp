@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "ui/pane_focus.h"
+
 namespace {
 
 // Far outside the pane, where nothing of it is drawn.
@@ -33,10 +35,7 @@ class MirrorText : public wxTextCtrl {
 
 wxTextCtrl* MakeMirror(wxWindow* owner, const wxString& name) {
     auto* mirror = new MirrorText(owner);
-    // The pane, a panel, took the new child for one that takes the focus
-    // (it is one of the toolkit's text controls until its constructor ends)
-    // and stopped taking the focus itself: it takes it again.
-    owner->SetCanFocus(true);
+    KeepFocusOnPane(owner);
     NameForScreenReaders(mirror, name);
     return mirror;
 }
