@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <exception>
+#include <system_error>
 #include <utility>
 
 #include "query/result_page.h"
@@ -26,6 +27,18 @@ QueryOutcome FailedInsideTheProgram(const char* what) {
     return outcome;
 }
 
+// The page of a run that never began: no thread could be had for it.
+QueryOutcome NotStarted(const char* what) {
+    QueryOutcome outcome;
+    outcome.error = std::string("the run could not start: ") + what;
+    outcome.page = BuildErrorPage(
+        Said(Tr("The run could not start (%s); none of your SQL ran. Try again in a moment."), what)
+            .c_str());
+    // Nothing ran: the galaxy is as it was.
+    outcome.mayHaveChanged = false;
+    return outcome;
+}
+
 }  // namespace
 
 BackgroundRun::BackgroundRun(sqlite3* db, std::string sql, ResultTable& table, RunFunction run,
@@ -38,8 +51,16 @@ BackgroundRun::BackgroundRun(sqlite3* db, std::string sql, ResultTable& table, R
         run = [](sqlite3* d, const std::string& s, ResultTable& t,
                  const std::function<bool()>& stop) { return RunQuery(d, s, t, stop); };
     // Started last: every member it reads is in place.
-    m_thread =
-        std::thread(&BackgroundRun::Run, this, std::move(sql), std::move(run), std::move(followUp));
+    try {
+        m_thread = std::thread(&BackgroundRun::Run, this, std::move(sql), std::move(run),
+                               std::move(followUp));
+    } catch (const std::system_error& failure) {
+        // No thread to be had (a limit on them): the run ends here, having
+        // touched nothing.
+        m_outcome = NotStarted(failure.what());
+        m_outcomeReady = true;
+        m_done = true;
+    }
 }
 
 BackgroundRun::~BackgroundRun() {

@@ -35,6 +35,8 @@ struct sqlite3;
 //    outcome over as soon as the statements have ended, while `work` goes on;
 //    Finish() then waits for `work` too. Stop() ends statements only, never
 //    the follow-up's.
+// 3b. When no thread can be had, the run has ended at once, its outcome a
+//    page that says so; nothing touched `db`.
 // 4. The destructor stops a run still going and waits for it, so the
 //    connection outlives every use the thread makes of it.
 // 5. LeaveToProcessEnd() gives up on a run that no stop ends: its thread

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -214,4 +217,35 @@ TEST(BackgroundRun, ASpareTableIsFilledAndHandedBackWithTheRowsBefore) {
     EXPECT_EQ(back->m_rowCount, 2);
     EXPECT_EQ(back->Cell(1, 0), "last run");
     EXPECT_EQ(run.TakeSpare(), nullptr);
+}
+
+// With no thread to be had (a limit on a user's processes), the run ends at
+// once with a page saying why, and nothing ran; no exception leaves it.
+TEST(BackgroundRun, ARunWithoutAThreadEndsAtOnceAndSaysSo) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root is not held to the limit: the child becomes nobody first.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        const rlimit none = {0, 0};
+        if (setrlimit(RLIMIT_NPROC, &none) != 0) _exit(11);
+        Database d;
+        ResultTable table;
+        try {
+            BackgroundRun run(d.db, "CREATE TABLE t(x)", table);
+            if (!run.Done() || !run.OutcomeReady()) _exit(12);
+            const QueryOutcome outcome = run.Finish();
+            if (outcome.succeeded || outcome.mayHaveChanged) _exit(13);
+            if (outcome.page.find("The run could not start") == std::string::npos) _exit(14);
+        } catch (...) {
+            _exit(15);
+        }
+        sqlite3_stmt* made = nullptr;
+        if (sqlite3_prepare_v2(d.db, "SELECT * FROM t", -1, &made, nullptr) == SQLITE_OK) _exit(16);
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
