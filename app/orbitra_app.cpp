@@ -77,6 +77,7 @@ bool OrbitraApp::OnInit() {
         new Orbitra(nullptr, 10000, wxGetTranslation("Orbitra " ORBITRA_VERSION), wxDefaultPosition,
                     wxSize(800, 600), kMainWindowStyle, WindowAccess(), std::move(files));
     frame->Show(true);
+    frame->AfterFirstFrame(AddToolkitWords);
     if (!problem.empty()) {
         std::fprintf(stderr, "Orbitra: %s\n", problem.utf8_str().data());
         frame->CallAfter(

@@ -55,9 +55,12 @@ void UseDesktopLanguage() {
     }
     translations->SetLanguage(wxLANGUAGE_DEFAULT);
     wxTranslations::Set(translations);
-    // The toolkit's own words (its dialogs' buttons), where Debian has them.
-    translations->AddStdCatalog();
     const bool loaded = translations->AddCatalog("orbitra");
     UseTheSameCatalogueInTheCLibrary(
         folders, loaded ? translations->GetBestTranslation("orbitra") : wxString());
+}
+
+void AddToolkitWords() {
+    wxLogNull quiet;
+    if (wxTranslations* translations = wxTranslations::Get()) translations->AddStdCatalog();
 }

@@ -8,3 +8,6 @@
 // display-free libraries' texts (query/translated.h) read the same catalogue
 // through the C library's gettext, bound here to the same folder.
 void UseDesktopLanguage();
+// The toolkit's own words (its dialogs' buttons), where Debian has them:
+// looked for in every language folder, so added after the first frame.
+void AddToolkitWords();

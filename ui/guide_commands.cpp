@@ -7,7 +7,9 @@
 #include <wx/statbmp.h>
 #include <wx/utils.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "guide/archive_pages.h"
 #include "guide/chapter_checks.h"
@@ -64,12 +66,22 @@ void Orbitra::OnChapterChosen(wxCommandEvent& event) {
     event.Skip();
 }
 
-void Orbitra::OnIdleShowChapter(wxIdleEvent& event) {
+void Orbitra::OnIdleAfterFirstFrame(wxIdleEvent& event) {
     event.Skip();
     // A minimised or hidden window draws no frame to wait for.
     if (m_gfxPanel->FramesDrawn() == 0 && m_gfxPanel->CanBeSeen()) return;
-    Unbind(wxEVT_IDLE, &Orbitra::OnIdleShowChapter, this);
+    Unbind(wxEVT_IDLE, &Orbitra::OnIdleAfterFirstFrame, this);
+    m_firstFrameShown = true;
     ShowPendingChapter();
+    for (const std::function<void()>& work : std::exchange(m_afterFirstFrame, {})) work();
+}
+
+void Orbitra::AfterFirstFrame(std::function<void()> work) {
+    if (m_firstFrameShown) {
+        work();
+    } else {
+        m_afterFirstFrame.push_back(std::move(work));
+    }
 }
 
 void Orbitra::ShowPendingChapter() {

@@ -6,10 +6,12 @@
 #include <wx/image.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "galaxy/connection_owner.h"
 #include "galaxy/file_at_rest.h"
@@ -62,6 +64,10 @@ class Orbitra : public wxFrame {
     // The query file named on the command line, read as Load reads it; it
     // takes the place of the kept editor text (query_file_commands.cpp).
     void StartWithQueryFile(const wxString& path);
+    // Runs `work` at the first idle moment after the galaxy's first frame
+    // (at once when that has passed, or when the view cannot be seen): for
+    // what the start need not wait for.
+    void AfterFirstFrame(std::function<void()> work);
 
     // The result tables of the last run and of the last verdict, and the
     // guide's three faces, as the pages and the picture show them.
@@ -231,7 +237,9 @@ class Orbitra : public wxFrame {
     void BuildPassedLine(wxWindow* guruPage, wxSizer* guruSizer);
     void RestorePlace();
     void OnIdleRestoreText(wxIdleEvent& event);
-    void OnIdleShowChapter(wxIdleEvent& event);
+    void OnIdleAfterFirstFrame(wxIdleEvent& event);
+    bool m_firstFrameShown = false;
+    std::vector<std::function<void()>> m_afterFirstFrame;
     // The chapter's page, unless shown already (a chapter chosen first).
     void ShowPendingChapter();
     bool m_chapterPagePending = false;

@@ -339,6 +339,31 @@ TEST(MainWindow, QueryPageControlsComeWithTheFirstFrameOrWhenNeededBefore) {
     gui::Pump(50);
 }
 
+// The Guru's chapter page, and what else the start leaves for later, come
+// once the galaxy's first frame is on the screen; later work runs at once.
+TEST(MainWindow, TheChapterPageAndLaterWorkComeAfterTheFirstFrame) {
+    Orbitra* frame = new Orbitra(nullptr, wxID_ANY, "second", wxDefaultPosition, wxSize(800, 600),
+                                 kMainWindowStyle, wxGetApp().WindowAccess());
+    int ran = 0;
+    long framesWhenRun = -1;
+    const auto* galaxy = gui::Find<GfxPanel>(*frame, ID_GFX_PANEL);
+    auto* guru = gui::Find<wxHtmlWindow>(*frame, ID_GURU_PANE);
+    frame->AfterFirstFrame([&] {
+        ++ran;
+        framesWhenRun = galaxy->FramesDrawn();
+    });
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(guru->ToText(), "");
+    frame->Show();
+    EXPECT_TRUE(gui::PumpUntil([&] { return ran == 1; }));
+    EXPECT_GT(framesWhenRun, 0);
+    EXPECT_NE(guru->ToText().find("Welcome"), wxString::npos) << guru->ToText();
+    frame->AfterFirstFrame([&] { ++ran; });
+    EXPECT_EQ(ran, 2);
+    frame->Destroy();
+    gui::Pump(50);
+}
+
 // Alt and a button's underlined letter press it, from the editor as well.
 TEST(MainWindow, AltAndTheUnderlinedLetterRunsTheQuery) {
     Orbitra* frame = gui::MainWindow();
