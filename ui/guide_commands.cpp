@@ -72,7 +72,6 @@ void Orbitra::OnIdleAfterFirstFrame(wxIdleEvent& event) {
     if (m_gfxPanel->FramesDrawn() == 0 && m_gfxPanel->CanBeSeen()) return;
     Unbind(wxEVT_IDLE, &Orbitra::OnIdleAfterFirstFrame, this);
     m_firstFrameShown = true;
-    ShowPendingChapter();
     for (const std::function<void()>& work : std::exchange(m_afterFirstFrame, {})) work();
 }
 

@@ -130,6 +130,8 @@ bool Orbitra::Create(wxWindow* parent, wxWindowID id, const wxString& caption, c
     StartGuide();
     RestorePlace();
     BindQueryPageBuilding();
+    // What the start leaves for after the galaxy's first frame, queued above.
+    Bind(wxEVT_IDLE, &Orbitra::OnIdleAfterFirstFrame, this);
     return true;
 }
 
@@ -307,7 +309,7 @@ void Orbitra::BuildQueryPageControls() {
 // that as soon as anything needs them: the page chosen, or a command of the
 // menus (each of which may put text in the editor or run it).
 void Orbitra::BindQueryPageBuilding() {
-    Bind(wxEVT_IDLE, &Orbitra::OnIdleBuildQueryPage, this);
+    AfterFirstFrame([this] { BuildQueryPageControls(); });
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
         BuildQueryPageControls();
         event.Skip();
@@ -320,14 +322,6 @@ void Orbitra::BindQueryPageBuilding() {
         }
         event.Skip();
     });
-}
-
-void Orbitra::OnIdleBuildQueryPage(wxIdleEvent& event) {
-    event.Skip();
-    // A minimised window draws no frame to wait for.
-    if (!m_queryEditor && m_gfxPanel->FramesDrawn() == 0 && !IsIconized()) return;
-    Unbind(wxEVT_IDLE, &Orbitra::OnIdleBuildQueryPage, this);
-    BuildQueryPageControls();
 }
 
 // The pane itself is the page.

@@ -158,7 +158,6 @@ class Orbitra : public wxFrame {
     // when something needs them first (see main_window.cpp).
     void BuildQueryPageControls();
     void BindQueryPageBuilding();
-    void OnIdleBuildQueryPage(wxIdleEvent& event);
     void KeepMinimumSize();
     wxWindow* BuildReferencePage(wxWindow* notebook);
     void KeepSash(wxSplitterWindow* splitter, wxWindow* notebook);

@@ -117,9 +117,9 @@ void QueryEditor::ApplyColours() {
     IndicatorSetForeground(kErrorIndicator, Colour(palette.error));
 }
 
-void QueryEditor::RefreshSchemaWords(sqlite3* db) { m_schema = ReadSchemaWords(db); }
-
-void QueryEditor::ReadChangedSchemaWords(sqlite3* db) {
+// An ordinary table's columns follow from its CREATE statement alone, so only
+// the tables whose statement changed, and the views, are read again.
+void QueryEditor::RefreshSchemaWords(sqlite3* db) {
     m_schema = ReadSchemaWords(db, std::move(m_schema));
 }
 
@@ -241,9 +241,7 @@ void QueryEditor::UpdateSchemaWords() {
     if (!galaxy) return;
     SchemaStamp now = ReadSchemaStamp(galaxy.get());
     if (!m_schemaStale && !SchemaMayDiffer(m_wordsStamp, now)) return;
-    // An ordinary table's columns follow from its CREATE statement alone, so
-    // only the tables whose statement changed, and the views, are read again.
-    ReadChangedSchemaWords(galaxy.get());
+    RefreshSchemaWords(galaxy.get());
     m_wordsStamp = std::move(now);
     m_schemaStale = false;
 }

@@ -25,10 +25,9 @@ class QueryEditor : public wxStyledTextCtrl {
     // The tables, views and columns completion offers, read again from `db`
     // (may be null): called on the window's thread when a run has ended, never
     // while one is under way.
+    // The columns of the ordinary tables whose CREATE statement is the one
+    // they were read with are kept, not read again.
     void RefreshSchemaWords(sqlite3* db);
-    // The same, keeping the columns of the ordinary tables whose CREATE
-    // statement is the one they were read with.
-    void ReadChangedSchemaWords(sqlite3* db);
     // Where completion borrows the connection to read the schema when it is
     // next asked for after SchemaChanged(); a null loan (a run has the
     // connection) leaves the words as they were until the next time.

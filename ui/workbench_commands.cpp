@@ -180,7 +180,7 @@ void Orbitra::RestorePlace() {
     // The chapter's page is laid out once the galaxy's first frame is on
     // the screen: measuring its words cost the start a tenth of its time.
     m_chapterPagePending = true;
-    Bind(wxEVT_IDLE, &Orbitra::OnIdleAfterFirstFrame, this);
+    AfterFirstFrame([this] { ShowPendingChapter(); });
     m_taskFolded = place.taskFolded;
     m_editorZoom = place.editorZoom;
     if (m_taskStrip) m_taskStrip->SetFolded(m_taskFolded);
