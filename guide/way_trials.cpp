@@ -178,8 +178,7 @@ std::string Quoted(const std::string& statement) {
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
         text = text.substr(0, cut) + " ..";
     }
-    return "<p><b>" + std::string(Tr("I saw")) + "</b>: <tt>" + EscapeHtml(text.c_str()) +
-           "</tt></p>";
+    return SawNote("<tt>" + EscapeHtml(text.c_str()) + "</tt>");
 }
 
 }  // namespace
@@ -420,12 +419,11 @@ Verdict InsertedWithValues(const LastRun& runs) {
         rows += write.valueRows;
     }
     if (rows < kChapter6Highlights) {
-        return Fail(kGuru06No5,
-                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                        Said(Tr("%d row(s) go in with VALUES since you chose this chapter or last "
-                                "emptied hilight."),
-                             rows) +
-                        "</p>");
+        return Fail(
+            kGuru06No5,
+            SawNote(Said(Tr("%d row(s) go in with VALUES since you chose this chapter or last "
+                            "emptied hilight."),
+                         rows)));
     }
     return Pass(kGuru06Ok);
 }
@@ -433,11 +431,10 @@ Verdict InsertedWithValues(const LastRun& runs) {
 Verdict InsertedWithOneSelect(const LastRun& runs) {
     const std::vector<TableWrite> writes = WritesSinceEmptied(runs, "hilight");
     if (writes.empty()) {
-        return Fail(kGuru07No5,
-                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                        Tr("no INSERT INTO hilight since you chose this chapter or last emptied "
-                           "hilight.") +
-                        "</p>");
+        return Fail(
+            kGuru07No5,
+            SawNote(Tr("no INSERT INTO hilight since you chose this chapter or last emptied "
+                       "hilight.")));
     }
     const TableWrite& first = writes.front();
     if (first.kind != TableWrite::Kind::Insert || first.values) {
@@ -458,11 +455,10 @@ Verdict FilledWithOneSelect(const LastRun& runs) {
         inserted = true;
     }
     if (!inserted) {
-        return Fail(kGuru14No5,
-                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                        Tr("no INSERT INTO expedition since you chose this chapter or last made "
-                           "the table.") +
-                        "</p>");
+        return Fail(
+            kGuru14No5,
+            SawNote(Tr("no INSERT INTO expedition since you chose this chapter or last made "
+                       "the table.")));
     }
     return Pass(kGuru14Ok);
 }
@@ -478,10 +474,8 @@ Verdict FilledByOneUpdate(const LastRun& runs, const CheckQuery& runCheck, Resul
     }
     if (update.empty()) {
         return Fail(kGuru16No4,
-                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                        Tr("no UPDATE of expedition that sets planets since you chose this "
-                           "chapter.") +
-                        "</p>");
+                    SawNote(Tr("no UPDATE of expedition that sets planets since you chose this "
+                               "chapter.")));
     }
     if (PlanetsMadeWithTheTable(runs)) return Fail(kGuru16No5);
     CheckTrial trial(runCheck, check, CheckTrial::Runs::TheLearnersWrites);
@@ -529,11 +523,10 @@ Verdict InsertedWithExcept(const LastRun& runs) {
         inserted = true;
     }
     if (!inserted) {
-        return Fail(kGuru18No4,
-                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                        Tr("no INSERT INTO hilight since you chose this chapter or last emptied "
-                           "hilight.") +
-                        "</p>");
+        return Fail(
+            kGuru18No4,
+            SawNote(Tr("no INSERT INTO hilight since you chose this chapter or last emptied "
+                       "hilight.")));
     }
     return Pass(kGuru18Ok);
 }

@@ -67,9 +67,7 @@ class Chapter19 : public ChapterJudge {
         // highlight again writes the first star anew with the second.
         const bool logged = LogsOnce(trial) && LogsOnce(trial);
         if (trial.Unfinished()) return trial.UnfinishedVerdict();
-        if (!logged)
-            return Fail(kGuru19No2,
-                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " + m_saw + "</p>");
+        if (!logged) return Fail(kGuru19No2, SawNote(m_saw));
         return Pass(kGuru19Ok);
     }
 

@@ -64,13 +64,11 @@ class Chapter21 : public ChapterJudge {
         const int columns = m_user.m_columnCount;
         return Fail(
             kGuru21No3,
-            "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                Said(columns == 1 ? Tr("%zu rows of %d column; the task asks for 10 rows of 2 "
-                                       "columns.")
-                                  : Tr("%zu rows of %d columns; the task asks for 10 rows of 2 "
-                                       "columns."),
-                     given.rows.size(), columns) +
-                "</p>");
+            SawNote(Said(columns == 1 ? Tr("%zu rows of %d column; the task asks for 10 rows of 2 "
+                                           "columns.")
+                                      : Tr("%zu rows of %d columns; the task asks for 10 rows of 2 "
+                                           "columns."),
+                         given.rows.size(), columns)));
     }
 
     // Whether the learner's second column holds the page's intensities in

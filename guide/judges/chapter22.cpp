@@ -77,10 +77,8 @@ class Chapter22 : public ChapterJudge {
         if (given.SameSetAs(wanted)) return OnHiddenData();
         if (ComparesWithNull(m_lastRun.sql)) return Fail(kGuru22No2);
         if (m_user.m_columnCount != 3) {
-            return Fail(kGuru22No6,
-                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                            Said(Tr("%d columns; the task asks for three."), m_user.m_columnCount) +
-                            "</p>");
+            return Fail(kGuru22No6, SawNote(Said(Tr("%d columns; the task asks for three."),
+                                                 m_user.m_columnCount)));
         }
         return WhatDiffers();
     }
@@ -124,19 +122,16 @@ class Chapter22 : public ChapterJudge {
         }
         if (!wrongWord.empty()) {
             const auto& word = wanted.at(wrongWord).first;
-            return Fail(
-                kGuru22No7,
-                "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                    Said(Tr("star %s has the word %s; its intensity makes it %s."),
-                         wrongWord.c_str(), ("<tt>" + given.at(wrongWord).first + "</tt>").c_str(),
-                         ("<tt>" + word + "</tt>").c_str()) +
-                    "</p>");
+            return Fail(kGuru22No7,
+                        SawNote(Said(Tr("star %s has the word %s; its intensity makes it %s."),
+                                     wrongWord.c_str(),
+                                     ("<tt>" + given.at(wrongWord).first + "</tt>").c_str(),
+                                     ("<tt>" + word + "</tt>").c_str())));
         }
-        return Fail(kGuru22No6,
-                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                        Said(Tr("%d rows; the task asks for one row for each of the %zu stars."),
-                             m_user.m_rowCount - 1, wanted.size()) +
-                        "</p>");
+        return Fail(
+            kGuru22No6,
+            SawNote(Said(Tr("%d rows; the task asks for one row for each of the %zu stars."),
+                         m_user.m_rowCount - 1, wanted.size())));
     }
 };
 

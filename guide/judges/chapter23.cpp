@@ -39,21 +39,18 @@ class Chapter23 : public ChapterJudge {
         if (given.SameSetAs(filled)) return Fail(kGuru23No1);
         if (EmptyRingsCountSomething()) return Fail(kGuru23No2);
         if (given.SameSetAs(wanted)) {
-            return Fail(kGuru23No3,
-                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                            Tr("the eight rings with their counts, but not in the rings' order, "
-                               "ring 0 first.") +
-                            "</p>");
+            return Fail(
+                kGuru23No3,
+                SawNote(Tr("the eight rings with their counts, but not in the rings' order, "
+                           "ring 0 first.")));
         }
         return Fail(kGuru23No3,
-                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                        Said(m_user.m_columnCount == 1
-                                 ? Tr("%zu rows of %d column; the task asks for 8 rows of 2 "
-                                      "columns, ring 0 first.")
-                                 : Tr("%zu rows of %d columns; the task asks for 8 rows of 2 "
-                                      "columns, ring 0 first."),
-                             given.rows.size(), m_user.m_columnCount) +
-                        "</p>");
+                    SawNote(Said(m_user.m_columnCount == 1
+                                     ? Tr("%zu rows of %d column; the task asks for 8 rows of 2 "
+                                          "columns, ring 0 first.")
+                                     : Tr("%zu rows of %d columns; the task asks for 8 rows of 2 "
+                                          "columns, ring 0 first."),
+                                 given.rows.size(), m_user.m_columnCount)));
     }
 
   private:

@@ -59,23 +59,19 @@ class Chapter24 : public ChapterJudge {
         }
         if (m_user.m_columnCount == 3 && rows > 3 * classes && AmongTheBrightest()) {
             return Fail(kGuru24No2,
-                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                            Said(Tr("%d rows, where three for each of the %d classes make %d."),
-                                 rows, classes, 3 * classes) +
-                            "</p>");
+                        SawNote(Said(Tr("%d rows, where three for each of the %d classes make %d."),
+                                     rows, classes, 3 * classes)));
         }
         if (m_user.m_columnCount == 3 && rows == 3 * classes && SameClassesAndIntensities()) {
             return Fail(kGuru24No2);
         }
         return Fail(kGuru24No3,
-                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                        Said(m_user.m_columnCount == 1
-                                 ? Tr("%d rows of %d column; the task asks for %d rows of 3 "
-                                      "columns.")
-                                 : Tr("%d rows of %d columns; the task asks for %d rows of 3 "
-                                      "columns."),
-                             rows, m_user.m_columnCount, 3 * classes) +
-                        "</p>");
+                    SawNote(Said(m_user.m_columnCount == 1
+                                     ? Tr("%d rows of %d column; the task asks for %d rows of 3 "
+                                          "columns.")
+                                     : Tr("%d rows of %d columns; the task asks for %d rows of 3 "
+                                          "columns."),
+                                 rows, m_user.m_columnCount, 3 * classes)));
     }
 
   private:

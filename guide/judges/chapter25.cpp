@@ -41,21 +41,19 @@ class Chapter25 : public ChapterJudge {
             if (SameColumns({0, 1, 2})) return Fail(kGuru25No2);
         }
         if (given.SameSetAs(wanted)) {
-            return Fail(kGuru25No3, "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                                        Tr("the right rows, but not the nearest planet first.") +
-                                        "</p>");
+            return Fail(kGuru25No3,
+                        SawNote(Tr("the right rows, but not the nearest planet first.")));
         }
-        return Fail(kGuru25No3,
-                    "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                        Said(m_user.m_columnCount == 1
-                                 ? Tr("%d rows of %d column; the task asks for one row for each "
-                                      "of the %zu planets of star 112, nearest first, in 4 "
-                                      "columns.")
-                                 : Tr("%d rows of %d columns; the task asks for one row for each "
-                                      "of the %zu planets of star 112, nearest first, in 4 "
-                                      "columns."),
-                             m_user.m_rowCount - 1, m_user.m_columnCount, wanted.rows.size()) +
-                        "</p>");
+        return Fail(
+            kGuru25No3,
+            SawNote(Said(m_user.m_columnCount == 1
+                             ? Tr("%d rows of %d column; the task asks for one row for each "
+                                  "of the %zu planets of star 112, nearest first, in 4 "
+                                  "columns.")
+                             : Tr("%d rows of %d columns; the task asks for one row for each "
+                                  "of the %zu planets of star 112, nearest first, in 4 "
+                                  "columns."),
+                         m_user.m_rowCount - 1, m_user.m_columnCount, wanted.rows.size())));
     }
 
   private:

@@ -60,25 +60,21 @@ class Chapter26 : public ChapterJudge {
                                   " EXCEPT SELECT starid FROM main.expedition)");
         if (missing != 0) {
             return Fail(kGuru26No2,
-                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                            Said(Tr("%d stars above 0.19 not in expedition."), missing) + "</p>");
+                        SawNote(Said(Tr("%d stars above 0.19 not in expedition."), missing)));
         }
         const std::vector<TableWrite> writes = WritesSinceEmptied(m_lastRun, "expedition");
         if (writes.empty()) {
-            return Fail(kGuru26No3,
-                        "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                            Tr("no statement that wrote expedition since you chose this chapter "
-                               "or last emptied the table.") +
-                            "</p>");
+            return Fail(
+                kGuru26No3,
+                SawNote(Tr("no statement that wrote expedition since you chose this chapter "
+                           "or last emptied the table.")));
         }
         if (writes.back().kind != TableWrite::Kind::Insert) {
             const bool update = writes.back().kind == TableWrite::Kind::Update;
             return Fail(
                 kGuru26No3,
-                "<p><b>" + std::string(Tr("I saw")) + "</b>: " +
-                    (update ? Tr("an UPDATE of expedition after your last INSERT into it.")
-                            : Tr("a DELETE of expedition after your last INSERT into it.")) +
-                    "</p>");
+                SawNote((update ? Tr("an UPDATE of expedition after your last INSERT into it.")
+                                : Tr("a DELETE of expedition after your last INSERT into it."))));
         }
         return JudgedOnTrial(writes.back());
     }
